@@ -1,0 +1,214 @@
+// The unit table on real files in a scratch directory.
+#include "fortio/units.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using fortio::OpenStatus;
+
+class UnitsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "fortio-units-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        home_ = fs::current_path();
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        units_.closeAll();
+        fs::current_path(home_);
+        fs::remove_all(dir_);
+    }
+
+    static void put(const std::string& name, const std::string& text) {
+        std::ofstream(name, std::ios::binary) << text;
+    }
+    static std::string contents(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::string line(int unit, size_t width = 0) {
+        std::string s;
+        const int stat = units_.readLine(unit, s, width);
+        return stat == fortio::kOk ? s : "<" + std::to_string(stat) + ">";
+    }
+
+    fs::path dir_;
+    fs::path home_;
+    fortio::Units units_;
+};
+
+const std::string kEnd = "<-1>";
+
+TEST_F(UnitsTest, OpenStatuses) {
+    EXPECT_EQ(units_.open(10, "MISSING.DAT", OpenStatus::Old), fortio::kOpenFailed);
+    EXPECT_FALSE(units_.isOpen(10));
+
+    put("HAVE.DAT", "one\ntwo\n");
+    EXPECT_EQ(units_.open(11, "HAVE.DAT", OpenStatus::New), fortio::kOpenFailed);
+    EXPECT_FALSE(units_.isOpen(11));
+
+    ASSERT_EQ(units_.open(12, "FRESH.DAT", OpenStatus::New), fortio::kOk);
+    EXPECT_TRUE(fs::exists("FRESH.DAT"));
+    EXPECT_EQ(line(12), kEnd);
+
+    ASSERT_EQ(units_.open(13, "HAVE.DAT", OpenStatus::Unknown), fortio::kOk);
+    EXPECT_EQ(line(13), "one");
+    ASSERT_EQ(units_.open(14, "MADE.DAT", OpenStatus::Unknown), fortio::kOk);
+    EXPECT_TRUE(fs::exists("MADE.DAT"));
+
+    units_.closeAll();
+    ASSERT_EQ(units_.open(15, "HAVE.DAT", OpenStatus::Append), fortio::kOk);
+    EXPECT_EQ(units_.position(15), 2);
+    ASSERT_EQ(units_.writeLine(15, "three"), fortio::kOk);
+    units_.close(15);
+    EXPECT_EQ(contents("HAVE.DAT"), "one\ntwo\nthree\n");
+
+    ASSERT_EQ(units_.open(16, "HAVE.DAT", OpenStatus::Replace), fortio::kOk);
+    EXPECT_EQ(contents("HAVE.DAT"), "");
+    EXPECT_EQ(line(16), kEnd);
+}
+
+TEST_F(UnitsTest, ExistingFileFoundCaseBlind) {
+    put("Mixed.Txt", "hello\n");
+    ASSERT_EQ(units_.open(21, "MIXED.TXT", OpenStatus::Old), fortio::kOk);
+    EXPECT_EQ(units_.name(21), "MIXED.TXT");
+    EXPECT_EQ(units_.hostPath(21).filename(), "Mixed.Txt");
+    EXPECT_EQ(line(21), "hello");
+    // Writing to it goes to the same file, not to a second one in upper case.
+    ASSERT_EQ(units_.open(22, "MIXED.TXT", OpenStatus::Append), fortio::kOk);
+    ASSERT_EQ(units_.writeLine(22, "again"), fortio::kOk);
+    EXPECT_EQ(contents("Mixed.Txt"), "hello\nagain\n");
+    EXPECT_FALSE(fs::exists("MIXED.TXT"));
+}
+
+TEST_F(UnitsTest, LineEndsCtrlZAndWidth) {
+    put("DOS.TXT", "first\r\n\r\nabcdef\n\x1A");
+    ASSERT_EQ(units_.open(1, "DOS.TXT", OpenStatus::Old), fortio::kOk);
+    EXPECT_EQ(line(1, 8), "first   ");
+    EXPECT_EQ(line(1), "");
+    EXPECT_EQ(line(1, 3), "abc");
+    EXPECT_EQ(line(1), kEnd);  // the line holding only Ctrl-Z is no record
+
+    put("TAIL.TXT", "x\r\ny\x1A");
+    ASSERT_EQ(units_.open(2, "TAIL.TXT", OpenStatus::Old), fortio::kOk);
+    EXPECT_EQ(line(2), "x");
+    EXPECT_EQ(line(2), "y");
+    EXPECT_EQ(line(2), kEnd);
+    // Appending after a Ctrl-Z or a last line without its line end.
+    ASSERT_EQ(units_.writeLine(2, "z"), fortio::kOk);
+    EXPECT_EQ(contents("TAIL.TXT"), "x\ny\nz\n");
+
+    EXPECT_EQ(line(99), "<" + std::to_string(fortio::kNotOpen) + ">");
+}
+
+TEST_F(UnitsTest, BackspaceRewindAndPosition) {
+    put("SEQ.DAT", "r1\nr2\nr3\n");
+    ASSERT_EQ(units_.open(5, "SEQ.DAT", OpenStatus::Old), fortio::kOk);
+    EXPECT_EQ(line(5), "r1");
+    EXPECT_EQ(line(5), "r2");
+    EXPECT_EQ(units_.position(5), 2);
+    units_.backspace(5);
+    EXPECT_EQ(units_.position(5), 1);
+    EXPECT_EQ(line(5), "r2");
+    units_.rewind(5);
+    units_.backspace(5);  // at the start: stays there
+    EXPECT_EQ(line(5), "r1");
+}
+
+TEST_F(UnitsTest, FormattedAndListReadsFromTheFile) {
+    put("IN.DAT", "head\n 12 34\n  5\n x\n1 2 3\n4\n");
+    ASSERT_EQ(units_.open(21, "IN.DAT", OpenStatus::Old), fortio::kOk);
+    EXPECT_EQ(line(21), "head");
+
+    int32_t a = 0, b = 0, c = 0, d = 0;
+    ASSERT_TRUE(units_.read(21, "(2I3)", {&a, &b}));
+    EXPECT_EQ(a, 12);
+    EXPECT_EQ(b, 34);
+
+    // The bad field is in record 4 of the file, reached through '/'.
+    const fortio::ReadResult bad = units_.read(21, "(I3/I2)", {&c, &d});
+    EXPECT_EQ(bad.stat, fortio::kBadField);
+    EXPECT_EQ(bad.record, 4);
+    EXPECT_EQ(bad.column, 1);
+    EXPECT_EQ(c, 5);
+
+    // A list read takes what it needs and the rest of its last record.
+    ASSERT_TRUE(units_.readList(21, {&a, &b}));
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(line(21), "4");
+    EXPECT_EQ(units_.read(21, "(I3)", {&a}).stat, fortio::kEnd);
+}
+
+TEST_F(UnitsTest, WrittenRecordsReadBack) {
+    ASSERT_EQ(units_.open(30, "OUT.OUT", OpenStatus::New), fortio::kOk);
+    ASSERT_EQ(units_.writef(30, "('*RUN ',I3/1X,F6.2,1X,A4)", 7, 2.5f, "MAIZ"), fortio::kOk);
+    ASSERT_EQ(units_.writeLine(30, "end"), fortio::kOk);
+    units_.close(30);
+    EXPECT_EQ(contents("OUT.OUT"), "*RUN   7\n   2.50 MAIZ\nend\n");
+
+    ASSERT_EQ(units_.open(30, "OUT.OUT", OpenStatus::Old), fortio::kOk);
+    int32_t run = 0;
+    float x = 0;
+    std::string crop;
+    ASSERT_TRUE(units_.read(30, "(5X,I3/1X,F6.2,1X,A4)", {&run, &x, &crop}));
+    EXPECT_EQ(run, 7);
+    EXPECT_EQ(x, 2.5f);
+    EXPECT_EQ(crop, "MAIZ");
+}
+
+TEST_F(UnitsTest, RecordIsOnDiskWhenWriteReturns) {
+    ASSERT_EQ(units_.open(31, "LIVE.OUT", OpenStatus::Replace), fortio::kOk);
+    ASSERT_EQ(units_.writeLine(31, "day 1"), fortio::kOk);
+    EXPECT_EQ(contents("LIVE.OUT"), "day 1\n");
+    ASSERT_EQ(units_.writef(31, "('day',I2)", 2), fortio::kOk);
+    EXPECT_EQ(contents("LIVE.OUT"), "day 1\nday 2\n");
+    EXPECT_TRUE(units_.isOpen(31));
+}
+
+TEST_F(UnitsTest, WritingInTheMiddleEndsTheFileThere) {
+    put("MID.DAT", "r1\r\nr2\r\nr3\r\n");
+    ASSERT_EQ(units_.open(7, "MID.DAT", OpenStatus::Old), fortio::kOk);
+    EXPECT_EQ(line(7), "r1");
+    EXPECT_EQ(line(7), "r2");
+    units_.backspace(7);
+    ASSERT_EQ(units_.writeLine(7, "new"), fortio::kOk);
+    EXPECT_EQ(contents("MID.DAT"), "r1\nnew\n");
+    EXPECT_EQ(line(7), kEnd);
+    ASSERT_EQ(units_.writeLine(7, "more"), fortio::kOk);
+    units_.rewind(7);
+    EXPECT_EQ(line(7), "r1");
+    EXPECT_EQ(line(7), "new");
+    EXPECT_EQ(line(7), "more");
+    EXPECT_EQ(contents("MID.DAT"), "r1\nnew\nmore\n");
+}
+
+TEST_F(UnitsTest, CloseKeepsOrDeletes) {
+    ASSERT_EQ(units_.open(8, "KEEP.DAT", OpenStatus::New), fortio::kOk);
+    ASSERT_EQ(units_.open(9, "GONE.DAT", OpenStatus::New), fortio::kOk);
+    units_.close(8);
+    units_.close(9, true);
+    units_.close(9);  // not open: nothing happens
+    EXPECT_TRUE(fs::exists("KEEP.DAT"));
+    EXPECT_FALSE(fs::exists("GONE.DAT"));
+    EXPECT_FALSE(units_.isOpen(8));
+    EXPECT_EQ(units_.writeLine(8, "x"), fortio::kNotOpen);
+    {
+        fortio::Units other;
+        ASSERT_EQ(other.open(1, "KEEP.DAT", OpenStatus::Append), fortio::kOk);
+        ASSERT_EQ(other.writeLine(1, "kept"), fortio::kOk);
+    }
+    EXPECT_EQ(contents("KEEP.DAT"), "kept\n");
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// The keyed error report of the simulation programs.
+//
+// A routine that meets bad input names itself by a 6-character key and an
+// error number; ERRSTP looks the message up in MODEL.ERR beside the running
+// program, shows it with the file, line and key, waits for ENTER (end of
+// input counts as ENTER) and ends the program with exit code 99.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace simframe {
+
+// Numbers of the input/output failures every reader reports.  They are above
+// 6000, so their messages are filed under the key "MISC" whatever the key
+// of the routine that raises them.
+namespace ioerr {
+constexpr int32_t kOpen = 6001;       // a file cannot be opened
+constexpr int32_t kRead = 6002;       // a record cannot be read
+constexpr int32_t kEnd = 6003;        // the file ends before a needed record
+constexpr int32_t kField = 6004;      // a field does not convert
+constexpr int32_t kWrite = 6005;      // a record cannot be written
+constexpr int32_t kNotFound = 6006;   // a needed file does not exist
+constexpr int32_t kSection = 6007;    // a section line is missing or out of order
+}  // namespace ioerr
+
+// Reports the error and ends the program with exit code 99.
+[[noreturn]] void ERRSTP(std::string_view key, int32_t number, std::string_view file,
+                         int32_t line);
+
+// The text ERRSTP shows before its prompt, given the message file to use.
+// (ERRSTP uses MODEL.ERR in the running program's own directory.)
+std::string errorReport(const std::filesystem::path& messageFile, std::string_view key,
+                        int32_t number, std::string_view file, int32_t line);
+
+// The message file of the running program.
+std::filesystem::path messageFilePath();
+
+}  // namespace simframe
