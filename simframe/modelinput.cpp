@@ -479,7 +479,7 @@ std::string writeModelInput(fortio::Units& units, int lun, const ModelInput& inp
         return {};
     };
     auto section = [&](SectionIndex s) -> std::string {
-        if (units.writeLine(lun, fortio::padTo(kSection[s], 20)) != fortio::kOk) return "write failed";
+        if (units.writeLine(lun, kSection[s]) != fortio::kOk) return "write failed";
         ++records;
         return {};
     };

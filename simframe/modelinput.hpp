@@ -32,16 +32,19 @@ constexpr int kMaxHarvest = 3;
 struct MiHeader {  // record 1
     char runMode = ' ';
     int32_t runNo = 0, expNo = 0, trtNo = 0, numTrt = 0, changed = 0;
+    bool operator==(const MiHeader&) const = default;
 };
 
 struct MiFile {  // a *FILES line: name (12) and, for some, a path (80)
     std::string name, path;
+    bool operator==(const MiFile&) const = default;
 };
 
 struct MiFiles {
     std::string model;  // the model's file name
     MiFile filex, filea, filet, species, ecotype, cultivar, pests, soils, weather;
     std::string output;  // output name (8)
+    bool operator==(const MiFiles&) const = default;
 };
 
 struct MiGeneral {
@@ -50,11 +53,13 @@ struct MiGeneral {
     int32_t SDATE = 0, RSEED = 0;
     std::string SNAME;
     char modelOption = ' ';
+    bool operator==(const MiGeneral&) const = default;
 };
 
 struct MiOptions {
     char WATER = ' ', NITRO = ' ', SYMBI = ' ', PHOSP = ' ', POTAS = ' ', DISES = ' ',
          CHEM = ' ', TILL = ' ';
+    bool operator==(const MiOptions&) const = default;
 };
 
 struct MiMethods {
@@ -62,10 +67,12 @@ struct MiMethods {
          HYDRO = ' ';
     int32_t NSWIT = 0;
     char SOMDY = ' ';
+    bool operator==(const MiMethods&) const = default;
 };
 
 struct MiManagement {
     char PLANT = ' ', IRRIG = ' ', FERTI = ' ', RESID = ' ', HARVS = ' ';
+    bool operator==(const MiManagement&) const = default;
 };
 
 struct MiOutputs {
@@ -73,43 +80,52 @@ struct MiOutputs {
     int32_t FROPT = 0;
     char GROUT = ' ', CAOUT = ' ', WAOUT = ' ', NIOUT = ' ', MIOUT = ' ', DIOUT = ' ',
          LONG = ' ', CHOUT = ' ', OPOUT = ' ';
+    bool operator==(const MiOutputs&) const = default;
 };
 
 struct MiAutoPlant {
     int32_t PFIRST = 0, PLAST = 0;
     float PH2OL = 0, PH2OU = 0, PH2OD = 0, PSTMX = 0, PSTMN = 0;
+    bool operator==(const MiAutoPlant&) const = default;
 };
 struct MiAutoIrrig {
     float IMDEP = 0, ITHRL = 0, ITHRU = 0;
     std::string IROFF, IMETH;
     float IRAMT = 0, IREFF = 0;
+    bool operator==(const MiAutoIrrig&) const = default;
 };
 struct MiAutoNitro {
     float NMDEP = 0, NMTHR = 0, NAMNT = 0;
     std::string NCODE, NAOFF;
+    bool operator==(const MiAutoNitro&) const = default;
 };
 struct MiAutoResid {
     float RIPCN = 0;
     int32_t RTIME = 0;
     float RIDEP = 0;
+    bool operator==(const MiAutoResid&) const = default;
 };
 struct MiAutoHarv {
     int32_t HFIRST = 0, HLAST = 0;
     float HPCNP = 0, HPCNR = 0;
+    bool operator==(const MiAutoHarv&) const = default;
 };
 
 struct MiExperiment {
     int32_t expNo = 0;
     std::string code, crop, name;  // experiment file name (8), crop code, name (60)
+    bool operator==(const MiExperiment&) const = default;
 };
 
 struct MiTreatment {
     int32_t TRTNO = 0, R = 0, O = 0, C = 0;
     std::string TNAME;
+    bool operator==(const MiTreatment&) const = default;
 };
 
 struct MiCultivarLine {  // *CULTIVARS
     std::string CR, INGENO, CNAME;
+    bool operator==(const MiCultivarLine&) const = default;
 };
 
 struct MiField {
@@ -122,10 +138,12 @@ struct MiField {
     std::string ID_SOIL;
     // second record
     float XCRD = 0, YCRD = 0, ELEV = 0, AREA = 0, SLEN = 0, FLWR = 0, SLAS = 0;
+    bool operator==(const MiField&) const = default;
 };
 
 struct MiIcLayer {
     float ICBL = 0, SH2O = 0, SNH4 = 0, SNO3 = 0;
+    bool operator==(const MiIcLayer&) const = default;
 };
 struct MiInitial {
     std::string PCR;
@@ -133,6 +151,7 @@ struct MiInitial {
     float ICRT = 0, ICND = 0, ICRN = 0, ICRE = 0, ICWD = 0, ICRES = 0, ICREN = 0, ICREP = 0,
           ICRIP = 0, ICRID = 0;
     std::vector<MiIcLayer> layers;  // at most kMaxLayers
+    bool operator==(const MiInitial&) const = default;
 };
 
 struct MiPlanting {
@@ -144,30 +163,35 @@ struct MiPlanting {
     int32_t piA = 0;
     float piB = 0;
     int32_t piC = 0, piD = 0;
+    bool operator==(const MiPlanting&) const = default;
 };
 
 struct MiIrrigSettings {
     float EFIR = 0, IDEP = 0, ITHR = 0, IEPT = 0;
     std::string IOFF, IAME;
     float IAMT = 0;
+    bool operator==(const MiIrrigSettings&) const = default;
 };
 struct MiIrrigation {
     int32_t IDATE = 0;
     std::string IROP;
     float IRVAL = 0;
     int32_t IIRV = 0;
+    bool operator==(const MiIrrigation&) const = default;
 };
 struct MiFertilizer {
     int32_t FDATE = 0;
     std::string FMCD, FACD;
     float FDEP = 0, FAMN = 0, FAMP = 0, FAMK = 0, FAMC = 0, FAMO = 0;
     std::string FOCD;
+    bool operator==(const MiFertilizer&) const = default;
 };
 struct MiResidue {
     int32_t RDATE = 0;
     std::string RCOD;
     float RAMT = 0, RESN = 0, RESP = 0, RESK = 0, RINP = 0, RDEP = 0;
     std::string RMET;
+    bool operator==(const MiResidue&) const = default;
 };
 struct MiChemical {
     int32_t CDATE = 0;
@@ -176,26 +200,31 @@ struct MiChemical {
     std::string CHME;
     float CHDEP = 0;
     std::string CHT, text;  // text: the 42 columns after CHT
+    bool operator==(const MiChemical&) const = default;
 };
 struct MiTillage {
     int32_t TDATE = 0;
     std::string TIMPL;
     float TDEP = 0;
+    bool operator==(const MiTillage&) const = default;
 };
 // One weather modification: a code letter (A add, S subtract, M multiply,
 // R replace, blank none) and a value, for each of the eight variables.
 struct MiEnvMod {
     char code = ' ';
     float value = 0;
+    bool operator==(const MiEnvMod&) const = default;
 };
 struct MiEnvironment {
     int32_t ODATE = 0;
     MiEnvMod EDAY, ERAD, EMAX, EMIN, ERAIN, ECO2, EDEW, EWIND;
+    bool operator==(const MiEnvironment&) const = default;
 };
 struct MiHarvest {
     int32_t HDATE = 0;
     std::string HSTG, HCOM, HSIZE;
     float HPC = 0, HBPC = 0;
+    bool operator==(const MiHarvest&) const = default;
 };
 
 struct MiSoilLayer {
@@ -205,6 +234,7 @@ struct MiSoilLayer {
     std::array<float, 15> props{};
     // The first eight values of the soil file's second layer block.
     std::array<float, 8> second{};
+    bool operator==(const MiSoilLayer&) const = default;
 };
 enum SoilProp { SLLL, SDUL, SSAT, SRGF, SSKS, SBDM, SLOC, SLCL, SLSI, SLCF, SLNI, SLHW, SLHB, SCEC, SLX1 };
 
@@ -219,6 +249,7 @@ struct MiSoil {
     float SALB = 0, SLU1 = 0, SLDR = 0, SLRO = 0, SLNF = 0, SLPF = 0;
     std::string SMHB, SMPX, SMKE, code4;
     std::vector<MiSoilLayer> layers;  // 1 to NLAYR, at most kMaxLayers
+    bool operator==(const MiSoil&) const = default;
 };
 
 // The *CULTIVAR record: identifier, name, ecotype and the coefficients of the
@@ -227,6 +258,7 @@ struct MiSoil {
 struct MiCultivar {
     std::string VARNO, VRNAME, ECONO;
     std::vector<float> coef;
+    bool operator==(const MiCultivar&) const = default;
 };
 
 struct ModelInput {
@@ -258,6 +290,7 @@ struct ModelInput {
     std::vector<MiHarvest> harvest;
     MiSoil soil;
     MiCultivar cultivar;  // written only for a crop of a cultivar group
+    bool operator==(const ModelInput&) const = default;
 };
 
 // The cultivar record layout of a crop group: where the coefficients start,
