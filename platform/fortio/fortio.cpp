@@ -53,22 +53,25 @@ struct Format::Item {
     int digits = -1;    // d of F/E/G, m of Iw.m; -1 when not given; k of kP
     int expDigits = 0;  // e of Ew.dEe, 0 when not given
     char expLetter = 'E';
-    std::string text;          // a literal
-    std::vector<Item> group;   // the items of a group
+    std::string text;         // a literal
+    std::vector<Item> group;  // the items of a group
 
     bool isData() const { return kind <= Kind::Logical; }
 };
 
+namespace {
+
 using Item = Format::Item;
 using Kind = Format::Item::Kind;
 
-namespace {
+// The widest F, E or G field (and the most decimals) a format may ask for.
+constexpr int kMaxField = 1000;
 
 // ---------------------------------------------------------------------------
 // Parsing the format text
 
 class FormatParser {
-public:
+  public:
     explicit FormatParser(std::string_view text) : s_(text) {}
 
     std::vector<Item> parse() {
@@ -79,7 +82,7 @@ public:
         return parseList();
     }
 
-private:
+  private:
     [[noreturn]] void fail(const std::string& why) const {
         throw std::invalid_argument("bad format \"" + std::string(s_) + "\" at column " +
                                     std::to_string(i_ + 1) + ": " + why);
@@ -199,6 +202,7 @@ private:
                     ++i_;
                     item.digits = requiredNumber("minimum digits of I");
                 }
+                if (item.width > kMaxField || item.digits > kMaxField) fail("field too wide");
                 return item;
             case 'F':
                 item.kind = Kind::Fixed;
@@ -238,6 +242,7 @@ private:
         if (peek() != '.') fail("missing decimals (w.d)");
         ++i_;
         item.digits = requiredNumber("decimals");
+        if (item.width > kMaxField || item.digits > kMaxField) fail("field too wide");
     }
 
     Item control(char c) {
@@ -301,13 +306,13 @@ private:
 enum class Flow { Go, Stop };
 
 template <typename H>
-Flow walk(const std::vector<Item>& items, size_t from, H& h, bool& transferred) {
+Flow walk(const std::vector<Item>& items, size_t from, H& h) {
     for (size_t k = from; k < items.size(); ++k) {
         const Item& item = items[k];
         switch (item.kind) {
             case Kind::Group:
                 for (int r = 0; r < item.repeat; ++r) {
-                    if (walk(item.group, 0, h, transferred) == Flow::Stop) return Flow::Stop;
+                    if (walk(item.group, 0, h) == Flow::Stop) return Flow::Stop;
                 }
                 break;
             case Kind::Slash:
@@ -337,7 +342,6 @@ Flow walk(const std::vector<Item>& items, size_t from, H& h, bool& transferred) 
                 for (int r = 0; r < item.repeat; ++r) {
                     if (!h.more()) return Flow::Stop;
                     if (!h.data(item)) return Flow::Stop;
-                    transferred = true;
                 }
                 break;
         }
@@ -345,10 +349,19 @@ Flow walk(const std::vector<Item>& items, size_t from, H& h, bool& transferred) 
     return Flow::Go;
 }
 
+bool hasData(const std::vector<Item>& items, size_t from) {
+    for (size_t k = from; k < items.size(); ++k) {
+        if (items[k].isData()) return true;
+        if (items[k].kind == Kind::Group && hasData(items[k].group, 0)) return true;
+    }
+    return false;
+}
+
 // Runs a format to its end.  When values remain at the end, a new record
 // starts and the format reverts to the last top-level group (with its repeat
-// count), or to its start when it has no group.  A pass that transfers no
-// value ends the run (values left over then are ignored).
+// count), or to its start when it has no group.  When the part reverted to
+// has no data descriptor, the run ends there and the values left over are
+// ignored.
 template <typename H>
 void runFormat(const Format& format, H& h) {
     const std::vector<Item>& items = format.items();
@@ -356,11 +369,11 @@ void runFormat(const Format& format, H& h) {
     for (size_t k = 0; k < items.size(); ++k) {
         if (items[k].kind == Kind::Group) revert = k;
     }
+    const bool canRevert = hasData(items, revert);
     size_t from = 0;
     for (;;) {
-        bool transferred = false;
-        if (walk(items, from, h, transferred) == Flow::Stop) return;
-        if (!transferred || !h.more()) return;
+        if (walk(items, from, h) == Flow::Stop) return;
+        if (!canRevert || !h.more()) return;
         if (!h.newRecord()) return;
         from = revert;
     }
@@ -439,23 +452,32 @@ void roundDigits(Decimal& x, int n) {
     if (x.len == 0) x.exp = 0;
 }
 
-char digitAt(const Decimal& x, int k) { return k >= 0 && k < x.len ? x.digits[k] : '0'; }
+char digitAt(const Decimal& x, int k) {
+    return k >= 0 && k < x.len ? x.digits[k] : '0';
+}
 
-// Field text is built right to left in a small buffer.
+// The text of a numeric field, built in a buffer on the stack.  Field widths
+// and decimals are limited to kMaxField by the parser, which keeps the
+// longest text (309 integer digits of a double, a point and kMaxField
+// decimals) inside the buffer.
 class FieldText {
-public:
+  public:
     void add(char c) {
         if (n_ < static_cast<int>(sizeof buf_)) buf_[n_++] = c;
     }
     void add(std::string_view s) {
         for (char c : s) add(c);
     }
+    // Removes the character at `at` (the optional zero before the point).
+    void erase(int at) {
+        std::memmove(buf_ + at, buf_ + at + 1, static_cast<size_t>(n_ - at - 1));
+        --n_;
+    }
     int size() const { return n_; }
     std::string_view view() const { return {buf_, static_cast<size_t>(n_)}; }
-    void clear() { n_ = 0; }
 
-private:
-    char buf_[400];
+  private:
+    char buf_[kMaxField + 400];
     int n_ = 0;
 };
 
@@ -465,7 +487,9 @@ struct NumberStyle {
 };
 
 // The text of a value that does not fit (or does not suit) its field.
-void stars(std::string& out, int width) { out.assign(static_cast<size_t>(std::max(width, 1)), '*'); }
+void stars(std::string& out, int width) {
+    out.assign(static_cast<size_t>(std::max(width, 1)), '*');
+}
 
 // Right-justifies `text` in `width` columns (width 0: as it stands), or
 // stars when it does not fit.
@@ -527,29 +551,20 @@ void writeFixed(std::string& out, double v, int w, int d, const NumberStyle& st)
     roundDigits(x, x.exp + d);
     FieldText t;
     signOf(t, x.negative, st);
+    const int zeroAt = t.size();
     const bool noInteger = x.len == 0 || x.exp <= 0;
     if (noInteger) {
-        // The optional zero before the point; dropped below when there is no room.
         t.add('0');
     } else {
         for (int k = 0; k < x.exp; ++k) t.add(digitAt(x, k));
     }
     t.add('.');
     for (int k = 0; k < d; ++k) t.add(digitAt(x, x.exp + k));
-    std::string_view text = t.view();
-    // The zero goes when there is no room for it ("-0.500" -> "-.500"), and in
-    // the minimal width of F0.d; a lone point is no number, so F1.0 of 0.4 is
-    // "*".
-    if (noInteger && d > 0 && static_cast<int>(text.size()) > (w > 0 ? w : 1)) {
-        const size_t zero = text[0] == '0' ? 0 : 1;
-        char buf[400];
-        const size_t n = text.size() - 1;
-        std::memcpy(buf, text.data(), zero);
-        std::memcpy(buf + zero, text.data() + zero + 1, n - zero);
-        justify(out, std::string_view(buf, n), w);
-        return;
-    }
-    justify(out, text, w);
+    // The zero before the point goes when there is no room for it ("-0.500"
+    // in F5.3 is "-.500"), and in the minimal width of F0.d; a lone point is
+    // no number, so F1.0 of 0.4 is "*".
+    if (noInteger && d > 0 && t.size() > (w > 0 ? w : 1)) t.erase(zeroAt);
+    justify(out, t.view(), w);
 }
 
 // The exponent part "E+dd", "+ddd" or "E+d..d" (with Ee); false when it does
@@ -582,8 +597,7 @@ bool exponentText(FieldText& t, int expo, int e, char letter) {
     return true;
 }
 
-void writeExp(std::string& out, double v, int w, int d, int e, char letter,
-              const NumberStyle& st) {
+void writeExp(std::string& out, double v, int w, int d, int e, char letter, const NumberStyle& st) {
     if (nonFinite(out, v, w, st)) return;
     const int k = st.scale;
     // kP with E: k <= 0 writes -k zeros after the point, k > 0 writes k digits
@@ -614,16 +628,8 @@ void writeExp(std::string& out, double v, int w, int d, int e, char letter,
         stars(out, w);
         return;
     }
-    std::string_view text = t.view();
-    if (k <= 0 && static_cast<int>(text.size()) > w) {
-        char buf[400];
-        const size_t zero = static_cast<size_t>(zeroAt);
-        std::memcpy(buf, text.data(), zero);
-        std::memcpy(buf + zero, text.data() + zero + 1, text.size() - zero - 1);
-        justify(out, std::string_view(buf, text.size() - 1), w);
-        return;
-    }
-    justify(out, text, w);
+    if (k <= 0 && t.size() > w) t.erase(zeroAt);  // the optional zero
+    justify(out, t.view(), w);
 }
 
 // Gw.d: F editing followed by blanks when the value rounds to 0.1 <= |v| < 10^d,
@@ -654,7 +660,7 @@ void writeGeneral(std::string& out, double v, int w, int d, int e, const NumberS
 // Writing
 
 class Writer {
-public:
+  public:
     explicit Writer(const std::vector<Value>& values) : values_(values) {}
 
     bool more() const { return next_ < values_.size(); }
@@ -702,7 +708,7 @@ public:
         return std::move(records_);
     }
 
-private:
+  private:
     // Characters go to the current position, over what stands there; skipped
     // columns before them become blanks.  Columns only skipped at the end of
     // the record are not written.
@@ -821,8 +827,12 @@ private:
 // ---------------------------------------------------------------------------
 // Fields to numbers
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isDigitChar(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The field without its blanks (BN), or with blanks after the first
 // non-blank character taken as zeros (BZ).
@@ -956,7 +966,7 @@ std::optional<bool> logicalText(std::string_view s) {
 using NextRecord = std::function<std::optional<std::string>()>;
 
 class Reader {
-public:
+  public:
     Reader(const NextRecord& next, const std::vector<Target>& targets)
         : next_(next), targets_(targets) {}
 
@@ -1008,7 +1018,7 @@ public:
         return std::move(result_);
     }
 
-private:
+  private:
     bool fetch() {
         auto r = next_();
         ++record_;
@@ -1134,7 +1144,7 @@ private:
 // List-directed reading
 
 class ListReader {
-public:
+  public:
     ListReader(const NextRecord& next, const std::vector<Target>& targets)
         : next_(next), targets_(targets) {}
 
@@ -1168,7 +1178,7 @@ public:
         return ok();
     }
 
-private:
+  private:
     struct Token {
         enum Kind { Value, Null, Slash, End } kind = End;
         size_t repeat = 1;

@@ -35,9 +35,9 @@ enum IoStat : int {
 // Outcome of a read: the status, and where a bad field stands.
 struct ReadResult {
     int stat = kOk;
-    int record = 0;   // 1-based record of the read (1 unless the format holds '/')
-    int column = 0;   // 1-based first column of the failing field, 0 when none
-    std::string text; // the failing field's text
+    int record = 0;    // 1-based record of the read (1 unless the format holds '/')
+    int column = 0;    // 1-based first column of the failing field, 0 when none
+    std::string text;  // the failing field's text
     explicit operator bool() const { return stat == kOk; }
 };
 
@@ -52,7 +52,7 @@ using Target = std::variant<int32_t*, float*, double*, std::string*, char*, bool
 // format text throws std::invalid_argument (formats are program text, not
 // data).
 class Format {
-public:
+  public:
     static const Format& compile(std::string_view text);
     const std::string& text() const { return text_; }
 
@@ -62,7 +62,7 @@ public:
     Format(std::string text, std::shared_ptr<const std::vector<Item>> items)
         : text_(std::move(text)), items_(std::move(items)) {}
 
-private:
+  private:
     std::string text_;
     std::shared_ptr<const std::vector<Item>> items_;
 };
@@ -75,7 +75,9 @@ private:
 // for its field is w asterisks; the optional leading zero of F and E output
 // is dropped when the field has no room for it; integers from reals are not
 // converted (a type mismatch writes asterisks).  Rounding of F and E output
-// is of the exact binary value, halves away from zero.
+// is of the exact binary value, halves away from zero; a negative value that
+// rounds to zero keeps its minus (F5.1 of -0.04 is " -0.0").  Gw.d, Dw.d,
+// Ew.dEe, nH, BN/BZ and SP/SS/S are accepted as well.
 // Returns one string per record (no line end).
 std::vector<std::string> writeRecords(std::string_view format, const std::vector<Value>& values);
 
@@ -94,6 +96,10 @@ std::string fmt(std::string_view format, const Ts&... values) {
 // the characters as they stand (a record shorter than the field is padded
 // with blanks).  `nextRecord` supplies the records: it is called once for
 // the first record and again at each '/'; it returns nullopt at end of file.
+// A without a width reads the rest of the record into a string (one
+// character into a char).  A target whose type does not suit its descriptor
+// (an int32_t under F, a float under I ...) gives kTypeMismatch; a value
+// beyond the range of its target and a blank L field give kBadField.
 ReadResult read(std::string_view format,
                 const std::function<std::optional<std::string>()>& nextRecord,
                 const std::vector<Target>& targets);

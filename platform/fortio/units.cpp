@@ -107,7 +107,9 @@ struct Units::File {
 
 Units::Units() = default;
 
-Units::~Units() { closeAll(); }
+Units::~Units() {
+    closeAll();
+}
 
 int Units::open(int unit, std::string_view dosName, OpenStatus status) {
     close(unit);
@@ -149,7 +151,9 @@ int Units::open(int unit, std::string_view dosName, OpenStatus status) {
     return kOk;
 }
 
-bool Units::isOpen(int unit) const { return files_.count(unit) != 0; }
+bool Units::isOpen(int unit) const {
+    return files_.count(unit) != 0;
+}
 
 std::string Units::name(int unit) const {
     const auto it = files_.find(unit);

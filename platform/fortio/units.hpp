@@ -28,7 +28,7 @@ enum class OpenStatus {
 };
 
 class Units {
-public:
+  public:
     Units();
     ~Units();  // closes every open unit, keeping its file
     Units(const Units&) = delete;
@@ -80,7 +80,7 @@ public:
     void close(int unit, bool deleteFile = false);
     void closeAll();
 
-private:
+  private:
     struct File;
     std::map<int, std::unique_ptr<File>> files_;
 };

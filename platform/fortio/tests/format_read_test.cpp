@@ -121,7 +121,8 @@ const std::vector<ReadCase> kCases = {
     // Positioning.
     {"(T5,I2,T1,I2,TL2,I2)", "1234567", {56, 12, 12}},
     {"(5X,I2,TR1,I1)", "xxxxx12y3", {12, 3}},
-    {"(29X,A1,4(1X,I5))", "                             *     1    22   333  4444",
+    {"(29X,A1,4(1X,I5))",
+     "                             *     1    22   333  4444",
      {'*', 1, 22, 333, 4444}},
 
     // Records: '/' reads the next one, reversion too; more descriptors than
@@ -180,17 +181,17 @@ TEST(FormatRead, ParseRealAndIntAsFixedFields) {
 // List-directed input over three records: blanks and commas, null values,
 // repeats, quoted and plain strings, and a slash that ends the read.
 TEST(ListRead, ValuesAcrossRecords) {
-    Records records(std::optional<std::string>(
-        "  3, -2.5 ,,'it''s a' 2*7\n"
-        "1.E3  2*  word , T \"say \"\"x\"\"\"\n"
-        "  'last' / 99"));
+    Records records(
+        std::optional<std::string>("  3, -2.5 ,,'it''s a' 2*7\n"
+                                   "1.E3  2*  word , T \"say \"\"x\"\"\"\n"
+                                   "  'last' / 99"));
     int32_t a = 0, c = 11, e = 0, f = 0, h = 21, i = 22, m = 33;
     double b = 0;
     float g = 0;
     std::string d, j, l, q;
     bool k = false;
-    const fortio::ReadResult r =
-        fortio::readList(std::ref(records), {&a, &b, &c, &d, &e, &f, &g, &h, &i, &j, &k, &q, &l, &m});
+    const fortio::ReadResult r = fortio::readList(
+        std::ref(records), {&a, &b, &c, &d, &e, &f, &g, &h, &i, &j, &k, &q, &l, &m});
     ASSERT_EQ(r.stat, fortio::kOk);
     EXPECT_EQ(a, 3);
     EXPECT_EQ(b, -2.5);

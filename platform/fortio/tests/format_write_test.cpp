@@ -47,8 +47,8 @@ const std::vector<WriteCase> kCases = {
     {"(F5.1)", {0.35}, "  0.3"},    // the double is 0.34999999999999997
     {"(F5.1)", {-0.25f}, " -0.3"},  // away from zero on the negative side
     {"(F5.2)", {0.125f}, " 0.13"},
-    {"(F4.1)", {-0.05}, "-0.1"},    // the double is -0.050000000000000003
-    {"(F6.1)", {99.96f}, " 100.0"}, // the carry adds a digit
+    {"(F4.1)", {-0.05}, "-0.1"},     // the double is -0.050000000000000003
+    {"(F6.1)", {99.96f}, " 100.0"},  // the carry adds a digit
     {"(F4.1)", {99.96f}, "****"},
     {"(F10.7)", {0.1f}, " 0.1000000"},
     {"(F12.9)", {0.1f}, " 0.100000001"},  // the float's own digits
@@ -108,7 +108,8 @@ const std::vector<WriteCase> kCases = {
     {"(T5,'B',T1,'A')", {}, "A   B"},
     {"(TR3,'x',3X)", {}, "   x"},
     {"('ab',TL5,'c')", {}, "cb"},
-    {"(29X,A1,4(1X,I5))", {"*", 1, 22, 333, 4444},
+    {"(29X,A1,4(1X,I5))",
+     {"*", 1, 22, 333, 4444},
      "                             *     1    22   333  4444"},
 
     // Records, groups and reversion.
@@ -131,6 +132,9 @@ const std::vector<WriteCase> kCases = {
     {"(2(I2,1X),:,'end')", {1, 2}, " 1  2"},
     {"(I5)", {}, ""},
     {"('title')", {}, "title"},
+    // Nothing to revert to that takes a value: the values left are dropped.
+    {"('title')", {1}, "title"},
+    {"(I2,(' x'))", {1, 2}, " 1 x"},
 
     // Literals, Hollerith, blanks and case in the format text.
     {"('it''s',1X,\"say \"\"hi\"\"\")", {}, "it's say \"hi\""},
@@ -147,15 +151,14 @@ TEST(FormatWrite, TableOfFormatsValuesAndTexts) {
 }
 
 TEST(FormatWrite, RecordsAndConvenienceForm) {
-    EXPECT_EQ(fortio::writeRecords("(I2/'x'/)", {5}),
-              (std::vector<std::string>{" 5", "x", ""}));
+    EXPECT_EQ(fortio::writeRecords("(I2/'x'/)", {5}), (std::vector<std::string>{" 5", "x", ""}));
     EXPECT_EQ(fortio::fmt("(I5,F6.2,1X,A)", 3, 1.5f, "ok"), "    3  1.50 ok");
 }
 
 TEST(FormatWrite, BadFormatTextThrows) {
-    for (const char* bad : {"I5", "", "(I5", "(Q5)", "(F5)", "(E10)", "(I)", "(0I5)", "(2'ab')",
-                            "('abc)", "(A0)", "(T0)", "(E0.2)", "(L)", "(3T5)", "(BX)",
-                            "(-I5)", "(4HAB)"}) {
+    for (const char* bad :
+         {"I5", "", "(I5", "(Q5)", "(F5)", "(E10)", "(I)", "(0I5)", "(2'ab')", "('abc)", "(A0)",
+          "(T0)", "(E0.2)", "(L)", "(3T5)", "(BX)", "(-I5)", "(4HAB)"}) {
         EXPECT_THROW(fortio::write(bad, {1}), std::invalid_argument) << "format " << bad;
     }
 }

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 using fortio::OpenStatus;
 
 class UnitsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "fortio-units-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
