@@ -19,7 +19,8 @@ enum class Kind {
     TruncInt,   // a real written as Iw after cutting toward zero
     Text,       // Aw, held without trailing blanks
     Letter,     // A1
-    Literal     // fixed text (written, not read)
+    Literal,    // fixed text (written, not read)
+    Check       // read only: columns that must hold an integer (the number part of a code)
 };
 
 using Target = std::variant<int32_t*, float*, std::string*, char*, const char*>;
@@ -46,6 +47,7 @@ Field RI(int col, int w, float& v, const char* n) { return {col, w, Kind::RoundI
 Field TI(int col, int w, float& v, const char* n) { return {col, w, Kind::TruncInt, 0, 0, &v, n}; }
 Field A(int col, int w, std::string& v, const char* n) { return {col, w, Kind::Text, 0, 0, &v, n}; }
 Field L(int col, char& v, const char* n) { return {col, 1, Kind::Letter, 0, 0, &v, n}; }
+Field C(int col, int w, const char* n) { return {col, w, Kind::Check, 0, 0, "", n}; }
 Field T(int col, const char* text) {
     return {col, static_cast<int>(std::string_view(text).size()), Kind::Literal, 0, 0, text, ""};
 }
@@ -96,6 +98,8 @@ std::string format(const Layout& layout, std::string& line) {
             case Kind::Literal:
                 text = std::get<const char*>(f.target);
                 break;
+            case Kind::Check:
+                continue;
         }
         const size_t at = static_cast<size_t>(f.col - 1);
         if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
@@ -133,6 +137,9 @@ int parse(const Layout& layout, std::string_view record) {
                 *std::get<char*>(f.target) = field[0];
                 break;
             case Kind::Literal:
+                break;
+            case Kind::Check:
+                if (!fortio::parseInt(field)) return f.col;
                 break;
         }
     }
@@ -299,12 +306,13 @@ Layout irrigSettingsLayout(MiIrrigSettings& s) {
 }
 
 Layout irrigationLayout(MiIrrigation& e) {
-    return {I(4, 5, e.IDATE, "IDATE"), A(10, 5, e.IROP, "IROP"), F(16, 5, 1, e.IRVAL, "IRVAL"),
-            I(25, 2, e.IIRV, "IIRV")};
+    return {I(4, 5, e.IDATE, "IDATE"), A(10, 5, e.IROP, "IROP"), C(12, 3, "IROP"),
+            F(16, 5, 1, e.IRVAL, "IRVAL"), I(25, 2, e.IIRV, "IIRV")};
 }
 
 Layout fertilizerLayout(MiFertilizer& e) {
-    return {I(4, 5, e.FDATE, "FDATE"),   A(10, 5, e.FMCD, "FMCD"),    A(16, 5, e.FACD, "FACD"),
+    return {I(4, 5, e.FDATE, "FDATE"),   A(10, 5, e.FMCD, "FMCD"),    C(12, 3, "FMCD"),
+            A(16, 5, e.FACD, "FACD"),
             F(22, 5, 0, e.FDEP, "FDEP"), F(28, 5, 0, e.FAMN, "FAMN"), F(34, 5, 0, e.FAMP, "FAMP"),
             F(40, 5, 0, e.FAMK, "FAMK"), F(46, 5, 0, e.FAMC, "FAMC"), F(52, 5, 0, e.FAMO, "FAMO"),
             A(58, 5, e.FOCD, "FOCD")};
@@ -353,7 +361,8 @@ Layout environmentLayout(MiEnvironment& e) {
 }
 
 Layout harvestLayout(MiHarvest& e) {
-    return {I(4, 5, e.HDATE, "HDATE"), A(10, 5, e.HSTG, "HSTG"),  A(16, 5, e.HCOM, "HCOM"),
+    return {I(4, 5, e.HDATE, "HDATE"), A(10, 5, e.HSTG, "HSTG"),  C(13, 2, "HSTG"),
+            A(16, 5, e.HCOM, "HCOM"),
             A(22, 5, e.HSIZE, "HSIZE"), F(28, 5, 0, e.HPC, "HPC"), F(34, 5, 0, e.HBPC, "HBPC")};
 }
 
@@ -599,17 +608,18 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
         upcase(head);
         if (head != name) ERRSTP(key, ioerr::kSection, fileName, lineNo());
     };
-    // An event list ends at its limit or at the first record that is not an
-    // event (the next section line), which is stepped back over.
+    // An event list ends at its limit or at the next section line, which is
+    // stepped back over.  Any other record that does not convert is an error.
     const auto events = [&](auto& list, size_t limit, auto layout) {
         list.clear();
         while (list.size() < limit) {
             if (units.readLine(lun, line) != fortio::kOk) return;
-            typename std::decay_t<decltype(list)>::value_type e{};
-            if (line.empty() || line[0] == '*' || line[0] == '!' || parse(layout(e), line) != 0) {
+            if (!line.empty() && line[0] == '*') {
                 units.backspace(lun);
                 return;
             }
+            typename std::decay_t<decltype(list)>::value_type e{};
+            if (parse(layout(e), line) != 0) ERRSTP(key, ioerr::kField, fileName, lineNo());
             list.push_back(e);
         }
     };
