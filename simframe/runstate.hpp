@@ -23,6 +23,7 @@ struct OUTUNT {
                          CHEMIC = 40, SLOT13 = 41;
     std::array<int32_t, 13> units{GROWTH, CARBON, WATER,  PHOSPH, NITROG, PEST,  OVERVW,
                                   SUMMRY, SLOT9,  SLOT10, OPERAT, CHEMIC, SLOT13};
+    bool operator==(const OUTUNT&) const = default;
 };
 
 struct RUNDAT {
@@ -32,6 +33,7 @@ struct RUNDAT {
     int32_t SDATE = 0, PDATE = 0, CURDAT = 0, DAS = 0, DAP = 0;
     int32_t RSEED = 0;
     int32_t NPHASE = 13, NOTYET = 100000;
+    bool operator==(const RUNDAT&) const = default;
 };
 
 // The eleven output kinds, in the order of their type letters.
@@ -62,6 +64,7 @@ struct FNAMES {
     FileRef species, ecotype, cultivar, pests, soils, weather;
     std::string OUTPUT;  // the output name of the *FILES section
     std::array<std::string, kOutputKinds> outputs;  // output file names
+    bool operator==(const FNAMES&) const = default;
 };
 
 struct IDENTS {
@@ -81,6 +84,7 @@ struct IDENTS {
     char START = ' ';
     std::string SNAME;
     char modelOption = ' ';
+    bool operator==(const IDENTS&) const = default;
 };
 
 struct FIELD {
@@ -88,6 +92,7 @@ struct FIELD {
     float FLSA = 0, FLOB = 0, FLDD = 0, FLDS = 0, SLDP = 0;
     float XCRD = 0, YCRD = 0, ELEV = 0, AREA = 0, SLEN = 0, FLWR = 0, SLAS = 0;
     float ICWD = 0;  // initial water table depth, cm
+    bool operator==(const FIELD&) const = default;
 };
 
 struct INITIC {
@@ -97,6 +102,7 @@ struct INITIC {
           ICRID = 0;
     int32_t NICLAY = 0;  // layers given
     LayerArray ICBL{}, SH2O{}, SNH4{}, SNO3{};
+    bool operator==(const INITIC&) const = default;
 };
 
 struct PLANTG {
@@ -106,6 +112,7 @@ struct PLANTG {
     float PLRS = 0, PLRD = 0, PLDP = 0, PLWT = 0, PAGE = 0, PENV = 0, PLPH = 0, SPRL = 0;
     float ROWSPC = 0;  // row spacing, m
     float PLTSPC = 0;  // plant spacing within the row, m (0 when unknown)
+    bool operator==(const PLANTG&) const = default;
 };
 
 // Coefficients of the cultivar record in file order (for the grain legumes:
@@ -113,6 +120,7 @@ struct PLANTG {
 // SDPDV PODUR).
 struct CULTIV {
     std::vector<float> coef;
+    bool operator==(const CULTIV&) const = default;
 };
 
 struct SOILPR {
@@ -126,6 +134,7 @@ struct SOILPR {
         SLSI{}, SLCF{}, SLNI{}, SLHW{}, SLHB{}, SCEC{}, SLX1{};
     std::array<std::array<float, 8>, kMaxLayers> second{};  // second layer block by layer
     float DEPMAX = 0;  // profile depth, cm
+    bool operator==(const SOILPR&) const = default;
 };
 
 struct AUTOMG {
@@ -135,18 +144,22 @@ struct AUTOMG {
     MiAutoResid resid;
     MiAutoHarv harv;
     int32_t NMATER = 0;  // material number of the automatic nitrogen code
+    bool operator==(const AUTOMG&) const = default;
 };
 
 // Events of the treatment.  The number parts of the codes are taken apart
 // once, when the file is read.
 struct IrrigationEvent : MiIrrigation {
     int32_t IROPN = 0;  // operation number: the last three characters of IROP
+    bool operator==(const IrrigationEvent&) const = default;
 };
 struct FertilizerEvent : MiFertilizer {
     int32_t FMATN = 0;  // material number: the last three characters of FMCD
+    bool operator==(const FertilizerEvent&) const = default;
 };
 struct HarvestEvent : MiHarvest {
     int32_t HSTGN = 0;  // growth stage number: the last two characters of HSTG
+    bool operator==(const HarvestEvent&) const = default;
 };
 
 // An irrigation schedule of dates and amounts.
@@ -156,6 +169,7 @@ struct IrrSchedule {
     std::array<float, kSize> IRVAL{};
     int32_t count = 0;
     float total = 0;
+    bool operator==(const IrrSchedule&) const = default;
 };
 
 struct EVENTS {
@@ -170,6 +184,7 @@ struct EVENTS {
     std::vector<MiEnvironment> environment;  // NEV = environment.size()
     std::vector<HarvestEvent> harvest;
     float HPC = 0, HBPC = 0;  // harvest percentages of product and by-product
+    bool operator==(const EVENTS&) const = default;
 };
 
 // The framework's part of a model program's state.
@@ -185,6 +200,7 @@ struct SimState {
     SOILPR soil;
     AUTOMG autoMgmt;
     EVENTS events;
+    bool operator==(const SimState&) const = default;
 };
 
 // Crop number and name of a crop code; 0 and blank for an unknown code.
