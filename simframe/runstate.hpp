@@ -187,6 +187,17 @@ struct EVENTS {
     bool operator==(const EVENTS&) const = default;
 };
 
+// The day's weather, filled by WEATHR before any soil or plant process.
+struct HRDAY {
+    float SRAD = 0, TMAX = 0, TMIN = 0, RAIN = 0, DEW = 0, WIND = 0, PAR = 0;
+    float DAYL = 0, SNUP = 0, SNDN = 0, CLOUDS = 0;
+    float LAT = 0, LONG = 0, REFHT = 0, WNDHT = 0;  // station
+    float ELEV = 0;             // station elevation, m
+    float CO2 = 0;              // atmospheric CO2, vpm
+    float TAV = 0, TAMP = 0;    // annual mean temperature and amplitude of the monthly means
+    bool operator==(const HRDAY&) const = default;
+};
+
 // The framework's part of a model program's state.
 struct SimState {
     OUTUNT units;
