@@ -13,7 +13,7 @@ using namespace simframe;
 ModelInput modelInputRecords(const ExpState& s) {
     ModelInput mi;
     mi.header = {s.RNMODE, s.RUNNO, s.EXPNO, s.TRTNO, s.NTRT, s.INCHG};
-    mi.files.model = s.MODEL;
+    mi.files.model = s.MODELFILE;
     mi.files.filex = {s.FILEX, {}};
     mi.files.filea = {s.FILEA, {}};
     mi.files.filet = {s.FILET, {}};
@@ -36,6 +36,7 @@ ModelInput modelInputRecords(const ExpState& s) {
     mi.autoHarv = s.autoHarv;
     mi.experiment = {s.EXPNO, s.EXPER, s.ECROP, s.ENAME};
     mi.treatment = s.treatment;
+    if (!s.RUNNAM.empty()) mi.treatment.TNAME = s.RUNNAM;
     mi.cultivars = s.cultivars;
     mi.field = s.field;
     mi.initial = s.initial;
@@ -64,7 +65,8 @@ void IPTLN3(const ExpState& s) {
         ERRSTP("IPTLN3", ioerr::kOpen, s.FILEIO, 0);
     }
     int32_t records = 0;
-    const std::string failure = writeModelInput(units, kModelInputUnit, modelInputRecords(s), records);
+    const std::string failure =
+        writeModelInput(units, kModelInputUnit, modelInputRecords(s), records);
     units.close(kModelInputUnit, !failure.empty());
     if (!failure.empty()) {
         if (failure == "write failed") ERRSTP("IPTLN3", ioerr::kWrite, s.FILEIO, records);

@@ -19,7 +19,9 @@ std::array<int32_t, 12> monthLengths(int32_t year) {
     return days;
 }
 
-bool isLeap(int32_t year) { return year % 4 == 0; }
+bool isLeap(int32_t year) {
+    return year % 4 == 0;
+}
 
 // Integer division rounding toward minus infinity.
 int32_t floorDiv(int32_t a, int32_t b) {
@@ -35,9 +37,13 @@ void YDSPLT(int32_t date, int32_t& year, int32_t& doy) {
     doy = date - 1000 * year;
 }
 
-int32_t YDJOIN(int32_t year, int32_t doy) { return year * 1000 + doy; }
+int32_t YDJOIN(int32_t year, int32_t doy) {
+    return year * 1000 + doy;
+}
 
-int32_t YRDAYS(int32_t year) { return isLeap(year) ? 366 : 365; }
+int32_t YRDAYS(int32_t year) {
+    return isLeap(year) ? 366 : 365;
+}
 
 int32_t DAYNUM(int32_t year, int32_t doy) {
     // Leap days before the year.  Floor division makes year 0 (and any year

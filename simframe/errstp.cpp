@@ -62,8 +62,8 @@ std::string errorReport(const std::filesystem::path& messageFile, std::string_vi
             out << rtrim(" " + raw) << "\n";
         }
     } else {
-        out << " Unknown ERROR." << std::string(17, ' ') << "Error number: "
-            << fortio::fmt("(I5)", number) << "\n\n";
+        out << " Unknown ERROR." << std::string(17, ' ')
+            << "Error number: " << fortio::fmt("(I5)", number) << "\n\n";
     }
 
     if (file.empty() || file.front() == ' ') {

@@ -18,18 +18,17 @@ namespace simframe {
 // 6000, so their messages are filed under the key "MISC" whatever the key
 // of the routine that raises them.
 namespace ioerr {
-constexpr int32_t kOpen = 6001;       // a file cannot be opened
-constexpr int32_t kRead = 6002;       // a record cannot be read
-constexpr int32_t kEnd = 6003;        // the file ends before a needed record
-constexpr int32_t kField = 6004;      // a field does not convert
-constexpr int32_t kWrite = 6005;      // a record cannot be written
-constexpr int32_t kNotFound = 6006;   // a needed file does not exist
-constexpr int32_t kSection = 6007;    // a section line is missing or out of order
+constexpr int32_t kOpen = 6001;      // a file cannot be opened
+constexpr int32_t kRead = 6002;      // a record cannot be read
+constexpr int32_t kEnd = 6003;       // the file ends before a needed record
+constexpr int32_t kField = 6004;     // a field does not convert
+constexpr int32_t kWrite = 6005;     // a record cannot be written
+constexpr int32_t kNotFound = 6006;  // a needed file does not exist
+constexpr int32_t kSection = 6007;   // a section line is missing or out of order
 }  // namespace ioerr
 
 // Reports the error and ends the program with exit code 99.
-[[noreturn]] void ERRSTP(std::string_view key, int32_t number, std::string_view file,
-                         int32_t line);
+[[noreturn]] void ERRSTP(std::string_view key, int32_t number, std::string_view file, int32_t line);
 
 // The text ERRSTP shows before its prompt, given the message file to use.
 // (ERRSTP uses MODEL.ERR in the running program's own directory.)

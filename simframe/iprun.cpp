@@ -252,6 +252,8 @@ void MRUN(int32_t season, SimState& s) {
     if (fn.HARVS != 'D') for (auto& e : ev.harvest) e.HDATE = seasonDate(e.HDATE, season);
     if (fn.TILL != 'N') for (auto& e : ev.tillage) e.TDATE = seasonDate(e.TDATE, season);
     if (fn.CHEM != 'N') for (auto& e : ev.chemical) e.CDATE = seasonDate(e.CDATE, season);
+    // Environment modifications apply from their dates in every season.
+    for (auto& e : ev.environment) e.ODATE = seasonDate(e.ODATE, season);
 
     // The automatic windows.  A bare day of year (below 1000) is left bare:
     // the planting window places it in the year of the day being simulated,

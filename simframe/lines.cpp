@@ -11,7 +11,9 @@ namespace {
 
 constexpr int kProfileUnit = 15;
 
-bool isBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+bool isBlank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
 
 }  // namespace
 
@@ -28,9 +30,9 @@ int32_t FNDSEC(fortio::Units& units, int lun, std::string& section, int32_t& lnu
     return 0;
 }
 
-int32_t NXTLIN(fortio::Units& units, int lun, int32_t& lnum, std::string& line) {
+int32_t NXTLIN(fortio::Units& units, int lun, int32_t& lnum, std::string& line, size_t width) {
     while (true) {
-        if (units.readLine(lun, line, 80) != fortio::kOk) return kLineEnd;
+        if (units.readLine(lun, line, width) != fortio::kOk) return kLineEnd;
         ++lnum;
         if (line[0] == '*') return kLineSection;
         if (line[0] == '!' || line[0] == '@' || isBlank(line)) continue;

@@ -25,10 +25,12 @@ enum LineResult : int32_t { kLineEnd = 0, kLineFound = 1, kLineSection = 2 };
 // when found, 0 at the end of the file.
 int32_t FNDSEC(fortio::Units& units, int lun, std::string& section, int32_t& lnum);
 
-// Returns the next data line (80 characters, blank-padded): kLineFound; a
-// section line ends the search with kLineSection (the line is consumed);
-// kLineEnd at the end of the file or on a read failure.
-int32_t NXTLIN(fortio::Units& units, int lun, int32_t& lnum, std::string& line);
+// Returns the next data line (80 characters, blank-padded; `width` for the
+// files whose lines run wider): kLineFound; a section line ends the search
+// with kLineSection (the line is consumed); kLineEnd at the end of the file
+// or on a read failure.
+int32_t NXTLIN(fortio::Units& units, int lun, int32_t& lnum, std::string& line,
+               size_t width = 80);
 
 // Reads until an "@" line that holds the header name (upper-cased in place,
 // compared upper-cased): kLineFound; a section line first gives

@@ -13,14 +13,14 @@ namespace {
 // One field of a fixed-column record: its first column (1-based), width and
 // kind.  The same description drives the writer and the reader.
 enum class Kind {
-    Int,        // Iw
-    Real,       // Fw.d
-    RoundInt,   // a real written as Iw after rounding to the nearest whole number
-    TruncInt,   // a real written as Iw after cutting toward zero
-    Text,       // Aw, held without trailing blanks
-    Letter,     // A1
-    Literal,    // fixed text (written, not read)
-    Check       // read only: columns that must hold an integer (the number part of a code)
+    Int,       // Iw
+    Real,      // Fw.d
+    RoundInt,  // a real written as Iw after rounding to the nearest whole number
+    TruncInt,  // a real written as Iw after cutting toward zero
+    Text,      // Aw, held without trailing blanks
+    Letter,    // A1
+    Literal,   // fixed text (written, not read)
+    Check      // read only: columns that must hold an integer (the number part of a code)
 };
 
 using Target = std::variant<int32_t*, float*, std::string*, char*, const char*>;
@@ -37,17 +37,31 @@ struct Field {
 
 using Layout = std::vector<Field>;
 
-Field I(int col, int w, int32_t& v, const char* n) { return {col, w, Kind::Int, 0, 0, &v, n}; }
-Field F(int col, int w, int d, float& v, const char* n) { return {col, w, Kind::Real, d, d, &v, n}; }
+Field I(int col, int w, int32_t& v, const char* n) {
+    return {col, w, Kind::Int, 0, 0, &v, n};
+}
+Field F(int col, int w, int d, float& v, const char* n) {
+    return {col, w, Kind::Real, d, d, &v, n};
+}
 // A real read with free decimals: the value on the file always has a point.
 Field Ff(int col, int w, int d, float& v, const char* n) {
     return {col, w, Kind::Real, d, 0, &v, n};
 }
-Field RI(int col, int w, float& v, const char* n) { return {col, w, Kind::RoundInt, 0, 0, &v, n}; }
-Field TI(int col, int w, float& v, const char* n) { return {col, w, Kind::TruncInt, 0, 0, &v, n}; }
-Field A(int col, int w, std::string& v, const char* n) { return {col, w, Kind::Text, 0, 0, &v, n}; }
-Field L(int col, char& v, const char* n) { return {col, 1, Kind::Letter, 0, 0, &v, n}; }
-Field C(int col, int w, const char* n) { return {col, w, Kind::Check, 0, 0, "", n}; }
+Field RI(int col, int w, float& v, const char* n) {
+    return {col, w, Kind::RoundInt, 0, 0, &v, n};
+}
+Field TI(int col, int w, float& v, const char* n) {
+    return {col, w, Kind::TruncInt, 0, 0, &v, n};
+}
+Field A(int col, int w, std::string& v, const char* n) {
+    return {col, w, Kind::Text, 0, 0, &v, n};
+}
+Field L(int col, char& v, const char* n) {
+    return {col, 1, Kind::Letter, 0, 0, &v, n};
+}
+Field C(int col, int w, const char* n) {
+    return {col, w, Kind::Check, 0, 0, "", n};
+}
 Field T(int col, const char* text) {
     return {col, static_cast<int>(std::string_view(text).size()), Kind::Literal, 0, 0, text, ""};
 }
@@ -60,7 +74,8 @@ std::string format(const Layout& layout, std::string& line) {
         std::string text;
         switch (f.kind) {
             case Kind::Int: {
-                text = fortio::fmt("(I" + std::to_string(f.width) + ")", *std::get<int32_t*>(f.target));
+                text = fortio::fmt("(I" + std::to_string(f.width) + ")",
+                                   *std::get<int32_t*>(f.target));
                 if (text.find('*') != std::string::npos) return f.name;
                 break;
             }
@@ -69,7 +84,8 @@ std::string format(const Layout& layout, std::string& line) {
                 const float v = *std::get<float*>(f.target);
                 const double whole = f.kind == Kind::RoundInt ? std::round(v) : std::trunc(v);
                 if (std::fabs(whole) > 2.0e9) return f.name;
-                text = fortio::fmt("(I" + std::to_string(f.width) + ")", static_cast<int32_t>(whole));
+                text =
+                    fortio::fmt("(I" + std::to_string(f.width) + ")", static_cast<int32_t>(whole));
                 if (text.find('*') != std::string::npos) return f.name;
                 break;
             }
@@ -80,7 +96,8 @@ std::string format(const Layout& layout, std::string& line) {
                 const float v = *std::get<float*>(f.target);
                 bool fits = false;
                 for (int d = f.dec; d >= 0 && !fits; --d) {
-                    text = fortio::fmt("(F" + std::to_string(f.width) + "." + std::to_string(d) + ")", v);
+                    text = fortio::fmt(
+                        "(F" + std::to_string(f.width) + "." + std::to_string(d) + ")", v);
                     fits = text.find('*') == std::string::npos;
                 }
                 if (!fits) return f.name;
@@ -114,7 +131,8 @@ std::string format(const Layout& layout, std::string& line) {
 int parse(const Layout& layout, std::string_view record) {
     const std::string line = fortio::padTo(record, 256);
     for (const Field& f : layout) {
-        const std::string field = line.substr(static_cast<size_t>(f.col - 1), static_cast<size_t>(f.width));
+        const std::string field =
+            line.substr(static_cast<size_t>(f.col - 1), static_cast<size_t>(f.width));
         switch (f.kind) {
             case Kind::Int: {
                 const auto v = fortio::parseInt(field);
@@ -149,9 +167,10 @@ int parse(const Layout& layout, std::string_view record) {
 // ---- record layouts -------------------------------------------------------
 
 Layout headerLayout(MiHeader& h) {
-    return {T(1, "*MODEL INPUT FILE"), L(30, h.runMode, "run mode"), I(32, 5, h.runNo, "run"),
-            I(38, 5, h.expNo, "experiment"), I(44, 5, h.trtNo, "treatment"),
-            I(50, 5, h.numTrt, "treatments"), I(56, 5, h.changed, "changed")};
+    return {T(1, "*MODEL INPUT FILE"),      L(30, h.runMode, "run mode"),
+            I(32, 5, h.runNo, "run"),       I(38, 5, h.expNo, "experiment"),
+            I(44, 5, h.trtNo, "treatment"), I(50, 5, h.numTrt, "treatments"),
+            I(56, 5, h.changed, "changed")};
 }
 
 Layout fileLayout(const char* label, MiFile& f, bool withPath) {
@@ -161,8 +180,8 @@ Layout fileLayout(const char* label, MiFile& f, bool withPath) {
 }
 
 Layout generalLayout(MiGeneral& g) {
-    return {I(19, 2, g.NYERS, "NYERS"), I(23, 4, g.NREPS, "NREPS"), L(32, g.START, "START"),
-            I(34, 5, g.SDATE, "SDATE"),  I(40, 5, g.RSEED, "RSEED"), A(46, 25, g.SNAME, "SNAME"),
+    return {I(19, 2, g.NYERS, "NYERS"),    I(23, 4, g.NREPS, "NREPS"), L(32, g.START, "START"),
+            I(34, 5, g.SDATE, "SDATE"),    I(40, 5, g.RSEED, "RSEED"), A(46, 25, g.SNAME, "SNAME"),
             L(76, g.modelOption, "option")};
 }
 
@@ -177,14 +196,23 @@ Layout lettersFrom20(std::initializer_list<std::pair<char*, const char*>> letter
 }
 
 Layout optionsLayout(MiOptions& o) {
-    return lettersFrom20({{&o.WATER, "WATER"}, {&o.NITRO, "NITRO"}, {&o.SYMBI, "SYMBI"},
-                          {&o.PHOSP, "PHOSP"}, {&o.POTAS, "POTAS"}, {&o.DISES, "DISES"},
-                          {&o.CHEM, "CHEM"}, {&o.TILL, "TILL"}});
+    return lettersFrom20({{&o.WATER, "WATER"},
+                          {&o.NITRO, "NITRO"},
+                          {&o.SYMBI, "SYMBI"},
+                          {&o.PHOSP, "PHOSP"},
+                          {&o.POTAS, "POTAS"},
+                          {&o.DISES, "DISES"},
+                          {&o.CHEM, "CHEM"},
+                          {&o.TILL, "TILL"}});
 }
 
 Layout methodsLayout(MiMethods& m) {
-    Layout l = lettersFrom20({{&m.WTHER, "WTHER"}, {&m.INCON, "INCON"}, {&m.LIGHT, "LIGHT"},
-                              {&m.EVAPO, "EVAPO"}, {&m.INFIL, "INFIL"}, {&m.PHOTO, "PHOTO"},
+    Layout l = lettersFrom20({{&m.WTHER, "WTHER"},
+                              {&m.INCON, "INCON"},
+                              {&m.LIGHT, "LIGHT"},
+                              {&m.EVAPO, "EVAPO"},
+                              {&m.INFIL, "INFIL"},
+                              {&m.PHOTO, "PHOTO"},
                               {&m.HYDRO, "HYDRO"}});
     l.push_back(I(62, 1, m.NSWIT, "NSWIT"));
     l.push_back(L(68, m.SOMDY, "SOMDY"));
@@ -192,18 +220,26 @@ Layout methodsLayout(MiMethods& m) {
 }
 
 Layout managementLayout(MiManagement& m) {
-    return lettersFrom20({{&m.PLANT, "PLANT"}, {&m.IRRIG, "IRRIG"}, {&m.FERTI, "FERTI"},
-                          {&m.RESID, "RESID"}, {&m.HARVS, "HARVS"}});
+    return lettersFrom20({{&m.PLANT, "PLANT"},
+                          {&m.IRRIG, "IRRIG"},
+                          {&m.FERTI, "FERTI"},
+                          {&m.RESID, "RESID"},
+                          {&m.HARVS, "HARVS"}});
 }
 
 Layout outputsLayout(MiOutputs& o) {
     Layout l = lettersFrom20({{&o.FNAME, "FNAME"}, {&o.OVVEW, "OVVEW"}, {&o.SUMRY, "SUMRY"}});
     l.push_back(I(37, 2, o.FROPT, "FROPT"));
     int col = 44;
-    for (auto [p, n] : std::initializer_list<std::pair<char*, const char*>>{
-             {&o.GROUT, "GROUT"}, {&o.CAOUT, "CAOUT"}, {&o.WAOUT, "WAOUT"}, {&o.NIOUT, "NIOUT"},
-             {&o.MIOUT, "MIOUT"}, {&o.DIOUT, "DIOUT"}, {&o.LONG, "LONG"}, {&o.CHOUT, "CHOUT"},
-             {&o.OPOUT, "OPOUT"}}) {
+    for (auto [p, n] : std::initializer_list<std::pair<char*, const char*>>{{&o.GROUT, "GROUT"},
+                                                                            {&o.CAOUT, "CAOUT"},
+                                                                            {&o.WAOUT, "WAOUT"},
+                                                                            {&o.NIOUT, "NIOUT"},
+                                                                            {&o.MIOUT, "MIOUT"},
+                                                                            {&o.DIOUT, "DIOUT"},
+                                                                            {&o.LONG, "LONG"},
+                                                                            {&o.CHOUT, "CHOUT"},
+                                                                            {&o.OPOUT, "OPOUT"}}) {
         l.push_back(L(col, *p, n));
         col += 6;
     }
@@ -283,13 +319,12 @@ Layout icLayerLayout(MiIcLayer& l) {
 }
 
 Layout plantingLayout(MiPlanting& p, bool pineapple) {
-    Layout l = {I(4, 5, p.PDATE, "PDATE"),    I(10, 5, p.EDATE, "EDATE"),
-                F(16, 5, 1, p.PPOP, "PPOP"),  F(22, 5, 1, p.PPOE, "PPOE"),
-                L(32, p.PLME, "PLME"),        L(38, p.PLDS, "PLDS"),
-                F(40, 5, 0, p.PLRS, "PLRS"),  F(46, 5, 0, p.PLRD, "PLRD"),
-                F(52, 5, 1, p.PLDP, "PLDP"),  F(58, 5, 0, p.PLWT, "PLWT"),
-                F(64, 5, 0, p.PAGE, "PAGE"),  F(70, 5, 1, p.PENV, "PENV"),
-                F(76, 5, 1, p.PLPH, "PLPH"),  F(82, 5, 1, p.SPRL, "SPRL")};
+    Layout l = {
+        I(4, 5, p.PDATE, "PDATE"),   I(10, 5, p.EDATE, "EDATE"),  F(16, 5, 1, p.PPOP, "PPOP"),
+        F(22, 5, 1, p.PPOE, "PPOE"), L(32, p.PLME, "PLME"),       L(38, p.PLDS, "PLDS"),
+        F(40, 5, 0, p.PLRS, "PLRS"), F(46, 5, 0, p.PLRD, "PLRD"), F(52, 5, 1, p.PLDP, "PLDP"),
+        F(58, 5, 0, p.PLWT, "PLWT"), F(64, 5, 0, p.PAGE, "PAGE"), F(70, 5, 1, p.PENV, "PENV"),
+        F(76, 5, 1, p.PLPH, "PLPH"), F(82, 5, 1, p.SPRL, "SPRL")};
     if (pineapple) {
         l.push_back(I(87, 6, p.piA, "pineapple 1"));
         l.push_back(F(93, 6, 1, p.piB, "pineapple 2"));
@@ -312,10 +347,9 @@ Layout irrigationLayout(MiIrrigation& e) {
 
 Layout fertilizerLayout(MiFertilizer& e) {
     return {I(4, 5, e.FDATE, "FDATE"),   A(10, 5, e.FMCD, "FMCD"),    C(12, 3, "FMCD"),
-            A(16, 5, e.FACD, "FACD"),
-            F(22, 5, 0, e.FDEP, "FDEP"), F(28, 5, 0, e.FAMN, "FAMN"), F(34, 5, 0, e.FAMP, "FAMP"),
-            F(40, 5, 0, e.FAMK, "FAMK"), F(46, 5, 0, e.FAMC, "FAMC"), F(52, 5, 0, e.FAMO, "FAMO"),
-            A(58, 5, e.FOCD, "FOCD")};
+            A(16, 5, e.FACD, "FACD"),    F(22, 5, 0, e.FDEP, "FDEP"), F(28, 5, 0, e.FAMN, "FAMN"),
+            F(34, 5, 0, e.FAMP, "FAMP"), F(40, 5, 0, e.FAMK, "FAMK"), F(46, 5, 0, e.FAMC, "FAMC"),
+            F(52, 5, 0, e.FAMO, "FAMO"), A(58, 5, e.FOCD, "FOCD")};
 }
 
 Layout residueLayout(MiResidue& e) {
@@ -325,8 +359,9 @@ Layout residueLayout(MiResidue& e) {
 }
 
 Layout chemicalLayout(MiChemical& e) {
-    return {I(4, 5, e.CDATE, "CDATE"),     A(10, 5, e.CHCOD, "CHCOD"), F(16, 5, 2, e.CHAMT, "CHAMT"),
-            A(22, 5, e.CHME, "CHME"),      F(28, 5, 2, e.CHDEP, "CHDEP"), A(34, 5, e.CHT, "CHT"),
+    return {I(4, 5, e.CDATE, "CDATE"),         A(10, 5, e.CHCOD, "CHCOD"),
+            F(16, 5, 2, e.CHAMT, "CHAMT"),     A(22, 5, e.CHME, "CHME"),
+            F(28, 5, 2, e.CHDEP, "CHDEP"),     A(34, 5, e.CHT, "CHT"),
             A(39, 42, e.text, "chemical text")};
 }
 
@@ -361,9 +396,9 @@ Layout environmentLayout(MiEnvironment& e) {
 }
 
 Layout harvestLayout(MiHarvest& e) {
-    return {I(4, 5, e.HDATE, "HDATE"), A(10, 5, e.HSTG, "HSTG"),  C(13, 2, "HSTG"),
-            A(16, 5, e.HCOM, "HCOM"),
-            A(22, 5, e.HSIZE, "HSIZE"), F(28, 5, 0, e.HPC, "HPC"), F(34, 5, 0, e.HBPC, "HBPC")};
+    return {I(4, 5, e.HDATE, "HDATE"),  A(10, 5, e.HSTG, "HSTG"),   C(13, 2, "HSTG"),
+            A(16, 5, e.HCOM, "HCOM"),   A(22, 5, e.HSIZE, "HSIZE"), F(28, 5, 0, e.HPC, "HPC"),
+            F(34, 5, 0, e.HBPC, "HBPC")};
 }
 
 Layout soilHeadLayout(MiSoil& s) {
@@ -378,15 +413,16 @@ Layout soilSiteLayout(MiSoil& s) {
 }
 
 Layout soilSurfaceLayout(MiSoil& s) {
-    return {A(2, 5, s.SCOM, "SCOM"),     F(8, 5, 2, s.SALB, "SALB"),  F(14, 5, 1, s.SLU1, "SLU1"),
-            F(20, 5, 2, s.SLDR, "SLDR"), F(26, 5, 0, s.SLRO, "SLRO"), F(32, 5, 2, s.SLNF, "SLNF"),
-            F(38, 5, 2, s.SLPF, "SLPF"), A(44, 5, s.SMHB, "SMHB"),    A(50, 5, s.SMPX, "SMPX"),
+    return {A(2, 5, s.SCOM, "SCOM"),     F(8, 5, 2, s.SALB, "SALB"),    F(14, 5, 1, s.SLU1, "SLU1"),
+            F(20, 5, 2, s.SLDR, "SLDR"), F(26, 5, 0, s.SLRO, "SLRO"),   F(32, 5, 2, s.SLNF, "SLNF"),
+            F(38, 5, 2, s.SLPF, "SLPF"), A(44, 5, s.SMHB, "SMHB"),      A(50, 5, s.SMPX, "SMPX"),
             A(56, 5, s.SMKE, "SMKE"),    A(62, 5, s.code4, "soil code")};
 }
 
 Layout soilLayerLayout(MiSoilLayer& l) {
-    static const char* names[15] = {"SLLL", "SDUL", "SSAT", "SRGF", "SSKS", "SBDM", "SLOC", "SLCL",
-                                    "SLSI", "SLCF", "SLNI", "SLHW", "SLHB", "SCEC", "soil value"};
+    static const char* names[15] = {"SLLL", "SDUL", "SSAT", "SRGF", "SSKS",
+                                    "SBDM", "SLOC", "SLCL", "SLSI", "SLCF",
+                                    "SLNI", "SLHW", "SLHB", "SCEC", "soil value"};
     static constexpr int dec[15] = {3, 3, 3, 3, 3, 2, 2, 1, 1, 1, 2, 1, 1, 1, 1};
     Layout out = {F(2, 5, 0, l.SLB, "SLB")};
     for (size_t i = 0; i < 15; ++i) {
@@ -399,7 +435,8 @@ Layout soilLayerLayout(MiSoilLayer& l) {
 
 Layout soilSecondLayout(MiSoilLayer& l) {
     Layout out = {F(2, 5, 0, l.SLB, "SLB")};
-    for (size_t i = 0; i < 8; ++i) out.push_back(F(8 + 6 * static_cast<int>(i), 5, 1, l.second[i], "soil value"));
+    for (size_t i = 0; i < 8; ++i)
+        out.push_back(F(8 + 6 * static_cast<int>(i), 5, 1, l.second[i], "soil value"));
     return out;
 }
 
@@ -416,28 +453,56 @@ Layout cultivarRecordLayout(MiCultivar& c, const CultivarLayout& g, size_t recor
     for (size_t i = first; i < last; ++i) {
         // A blank and F5.d for the sunflower group, F6.d for the others.
         const int w = g.blankSeparated ? 5 : 6;
-        l.push_back(Ff(g.blankSeparated ? col + 1 : col, w, g.decimals[i], c.coef[i], "coefficient"));
+        l.push_back(
+            Ff(g.blankSeparated ? col + 1 : col, w, g.decimals[i], c.coef[i], "coefficient"));
         col += 6;
     }
     return l;
 }
 
-// True when the two-letter code is one of the codes listed in `codes`.
+// True when the crop code stands anywhere in the text of a group's codes.
 bool inList(std::string_view codes, std::string_view crop) {
-    if (crop.size() != 2) return false;
-    for (size_t i = 0; i + 1 < codes.size(); i += 2) {
-        if (codes.substr(i, 2) == crop) return true;
-    }
-    return false;
+    return crop.size() == 2 && codes.find(crop) != std::string_view::npos;
 }
 
-const char* kSection[] = {"*FILES", "*SIMULATION CONTROL", "!AUTOMATIC MANAGEM", "*EXP.DETAILS",
-                          "*TREATMENTS", "*CULTIVARS", "*FIELDS", "*INITIAL CONDITIONS",
-                          "*PLANTING DETAILS", "*IRRIGATION", "*FERTILIZERS", "*RESIDUES",
-                          "*CHEMICALS", "*TILLAGE", "*ENVIRONMENT", "*HARVEST", "*SOIL",
+const char* kSection[] = {"*FILES",
+                          "*SIMULATION CONTROL",
+                          "!AUTOMATIC MANAGEM",
+                          "*EXP.DETAILS",
+                          "*TREATMENTS",
+                          "*CULTIVARS",
+                          "*FIELDS",
+                          "*INITIAL CONDITIONS",
+                          "*PLANTING DETAILS",
+                          "*IRRIGATION",
+                          "*FERTILIZERS",
+                          "*RESIDUES",
+                          "*CHEMICALS",
+                          "*TILLAGE",
+                          "*ENVIRONMENT",
+                          "*HARVEST",
+                          "*SOIL",
                           "*CULTIVAR"};
-enum SectionIndex { sFILES, sSIM, sAUTO, sEXP, sTRT, sCULS, sFLD, sINIT, sPLANT, sIRR, sFERT,
-                    sRES, sCHEM, sTILL, sENV, sHARV, sSOIL, sCUL };
+enum SectionIndex {
+    sFILES,
+    sSIM,
+    sAUTO,
+    sEXP,
+    sTRT,
+    sCULS,
+    sFLD,
+    sINIT,
+    sPLANT,
+    sIRR,
+    sFERT,
+    sRES,
+    sCHEM,
+    sTILL,
+    sENV,
+    sHARV,
+    sSOIL,
+    sCUL
+};
 
 }  // namespace
 
@@ -450,7 +515,10 @@ CultivarLayout cultivarLayout(std::string_view crop) {
         std::vector<int> decimals;
     };
     static const std::vector<Group> groups = {
-        {"PNSBBNTMPECHPPPRC3C4G0G1G2G3G4G5G6G7G8G9VB", 31, false, 15,
+        {"PNSBBNTMPECHPPPRC3C4G0G1G2G3G4G5G6G7G8G9VB",
+         31,
+         false,
+         15,
          {2, 3, 2, 2, 2, 2, 2, 3, 1, 1, 2, 3, 2, 2, 2}},
         {"CS", 31, false, 15, {1, 1, 2, 1, 1, 2, 0, 3, 2, 0, 0, 0, 0, 0, 0}},
         {"MZ", 32, false, 6, {1, 3, 1, 1, 2, 2}},
@@ -475,7 +543,8 @@ CultivarLayout cultivarLayout(std::string_view crop) {
     return {};
 }
 
-std::string writeModelInput(fortio::Units& units, int lun, const ModelInput& input, int32_t& records) {
+std::string writeModelInput(fortio::Units& units, int lun, const ModelInput& input,
+                            int32_t& records) {
     ModelInput mi = input;  // the layouts point into a copy that may be adjusted
     records = 0;
     std::string line;
@@ -545,7 +614,8 @@ std::string writeModelInput(fortio::Units& units, int lun, const ModelInput& inp
     PUT(put(irrigSettingsLayout(mi.irrigSettings), "*IRRIGATION"));
 
     auto events = [&](auto& list, size_t limit, auto layout, SectionIndex s) -> std::string {
-        if (list.size() > limit) return std::string(kSection[s]) + ": more events than the list holds";
+        if (list.size() > limit)
+            return std::string(kSection[s]) + ": more events than the list holds";
         for (auto& e : list) PUT(put(layout(e), kSection[s]));
         return {};
     };
@@ -585,7 +655,8 @@ std::string writeModelInput(fortio::Units& units, int lun, const ModelInput& inp
             return "*CULTIVAR: " + std::to_string(group.decimals.size()) + " coefficients expected";
         }
         const size_t recs = (group.decimals.size() + group.perRecord - 1) / group.perRecord;
-        for (size_t r = 0; r < recs; ++r) PUT(put(cultivarRecordLayout(mi.cultivar, group, r), "*CULTIVAR"));
+        for (size_t r = 0; r < recs; ++r)
+            PUT(put(cultivarRecordLayout(mi.cultivar, group, r), "*CULTIVAR"));
     }
 #undef PUT
     return {};
@@ -596,7 +667,8 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
     std::string line;
     const auto lineNo = [&] { return units.position(lun); };
     const auto next = [&]() -> const std::string& {
-        if (units.readLine(lun, line) != fortio::kOk) ERRSTP(key, ioerr::kEnd, fileName, lineNo() + 1);
+        if (units.readLine(lun, line) != fortio::kOk)
+            ERRSTP(key, ioerr::kEnd, fileName, lineNo() + 1);
         return line;
     };
     const auto record = [&](const Layout& layout) {
@@ -699,7 +771,8 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
     for (size_t i = 0; i < kMaxLayers; ++i) {
         MiSoilLayer layer;
         if (next()[0] == '*') ERRSTP(key, ioerr::kSection, fileName, lineNo());
-        if (parse(soilLayerLayout(layer), line) != 0) ERRSTP(key, ioerr::kField, fileName, lineNo());
+        if (parse(soilLayerLayout(layer), line) != 0)
+            ERRSTP(key, ioerr::kField, fileName, lineNo());
         if (i > 0 && layer.SLB <= mi.soil.layers.back().SLB) break;
         mi.soil.layers.push_back(layer);
         if (i + 1 == kMaxLayers) next();

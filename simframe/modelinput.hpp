@@ -57,14 +57,13 @@ struct MiGeneral {
 };
 
 struct MiOptions {
-    char WATER = ' ', NITRO = ' ', SYMBI = ' ', PHOSP = ' ', POTAS = ' ', DISES = ' ',
-         CHEM = ' ', TILL = ' ';
+    char WATER = ' ', NITRO = ' ', SYMBI = ' ', PHOSP = ' ', POTAS = ' ', DISES = ' ', CHEM = ' ',
+         TILL = ' ';
     bool operator==(const MiOptions&) const = default;
 };
 
 struct MiMethods {
-    char WTHER = ' ', INCON = ' ', LIGHT = ' ', EVAPO = ' ', INFIL = ' ', PHOTO = ' ',
-         HYDRO = ' ';
+    char WTHER = ' ', INCON = ' ', LIGHT = ' ', EVAPO = ' ', INFIL = ' ', PHOTO = ' ', HYDRO = ' ';
     int32_t NSWIT = 0;
     char SOMDY = ' ';
     bool operator==(const MiMethods&) const = default;
@@ -78,8 +77,8 @@ struct MiManagement {
 struct MiOutputs {
     char FNAME = ' ', OVVEW = ' ', SUMRY = ' ';
     int32_t FROPT = 0;
-    char GROUT = ' ', CAOUT = ' ', WAOUT = ' ', NIOUT = ' ', MIOUT = ' ', DIOUT = ' ',
-         LONG = ' ', CHOUT = ' ', OPOUT = ' ';
+    char GROUT = ' ', CAOUT = ' ', WAOUT = ' ', NIOUT = ' ', MIOUT = ' ', DIOUT = ' ', LONG = ' ',
+         CHOUT = ' ', OPOUT = ' ';
     bool operator==(const MiOutputs&) const = default;
 };
 
@@ -236,7 +235,23 @@ struct MiSoilLayer {
     std::array<float, 8> second{};
     bool operator==(const MiSoilLayer&) const = default;
 };
-enum SoilProp { SLLL, SDUL, SSAT, SRGF, SSKS, SBDM, SLOC, SLCL, SLSI, SLCF, SLNI, SLHW, SLHB, SCEC, SLX1 };
+enum SoilProp {
+    SLLL,
+    SDUL,
+    SSAT,
+    SRGF,
+    SSKS,
+    SBDM,
+    SLOC,
+    SLCL,
+    SLSI,
+    SLCF,
+    SLNI,
+    SLHW,
+    SLHB,
+    SCEC,
+    SLX1
+};
 
 struct MiSoil {
     std::string id, source, texture;
@@ -316,8 +331,8 @@ std::string writeModelInput(fortio::Units& units, int lun, const ModelInput& mi,
 // Reads the whole file from its first record on an open unit.  A record that
 // does not convert is a keyed error with `key` (the reading routine), the
 // file name and the line number.
-void readModelInput(fortio::Units& units, int lun, std::string_view fileName,
-                    std::string_view key, ModelInput& mi);
+void readModelInput(fortio::Units& units, int lun, std::string_view fileName, std::string_view key,
+                    ModelInput& mi);
 
 // Reads record 1 only (what the drivers need).  False when it cannot be read.
 bool readModelInputHeader(const std::string& fileName, MiHeader& header);

@@ -15,6 +15,7 @@
 namespace simframe {
 
 using LayerArray = std::array<float, kMaxLayers>;
+using HourArray = std::array<float, 24>;
 
 // Output file numbers, fixed for the whole run.
 struct OUTUNT {
@@ -33,6 +34,21 @@ struct RUNDAT {
     int32_t SDATE = 0, PDATE = 0, CURDAT = 0, DAS = 0, DAP = 0;
     int32_t RSEED = 0;
     int32_t NPHASE = 13, NOTYET = 100000;
+    int32_t HMTDAT = -99, HMTDAS = 0;  // date and day number of harvest maturity
+    std::array<int32_t, 20> STGDAT{};  // stage dates; stage n is element n-1
+    // The legume's development phases and stages (set by its phenology).
+    // Phase j is element j-1.  Stage day numbers are days after the start of
+    // simulation and hold NOTYET until reached; stage dates are YYDDD and hold
+    // -99 until reached.
+    std::array<int32_t, 20> PHTYPE{};  // response type (1-5) of each phase
+    std::array<int32_t, 20> PHPRIO{};  // the STGDAS entry whose day opens each phase
+    std::array<int32_t, 20> STGDAS{};  // day each phase was opened (stage j opens phase j+1)
+    int32_t EMRDAS = 100000, UNIDAS = 100000, JUVDAS = 100000, INDDAS = 100000, FLWDAS = 100000,
+            PEGDAS = 100000, PODDAS = 100000, SEDDAS = 100000, EPDDAS = 100000, PMTDAS = 100000,
+            MSNDAS = 100000, ELFDAS = 100000;
+    int32_t EMRDAT = -99, FLWDAT = -99, PEGDAT = -99, PODDAT = -99, SEDDAT = -99, PMTDAT = -99;
+    int32_t REPNO = 0;  // reproductive stage number (0 induction ... 8 harvest maturity)
+    std::array<std::string, 20> STNAME{};  // stage names, 10 characters each
     bool operator==(const RUNDAT&) const = default;
 };
 
@@ -82,6 +98,7 @@ struct IDENTS {
     // General record fields the programs carry but do not simulate with.
     int32_t NREPS = 0;
     char START = ' ';
+    char EMFLAG = ' ';  // "E": the crop emerges on the planting day (no reader sets it)
     std::string SNAME;
     char modelOption = ' ';
     bool operator==(const IDENTS&) const = default;
@@ -134,6 +151,14 @@ struct SOILPR {
         SLSI{}, SLCF{}, SLNI{}, SLHW{}, SLHB{}, SCEC{}, SLX1{};
     std::array<std::array<float, 8>, kMaxLayers> second{};  // second layer block by layer
     float DEPMAX = 0;  // profile depth, cm
+    LayerArray SW{};   // water content of the day, volume fraction
+    // Completed by the water balance on the season's first day.
+    float SCSRET = 0;  // curve-number retention, mm: 254 x (100/SLRO - 1)
+    float EVFLOR = 0;  // fraction of LL(1) down to which soil evaporation can dry layer 1
+    LayerArray LAYUPT{};  // root water uptake of each layer, cm/day
+    // Species values for root water uptake (the species file fills them).
+    float UPTRAT = 0;  // uptake/potential transpiration ratio below which TURFAC falls
+    float RTAIR = 0;   // air-filled porosity (SAT - SW) below which roots lack air
     bool operator==(const SOILPR&) const = default;
 };
 
@@ -195,12 +220,207 @@ struct HRDAY {
     float ELEV = 0;             // station elevation, m
     float CO2 = 0;              // atmospheric CO2, vpm
     float TAV = 0, TAMP = 0;    // annual mean temperature and amplitude of the monthly means
+    // Hourly values of the day in solar time; hour H (1-24) is element H-1.
+    HourArray AZIMHR{};  // solar azimuth, degrees from south
+    HourArray ELEVHR{};  // solar elevation, degrees (a positive one is at least 1)
+    HourArray DIFPHR{};  // diffuse fraction of PAR
+    HourArray DIFRHR{};  // diffuse fraction of solar radiation
+    HourArray PARHR{};   // PAR, micromol m-2 s-1
+    HourArray RADHR{};   // solar radiation, W m-2
+    HourArray RHUMHR{};  // relative humidity, percent
+    HourArray TMPHR{};   // air temperature, degrees C
+    HourArray WINDHR{};  // wind speed at the reference height, m s-1
+    float TMEAN = 0;     // mean of the 24 hourly temperatures
+    float TDAY = 0;      // mean of the hourly temperatures from sunrise to sunset
     bool operator==(const HRDAY&) const = default;
+};
+
+// What the weather routine keeps from one day to the next.
+struct WTHSTA {
+    int32_t LINWTH = 0;  // number of the weather file's line read last
+    std::string INSI;    // station code of the weather file
+    float CO2STA = 0;    // CO2 of the weather file's station line (0 with generated weather)
+    float DEC = 0;       // solar declination of the day, degrees
+    float DSINBE = 0;    // daily integral of the sine of solar elevation, low sun corrected, s
+    float SCLR = 0;      // solar constant, W m-2
+    bool operator==(const WTHSTA&) const = default;
+};
+
+// The environment modifications in effect: one (additive, multiplicative)
+// pair for each of DAYL, SRAD, TMAX, TMIN, RAIN, CO2, DEW and WIND.
+using WMFactors = std::array<std::array<float, 2>, 8>;
+struct ENVFAC {
+    WMFactors WMFAC{};  // all zero until an entry first applies
+    char WMOD = ' ';    // 'Y' when a pair differs from (0, 1), 'N' otherwise; blank at start
+    bool operator==(const ENVFAC&) const = default;
+};
+
+// Monthly generator parameters: 12 months (January first) of 14 columns.
+using WgTable = std::array<std::array<float, 14>, 12>;
+
+// The weather generator's state.  The tables are built on each season's
+// first day; the seeds of the random number source run on from season to
+// season (and from run to run through the season state file).
+struct WGNSTA {
+    std::array<int32_t, 4> SEEDS{};  // L1..L4 of UNIRND
+    WgTable TABLE{};                 // parameters by month
+    WgTable CORR{};                  // their corrections (MONCOR)
+    int32_t MONTH = 0;               // interpolation month, 1-12
+    int32_t MIDDAT = 0;              // middle day of that month, YYDDD
+    int32_t ENDDAT = 0;              // last day of the current calendar month, YYDDD
+    int32_t NEWMON = 0;              // 1 once the interpolation month's calendar month began
+    int32_t WETPRV = 0;              // 1 when the previous day was wet
+    std::array<float, 3> RESID{};    // previous day's residuals of TMAX, TMIN, SRAD
+    bool operator==(const WGNSTA&) const = default;
+};
+
+// Soil temperature by layer, degrees C, and what its daily step keeps.
+struct SNPOOL {
+    LayerArray TSOIL{};
+    float HOTDAY = 0;  // day of year of the warmest air: 20 south, 200 north of the equator
+    float WFAC = 0;    // water scaling factor, 0.356 - 0.144 x mean bulk density
+    float DPMAX = 0;   // greatest damping depth, mm
+    float DPLOG = 0;   // ln(500 / DPMAX)
+    float STALB = 0;   // soil albedo
+    float TSRFSM = 0;  // sum of the five remembered surface temperatures
+    std::array<float, 5> TSRF5{};  // the remembered surface temperatures, newest first
+    float DFAC = 0;     // damping factor: the bulk-density factor, then the day's water factor
+    LayerArray ZMID{};  // depth of the middle of each layer, mm
+    float TAV = 0, TAMP = 0;  // annual mean air temperature and amplitude in use
+    float ZPROF = 0;          // depth of the profile, mm
+    bool operator==(const SNPOOL&) const = default;
+};
+
+// Soil mineral nitrogen and soil chemistry by layer.
+struct SNLAYR {
+    LayerArray NH4{}, NO3{};     // ammonium and nitrate, kg N/ha
+    LayerArray SNH4{}, SNO3{};   // their concentrations, mg/kg
+    LayerArray KGPPM{};          // kg/ha to mg/kg: 1 / (SBDM x thickness x 0.1)
+    LayerArray SBDM{};           // bulk density, g/cm3
+    LayerArray SLHW{};           // pH
+    LayerArray UREA{}, SUREA{};  // urea not yet hydrolysed, kg N/ha and mg/kg
+    LayerArray ADCOEF{};         // adsorption coefficient of the soluble pools (none: 0)
+    bool operator==(const SNLAYR&) const = default;
+};
+
+// Soil organic matter by layer: fresh organic matter in three pools and humus.
+struct SOMLYR {
+    LayerArray FRSOM{};                 // fresh organic matter, kg dry matter/ha
+    LayerArray FRSON{};                 // its nitrogen, kg N/ha
+    std::array<LayerArray, 3> FRSPL{};  // carbohydrate, cellulose, lignin, kg/ha
+    LayerArray SLOC{};                  // organic carbon, %
+    LayerArray HUMC{};                  // humus carbon, kg C/ha
+    LayerArray HUMN{};                  // humus nitrogen, kg N/ha
+    float DMINR = 0;                    // potential humus decomposition rate, 1/day
+    float TFRSOM = 0, TFRSON = 0;       // profile sums of FRSOM and FRSON
+    bool operator==(const SOMLYR&) const = default;
+};
+
+// Nitrogen transformation state by layer.
+struct NTRLYR {
+    LayerArray NITCAP{};         // nitrification capacity index, 0.05 to 1
+    LayerArray NWFPRV{};         // the layer's water factor of the previous day
+    LayerArray NTFPRV{};         // the layer's temperature factor of the previous day
+    LayerArray NPHFAC{};         // pH factor of nitrification
+    LayerArray HUMCN{};          // C:N ratio of the humus
+    float THUMC = 0, THUMN = 0;  // profile sums of HUMC and HUMN
+    bool operator==(const NTRLYR&) const = default;
+};
+
+// Organic matter parameters of the residue type in force.
+struct SOMPAR {
+    float KCARB = 0, KCELL = 0, KLIGN = 0;  // potential decomposition rates of the pools, 1/day
+    float PCARB = 0, PCELL = 0, PLIGN = 0;  // pool proportions of newly added residue
+    float RTCNR = 0;                        // C:N ratio of the initial root residue
+    float DSNCV = 0;  // depth to which soil C and N are summed for the carbon output, cm
+    bool operator==(const SOMPAR&) const = default;
+};
+
+// Profile totals of the soil nitrogen day, the season's nitrogen accounts
+// and the application state.  Amounts in kg N/ha.
+struct SNDAY {
+    float TNO3 = 0, TNH4 = 0;  // profile nitrate and ammonium after the day
+    float TMINN = 0;           // TNO3 + TNH4
+    float CUMDEN = 0;          // denitrified so far
+    float NLEACH = 0;          // leached below the profile so far
+    int8_t UREFLG = 0;         // 1 while fertilizer urea awaits hydrolysis
+    int32_t UREDAY = 0;        // day of year on which the urea left becomes ammonium
+    // Applications of the season.
+    int32_t NAPFER = 0;  // fertilizer applications
+    float AMTFER = 0;    // fertilizer N applied (counted whatever the material)
+    int32_t NAPRES = 0;  // residue applications
+    float AMTRES = 0;    // residue added, kg dry matter/ha
+    int32_t LASTAD = 0;  // date of the last automatic fertilizer application, YYDDD
+    // What entered the soil and what the transformations moved.
+    float FERSOL = 0;  // fertilizer N placed in the soil
+    float RESSOL = 0;  // residue N placed in the soil (initial residue included)
+    float CUMHYD = 0;  // urea hydrolysed
+    float CUMMIN = 0;  // gross mineralisation (decomposition and humus)
+    float CUMIMM = 0;  // immobilisation
+    float CUMNIT = 0;  // nitrified (net of the amount moved back to ammonium)
+    bool operator==(const SNDAY&) const = default;
+};
+
+// Water balance state of the day and the season.  Daily amounts in mm,
+// profile totals in cm.
+struct WBSTAT {
+    float EP = 0;  // the day's plant transpiration, mm (TRANS of the day)
+    float ESTG1 = 0, ESTG2 = 0;  // soil evaporation since wetting in stages 1 and 2, mm
+    float TSTG2 = 0;             // time in stage 2, days
+    float TLL = 0, TSW = 0, TSAT = 0;  // profile totals of LL, SW and SAT x thickness, cm
+    float EXTSW = 0;                   // extractable water, max(0, TSW - TLL), cm
+    float TSWINI = 0;                  // TSW of the season's first day, cm
+    LayerArray ESW{};                  // DUL - LL of each layer
+    float SOILEV = 0, TRANS = 0, EVAPT = 0, POTET = 0;  // the day's evaporation terms
+    float CUMSE = 0, CUMTR = 0, CUMET = 0, CUMPOT = 0;  // their season totals
+    float AERSTR = 0;      // aeration stress index of the day, 0..1
+    LayerArray RTLDEN{};   // root length density, cm/cm3 (the root growth writes it)
+    float RTDEP = 0;       // rooting depth, cm
+    float WINPUT = 0;      // rain plus irrigation of the day
+    float CUMPRC = 0, CUMROF = 0, CUMDRN = 0;  // season totals of rain, runoff, drainage
+    float DRAIN = 0;       // drainage out of the bottom of the profile today
+    int32_t DRNFLG = 0;    // 1 when any layer drained today
+    float WFTRAN = 1;      // water-deficit factor of the day, 1 = none
+    float TURFAC = 1;      // turgor factor of the day, 1 = none
+    float SWFOLD = 1;      // WFTRAN of four days before
+    float TOTUPT = 0;      // total root water uptake (capacity, then actual), cm
+    float UPTMAX = 0;      // greatest uptake per unit root length, cm3/cm/day (species)
+    float WTDEP = 0;       // depth of the water table (top of the saturated zone), cm
+    // Irrigation of the season and what automatic irrigation reads the next
+    // day: available-water fraction and deficit (cm) of the top IMDEP cm.
+    int32_t NIRAPP = 0;    // irrigations applied
+    float IRRCUM = 0;      // gross irrigation applied, mm
+    float AWFRAC = 1, AWDEF = 0;
+    bool operator==(const WBSTAT&) const = default;
+};
+
+// What the water balance keeps of the layers and of the day between its
+// routines and from day to day.
+struct SWLAYR {
+    LayerArray UPTEXP{};  // root uptake exponent of each layer
+    LayerArray DNFLOW{};  // saturated flow out of the bottom of each layer today, cm
+    LayerArray UPFLOW{};  // unsaturated flow across the bottom of each layer today, cm, up > 0
+    std::array<float, 5> SWFMEM{1, 1, 1, 1, 1};  // the last five WFTRAN, newest first
+    float SNOWST = 0;  // snow store, mm; carried over between seasons
+    float IRRAMT = 0;  // irrigation entering the soil today, mm
+    float RUNOFF = 0;  // surface runoff today, mm
+    float INFLMM = 0, INFLCM = 0;  // water infiltrating at the surface today, mm and cm
+    float POTSE = 0;   // potential soil evaporation today, mm
+    bool operator==(const SWLAYR&) const = default;
+};
+
+// The run control's own values that the daily routines read.
+struct RUNCTL {
+    int32_t SEASON = 1;    // the season being simulated, 1 for the first
+    int32_t ENDDAT = -99;  // season end date; -99 while the season goes on
+    int32_t YEAR = 0, DOY = 0;  // the parts of CURDAT
+    bool operator==(const RUNCTL&) const = default;
 };
 
 // The framework's part of a model program's state.
 struct SimState {
     OUTUNT units;
+    RUNCTL control;
     RUNDAT run;
     FNAMES names;
     IDENTS ids;
@@ -211,6 +431,18 @@ struct SimState {
     SOILPR soil;
     AUTOMG autoMgmt;
     EVENTS events;
+    HRDAY weather;
+    WTHSTA weatherReader;
+    ENVFAC envFactors;
+    WGNSTA generator;
+    SNPOOL soilTemp;
+    SNLAYR soilN;
+    SOMLYR soilOM;
+    NTRLYR ntrans;
+    SOMPAR somPar;
+    SNDAY nitroDay;
+    WBSTAT water;
+    SWLAYR layerWater;
     bool operator==(const SimState&) const = default;
 };
 

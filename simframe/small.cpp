@@ -6,7 +6,9 @@
 
 namespace simframe {
 
-char UPCHAR(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char UPCHAR(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 void upcase(std::string& text) {
     for (char& c : text) c = UPCHAR(c);
@@ -73,7 +75,9 @@ void CLRSCR(std::ostream& out) {
     out << " \x1b[2J\n\n\n\n\n\n\n" << std::flush;
 }
 
-void CLRHOM(std::ostream& out) { out << " \x1b[2J\n \x1b[0;0H\n" << std::flush; }
+void CLRHOM(std::ostream& out) {
+    out << " \x1b[2J\n \x1b[0;0H\n" << std::flush;
+}
 
 void CURSET(std::string_view row, std::ostream& out) {
     out << " \x1b[" << fortio::padTo(row, 2) << ";0H\n" << std::flush;

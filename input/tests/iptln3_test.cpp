@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vorta/testing.hpp"
+
 #include "input/iptln3.hpp"
 #include "simframe/iprun.hpp"
 
@@ -16,12 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readText(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using vortatest::readText;
 
 ModelInput readRecords(const fs::path& file) {
     fortio::Units units;
@@ -48,7 +45,7 @@ ExpState stateOf(const ModelInput& mi) {
     s.TRTNO = mi.header.trtNo;
     s.NTRT = mi.header.numTrt;
     s.INCHG = mi.header.changed;
-    s.MODEL = mi.files.model;
+    s.MODELFILE = mi.files.model;
     s.FILEX = mi.files.filex.name;
     s.FILEA = mi.files.filea.name;
     s.FILET = mi.files.filet.name;
@@ -90,20 +87,9 @@ ExpState stateOf(const ModelInput& mi) {
     return s;
 }
 
-class Iptln3Test : public testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("vorta_iptln3_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
+class Iptln3Test : public vortatest::ScratchDirTest {
+  protected:
     fs::path fixture(const char* name) { return fs::path(MODEL_INPUT_FIXTURES) / name; }
-    fs::path dir_, old_;
 };
 
 }  // namespace
@@ -135,8 +121,9 @@ TEST_F(Iptln3Test, RecordShapes) {
     std::string text = readText("TRELON35.INP");
     EXPECT_TRUE(text.starts_with("*MODEL INPUT FILE            A     3     1     2     5     0\n"));
     // Without irrigation events: the section line and its settings record only.
-    EXPECT_NE(text.find("*IRRIGATION\n   1.000   30.   50.  100. GS000 IR001  10.0\n*FERTILIZERS\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("*IRRIGATION\n   1.000   30.   50.  100. GS000 IR001  10.0\n*FERTILIZERS\n"),
+        std::string::npos);
     // Planting ends at column 86 for crops other than pineapple.
     EXPECT_NE(text.find("-99.0 -99.0   0.0\n*IRRIGATION"), std::string::npos);
 
@@ -148,8 +135,10 @@ TEST_F(Iptln3Test, RecordShapes) {
     s.planting.piD = 250;
     IPTLN3(s);
     text = readText("TRELON35.INP");
-    EXPECT_NE(text.find("-99.0 -99.0   0.0   120   2.5    15   250\n*IRRIGATION"), std::string::npos);
-    EXPECT_TRUE(text.ends_with("*CULTIVAR\nVR0001 KELLA MID        SB0602  100.0  80.0  250.   8.0  0.85  90.0\n"));
+    EXPECT_NE(text.find("-99.0 -99.0   0.0   120   2.5    15   250\n*IRRIGATION"),
+              std::string::npos);
+    EXPECT_TRUE(text.ends_with(
+        "*CULTIVAR\nVR0001 KELLA MID        SB0602  100.0  80.0  250.   8.0  0.85  90.0\n"));
 }
 
 TEST_F(Iptln3Test, UnwritableValueIsKeyedAndLeavesNoFile) {

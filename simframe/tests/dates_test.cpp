@@ -22,19 +22,23 @@ TEST(Dates, SplitJoinAndYearLength) {
 }
 
 TEST(Dates, DifferencesAndShifts) {
-    struct Dif { int32_t d1, d2, expected; };
+    struct Dif {
+        int32_t d1, d2, expected;
+    };
     const Dif difs[] = {
-        {85365, 86001, 1},  {84001, 85001, 366}, {85100, 85090, -10}, {85001, 85001, 0},
-        {84366, 85001, 1},  {99365, 100001, 1},  {100001, 99365, -1}, {366, 1001, 1},
-        {365, 366, 1},      {1001, 366, -1},     {99001, 101001, 731},
+        {85365, 86001, 1}, {84001, 85001, 366}, {85100, 85090, -10},  {85001, 85001, 0},
+        {84366, 85001, 1}, {99365, 100001, 1},  {100001, 99365, -1},  {366, 1001, 1},
+        {365, 366, 1},     {1001, 366, -1},     {99001, 101001, 731},
     };
     for (const auto& c : difs) {
         EXPECT_EQ(DAYDIF(c.d1, c.d2), c.expected) << c.d1 << " -> " << c.d2;
     }
 
-    struct Add { int32_t date, days, expected; };
+    struct Add {
+        int32_t date, days, expected;
+    };
     const Add adds[] = {
-        {85365, 1, 86001}, {84365, 1, 84366}, {85001, -1, 84366}, {99365, 1, 100001},
+        {85365, 1, 86001}, {84365, 1, 84366}, {85001, -1, 84366},  {99365, 1, 100001},
         {366, 1, 1001},    {1001, -1, 366},   {85100, -99, 85001}, {85100, 0, 85100},
     };
     for (const auto& c : adds) {
@@ -48,7 +52,9 @@ TEST(Dates, DifferencesAndShifts) {
 // 2000).
 TEST(Dates, AgreeWithCalendar1901To2099) {
     using namespace std::chrono;
-    struct Mapping { int first, last, base; };
+    struct Mapping {
+        int first, last, base;
+    };
     for (const Mapping m : {Mapping{1901, 2099, 1900}, Mapping{2000, 2099, 2000}}) {
         const sys_days origin = year{m.first} / January / 1;
         const int32_t originDate = YDJOIN(m.first - m.base, 1);
@@ -77,8 +83,12 @@ TEST(Dates, MonthsAndLastDay) {
     EXPECT_EQ(MONDOY(31, "Dec", 0), 366);
     EXPECT_EQ(MONDOY(1, "XYZ", 85), 370);
 
-    struct DoyMon { int32_t doy, year; const char* month; int32_t day; };
-    const DoyMon cases[] = {{60, 84, "FEB", 29}, {60, 85, "MAR", 1}, {1, 85, "JAN", 1},
+    struct DoyMon {
+        int32_t doy, year;
+        const char* month;
+        int32_t day;
+    };
+    const DoyMon cases[] = {{60, 84, "FEB", 29},  {60, 85, "MAR", 1},   {1, 85, "JAN", 1},
                             {365, 85, "DEC", 31}, {366, 84, "DEC", 31}, {32, 0, "FEB", 1}};
     for (const auto& c : cases) {
         std::string month;

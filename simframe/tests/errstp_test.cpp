@@ -40,7 +40,13 @@ fs::path writeMessages() {
 
 TEST(Errstp, ReportTexts) {
     const fs::path messages = writeMessages();
-    struct Case { const char* key; int32_t number; const char* file; int32_t line; const char* text; };
+    struct Case {
+        const char* key;
+        int32_t number;
+        const char* file;
+        int32_t line;
+        const char* text;
+    };
     const Case cases[] = {
         {"IPECO", 5, "TRELON35.INP", 12,
          "\n"

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vorta/testing.hpp"
+
 #include "simframe/iprun.hpp"
 
 using namespace simframe;
@@ -15,20 +17,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class IprunTest : public testing::Test {
+class IprunTest : public vortatest::ScratchDirTest {
 protected:
     void SetUp() override {
-        fixtures_ = fs::current_path() / "fixtures";
-        dir_ = fs::temp_directory_path() / ("vorta_iprun_" + std::to_string(::getpid()));
+        ScratchDirTest::SetUp();
+        fixtures_ = source_ / "fixtures";
         fs::create_directories(dir_ / "VORTA35" / "Weather");
-        old_ = fs::current_path();
-        fs::current_path(dir_);
         ::setenv("VORTA_DRIVE_C", dir_.c_str(), 1);
     }
     void TearDown() override {
         ::unsetenv("VORTA_DRIVE_C");
-        fs::current_path(old_);
-        fs::remove_all(dir_);
+        ScratchDirTest::TearDown();
     }
     void weatherFile(const std::string& name) {
         std::ofstream(dir_ / "VORTA35" / "Weather" / name) << "*WEATHER\n";
@@ -42,7 +41,7 @@ protected:
         IPRUN(units, "TRELON35.INP", season, s);
         return s;
     }
-    fs::path fixtures_, dir_, old_;
+    fs::path fixtures_;
 };
 
 }  // namespace
@@ -135,6 +134,9 @@ TEST_F(IprunTest, LaterSeasonsMoveDatesAndWeather) {
     SimState base = read("sb.inp");
     base.autoMgmt.plant.PFIRST = 1;  // bare days of year, as the default window
     base.autoMgmt.plant.PLAST = 366;
+    base.events.environment.resize(2);
+    base.events.environment[0].ODATE = 91130;
+    base.events.environment[1].ODATE = 91200;
     struct Expect { int32_t season; const char* weather; int32_t sdate, pdate, firstIrr, fert, harvest, hlast; };
     for (const Expect e : {Expect{2, "VRKL9201.WTH", 92130, 92146, 92150, 92146, 92290, 93001},
                            Expect{3, "VRKL9301.WTH", 93130, 93146, 93150, 93146, 93290, 94001}}) {
@@ -148,6 +150,9 @@ TEST_F(IprunTest, LaterSeasonsMoveDatesAndWeather) {
         EXPECT_EQ(s.events.fertilizer[0].FDATE, e.fert);
         EXPECT_EQ(s.events.harvest[0].HDATE, e.harvest);
         EXPECT_EQ(s.autoMgmt.harv.HLAST, e.hlast);
+        // Environment modifications keep their place in the season.
+        EXPECT_EQ(s.events.environment[0].ODATE, e.sdate);
+        EXPECT_EQ(s.events.environment[1].ODATE, e.sdate + 70);
         // Bare window days stay bare, so the planting window finds them in
         // the season being simulated.
         EXPECT_EQ(s.autoMgmt.plant.PFIRST, 1);
@@ -182,13 +187,7 @@ TEST_F(IprunTest, MissingSeasonWeatherFileIsKeyed) {
 
 TEST_F(IprunTest, AutomaticIrrigationTakesTheReportedSettings) {
     fortio::Units units;
-    std::string text;
-    {
-        std::ifstream in(fixtures_ / "sb.inp");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        text = ss.str();
-    }
+    std::string text = vortatest::readText(fixtures_ / "sb.inp");
     // MANAGEMENT record: irrigation option A.
     const size_t at = text.find("                   R     R     R     R     M");
     ASSERT_NE(at, std::string::npos);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vorta/testing.hpp"
+
 #include "simframe/lines.hpp"
 
 using namespace simframe;
@@ -13,22 +15,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class LinesTest : public testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("vorta_lines_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
+class LinesTest : public vortatest::ScratchDirTest {
+  protected:
     void write(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ / name, std::ios::binary) << text;
+        vortatest::writeText(dir_ / name, text);
     }
-    fs::path dir_, old_;
     fortio::Units units_;
 };
 
@@ -98,7 +89,10 @@ TEST_F(LinesTest, ProfileLookup) {
           "PSD C: \\WORK\\DATA   other fields\n"
           "SLD D: \\\n"
           "PSD E: \\SECOND\n");
-    struct Case { const char* key; const char* dir; };
+    struct Case {
+        const char* key;
+        const char* dir;
+    };
     for (const Case c : {Case{"PSD", "C:\\WORK\\DATA\\"}, Case{"SLD", "D:\\\\"},
                          Case{"WED", "C:\\VORTA35\\WEATHER\\"}, Case{"CRD", ""}}) {
         EXPECT_EQ(PATH(c.key, "VORTAPRO.FLE", 0), fortio::padTo(c.dir, 80)) << c.key;
@@ -121,5 +115,6 @@ TEST_F(LinesTest, ProfileMissingKeyReported) {
             PATH("CLD", "VORTAPRO.FLE", 1);
         },
         testing::ExitedWithCode(99),
-        "CODE CLD not found in file VORTAPRO.FLE(.|\n)*directory code was not found(.|\n)*Line:   501   Error key: PATH");
+        "CODE CLD not found in file VORTAPRO.FLE(.|\n)*directory code was not found(.|\n)*Line:   "
+        "501   Error key: PATH");
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vorta/testing.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -22,8 +24,7 @@ std::string readAll(const fs::path& p) {
 }
 
 fs::path sourceRoot() {
-    const char* root = std::getenv("VORTA_SOURCE");
-    return root ? fs::path(root) : fs::current_path().parent_path().parent_path();
+    return vortatest::sourceRoot();
 }
 
 // (key, number) of every block header in the message file.
@@ -36,7 +37,8 @@ std::set<std::pair<std::string, int>> messageBlocks(const fs::path& file) {
         std::smatch m;
         if (line.size() >= 11 && std::regex_match(line, m, header)) {
             const std::string key = line.substr(0, 6);
-            blocks.insert({key.substr(0, key.find_last_not_of(' ') + 1), std::stoi(line.substr(6, 5))});
+            blocks.insert(
+                {key.substr(0, key.find_last_not_of(' ') + 1), std::stoi(line.substr(6, 5))});
         }
     }
     return blocks;
@@ -63,7 +65,8 @@ TEST(ModelErr, EveryRaisedKeyHasABlock) {
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const fs::path p = entry.path();
         const std::string rel = fs::relative(p, root).string();
-        if (rel.starts_with("build") || rel.starts_with(".") || rel.find("/tests/") != std::string::npos)
+        if (rel.starts_with("build") || rel.starts_with(".") ||
+            rel.find("/tests/") != std::string::npos)
             continue;
         if (p.extension() != ".cpp" && p.extension() != ".hpp") continue;
         const std::string text = readAll(p);
@@ -75,12 +78,13 @@ TEST(ModelErr, EveryRaisedKeyHasABlock) {
             int number = 0;
             if (auto c = constants.find(num); c != constants.end()) {
                 number = c->second;
-            } else if (auto s = num.find("ioerr::"); s != std::string::npos &&
-                                                      constants.count("ioerr::" + num.substr(s + 7))) {
+            } else if (auto s = num.find("ioerr::");
+                       s != std::string::npos && constants.count("ioerr::" + num.substr(s + 7))) {
                 number = constants["ioerr::" + num.substr(s + 7)];
             } else {
                 ASSERT_TRUE(std::regex_match(num, std::regex("-?[0-9]+")))
-                    << rel << ": ERRSTP number '" << num << "' is neither a literal nor an ioerr:: constant";
+                    << rel << ": ERRSTP number '" << num
+                    << "' is neither a literal nor an ioerr:: constant";
                 number = std::stoi(num);
             }
             const std::string searchKey = (number > 6000 || number < 0) ? "MISC" : key;
@@ -92,7 +96,5 @@ TEST(ModelErr, EveryRaisedKeyHasABlock) {
 }
 
 TEST(ModelErr, InstalledBesideThePrograms) {
-    const char* bin = std::getenv("VORTA_BIN");
-    ASSERT_NE(bin, nullptr);
-    EXPECT_TRUE(fs::exists(fs::path(bin) / "MODEL.ERR"));
+    EXPECT_TRUE(fs::exists(vortatest::binDir() / "MODEL.ERR"));
 }

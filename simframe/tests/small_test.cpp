@@ -7,7 +7,11 @@
 using namespace simframe;
 
 TEST(Small, TxtnumAnswers) {
-    struct Case { const char* text; float value; float flag; };
+    struct Case {
+        const char* text;
+        float value;
+        float flag;
+    };
     const Case cases[] = {
         {"  12.5   ", 12.5f, -1.0f}, {"-0.25", -0.25f, -1.0f}, {"+7", 7.0f, -1.0f},
         {"1 2", 12.0f, -1.0f},       {"", 0.0f, 1.0f},         {"      ", 0.0f, 1.0f},
@@ -28,7 +32,9 @@ TEST(Small, TxtnumAnswers) {
 TEST(Small, TabintInterpolatesAndExtrapolates) {
     const float x[] = {0.0f, 10.0f, 20.0f};
     const float y[] = {0.0f, 1.0f, 4.0f};
-    struct Case { float x, y; };
+    struct Case {
+        float x, y;
+    };
     for (const Case c : {Case{15.0f, 2.5f}, Case{25.0f, 5.5f}, Case{-10.0f, -1.0f},
                          Case{10.0f, 1.0f}, Case{0.0f, 0.0f}, Case{20.0f, 4.0f}}) {
         EXPECT_FLOAT_EQ(TABINT(y, x, c.x, 3), c.y) << c.x;

@@ -1,0 +1,278 @@
+// The grain-legume plant state and its season reset.
+//
+// PLSTAT holds the plant: the species, ecotype and cultivar parameters read
+// at the start of each season, the values derived from them, and the state
+// that the crop day carries from one day to the next.  Masses are g/m2 of
+// ground, carbohydrate g CH2O/m2, nitrogen g N/m2.  Arrays indexed by phase,
+// stage, node-table point or hour keep the 1-based numbers of their names in
+// their comments: phase j is element j-1.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "simframe/runstate.hpp"
+#include "simframe/small.hpp"
+
+namespace legume {
+
+// A response curve of the species file: its type code ("LIN", "QDR", "INL",
+// "SHO", "LON", "NON") and its four parameters.
+struct Curve {
+    std::string type;
+    std::array<float, 4> p{};
+    bool operator==(const Curve&) const = default;
+};
+
+// A species table of N points (x ascending), read by linear interpolation.
+template <size_t N>
+struct Table {
+    std::array<float, N> x{}, y{};
+    float at(float v) const {
+        return simframe::TABINT(std::span<const float>(y), std::span<const float>(x), v,
+                                static_cast<int32_t>(N));
+    }
+    bool operator==(const Table&) const = default;
+};
+
+struct PLSTAT {
+    // --- Species file: canopy photosynthesis and maintenance respiration ---
+    float KCAN = 0;               // canopy light extinction coefficient
+    float PARMAX = 0, PGREF = 0;  // daily curve: PAR scale, mol/m2/d; light-saturated GPHOT
+    float CO2CMP = 0, CO2MAX = 0, CO2EFF = 0;  // CO2 response: offset, asymptote, slope
+    std::string NPGCRV;                        // leaf-N response curve of photosynthesis
+    float NPG1 = 0, NPG2 = 0, NPG3 = 0, NPG4 = 0;
+    std::string TPGCRV;  // temperature response of the daily curve
+    float TPG1 = 0, TPG2 = 0, TPG3 = 0, TPG4 = 0;
+    std::string TNCRV;  // night-temperature response of leaf photosynthesis
+    float TN1 = 0, TN2 = 0, TN3 = 0, TN4 = 0;
+    Table<6> LMXTAB;   // relative light-saturated leaf rate by leaf temperature
+    Table<10> SLWTAB;  // relative photosynthesis by specific leaf weight
+    float LFMXRF = 0, LNREF = 0, SLWREF = 0, LFANG = 0;
+    float QEFF = 0, SLWSLO = 0, LNSLO = 0, SCTPAR = 0, ROWAZI = 0;
+    float RESPM = 0, RESPP = 0;  // maintenance per g plant mass and per g GPHOT
+
+    // --- Species file: tissue composition and costs ---
+    float RSFLF = 0, RSFST = 0, RSFRT = 0, RSFSH = 0;  // CH2O reserve share of new growth
+    // Minerals, lipids, lignin, organic acids and carbohydrate of leaf, stem,
+    // root, shell, seed and nodule tissue (fractions of dry mass).
+    float MINLF = 0, MINST = 0, MINRT = 0, MINSH = 0, MINSD = 0, MINND = 0;
+    float LIPLF = 0, LIPST = 0, LIPRT = 0, LIPSH = 0, LIPSD = 0, LIPND = 0;
+    float LIGLF = 0, LIGST = 0, LIGRT = 0, LIGSH = 0, LIGSD = 0, LIGND = 0;
+    float OALF = 0, OAST = 0, OART = 0, OASH = 0, OASD = 0, OAND = 0;
+    float CARLF = 0, CARST = 0, CARRT = 0, CARSH = 0, CARSD = 0, CARND = 0;
+    float PRLFMN = 0, PRSTMN = 0, PRRTMN = 0, PRSHMN = 0, PRSDMN = 0;  // minimum protein
+    float PROLFI = 0, PROSTI = 0, PRORTI = 0, PROSHI = 0, PROSDI = 0;  // protein of new tissue
+    float PRONOD = 0;                                                  // protein of nodules
+    float PROLFF = 0, PROSTF = 0, PRORTF = 0, PROSHF = 0;              // protein of senesced tissue
+    float PROSDS = 0;                                                  // reference seed protein
+    float CCAR = 0, CLIP = 0, CLIG = 0, COA = 0, CMIN = 0;  // CH2O cost per g of component
+    float CPRNO3 = 0, CPRNH4 = 0, CPRMOB = 0, CPRFIX = 0;   // CH2O cost per g protein by N source
+    float NMOBMN = 0, REFMIN = 0, NMOBMX = 0, RMOBCH = 0;   // mobilisation and refill
+    float CRCOST = 0, RSVFR = 0, LFRSV = 0;                 // reserve refill
+    std::string REPMOD;  // "SD" or "PD": what the reproductive share follows
+
+    // --- Species file: nitrogen fixation and uptake ---
+    float FIXST1 = 0, FIXROT = 0, NODIN1 = 0, NODCH = 0;
+    float NODACT = 0, NODGR = 0, NODFX1 = 0, NODFX2 = 0, NODDMX = 0;
+    Curve NFCTMP, NGCTMP, NFCAER, NFCWAT, NFCSTG;  // fixation responses
+    float RTNO3 = 0, RTNH4 = 0;  // uptake per unit of root length at full availability
+
+    // --- Species file: vegetative partitioning, leaves and canopy ---
+    std::array<float, 8> PRTNOD{};  // node numbers of the partitioning tables
+    std::array<float, 8> FRLFTB{};  // leaf share of new vegetative growth at those nodes
+    std::array<float, 8> FRSTTB{};  // stem share
+    float FRLFF = 0, FRSTF = 0, FRLFMX = 0, NDLFMX = 0, STRSFR = 0, SDLFR = 0;
+    float XFWSTB = 0;
+    float SLAREF = 0, SLANW0 = 0, SLATG0 = 0, SLAMN0 = 0, SLAPAR = 0, SLAWSN = 0;
+    float SIZREF = 0, LEAFNX = 0;
+    Table<6> LFSZSP;                 // species leaf area (cm2) of the leaf at a node
+    Table<6> SLATTB;                 // relative specific leaf area by temperature
+    Table<4> XFTTB;                  // temperature effect on the reproductive share
+    std::array<float, 10> CANNOD{};  // node numbers of the canopy tables
+    std::array<float, 10> HTNODE{};  // height per node, m
+    std::array<float, 10> WDNODE{};  // width per node, m
+    Table<4> HTTEMP;                 // temperature effect on canopy growth
+    Table<4> HTLITE;                 // light (PAR) effect on canopy growth
+
+    // --- Species file: pods and seeds ---
+    float SHELPC = 0, SHDUR = 0, SHYNGF = 0, AGEFUL = 0, PEGDEP = 0;
+    float RSWMIN = 0, FLWLOS = 0, NSDMIN = 0, NSDMAX = 0, NSDCRV = 0;
+    float SDTOL1 = 0, SDTOL2 = 0, SDPRSL = 0, SDCRMN = 0, SDPPS = 0;
+    std::string TSDCRV;  // temperature curve of seed growth
+    float TSD1 = 0, TSD2 = 0, TSD3 = 0, TSD4 = 0;
+    std::string TPDCRV;  // temperature curve of pod set and pod addition
+    float TPD1 = 0, TPD2 = 0, TPD3 = 0, TPD4 = 0;
+    Table<4> SDWSTB;    // water-deficit bonus on seed growth by TURFAC
+    Table<5> SWPGTB;    // pod-set water factor by pegging-zone water
+    Table<4> WFPDTB;    // pod water factor by WFPHOT
+    char PODOPT = 'N';  // "Y": pods detach
+    float DETSTL = 0, DETLPR = 0, DETLFC = 0, DETCOF = 0, DETEXP = 0;
+
+    // --- Species file: roots, senescence, freezing ---
+    float RTDEPI = 0;  // rooting depth at emergence, cm
+    float RTLPG = 0;   // root length per g of root, cm/g
+    float RTAIR = 0;   // air-filled porosity below which roots lack air
+    float UPTMAX = 0;  // greatest water uptake per unit root length, cm3/cm/day
+    float UPTRAT = 0;  // uptake/potential transpiration ratio below which TURFAC falls
+    float RTLMIN = 0, RTDWS = 0, RTDAE = 0, RTDAGE = 0;
+    Table<4> RTDPTB;  // root deepening per development unit by node number, cm
+    Table<4> SENTB;   // share of the leaf growth lost by ageing, by node number
+    Table<4> SENWTB;  // share of the leaf growth drought may remove, by node number
+    float SENMOB = 0, LFCOMP = 0, SENSHT = 0, SENWS = 0, SENSTR = 0, SENMAT = 0;
+    float TFRZLF = 0, TFRZPL = 0;  // leaf and plant freezing temperatures
+
+    // --- Species file: development ---
+    std::array<float, 5> TBASE{}, TOPT1{}, TOPT2{}, TLIMIT{};  // cardinal temperatures by type
+    std::array<std::string, 13> TCURV{}, PCURV{};  // temperature and day-length curves by phase
+    std::array<float, 20> WSENS{}, NSENS{};        // water and nitrogen sensitivity by phase
+
+    // Every species value as read, by data line and position (reserved
+    // positions included).
+    std::array<std::array<float, 13>, 86> SPEVAL{};
+
+    // --- Ecotype ---
+    std::string ECONAM;               // ecotype name
+    std::array<int32_t, 2> ECOGRP{};  // photoperiod and temperature group numbers
+    std::array<float, 19> ECOVAL{};   // E1 .. E19 as read
+    float PPMIN = 0;                  // relative development rate at the long-day end
+    float NODRAT = 0, NODTGT = 0;     // node appearance rate, target node number
+    float HTSCAL = 1, WDSCAL = 1;     // multipliers of height and width growth
+    float TMCOLD = 0, COLDSL = 0;     // cold-night threshold and slowing per degree
+
+    // --- Cultivar (the model input file's cultivar record) ---
+    float CSDL = 0, PPSEN = 0;
+    float EMFL = 0, FLSH = 0, FLSD = 0, SDPM = 0, FLLF = 0;  // EM-FL FL-SH FL-SD SD-PM FL-LF
+    float LFMAX = 0, SLAVR = 0, SIZLF = 0, XFRT = 0, WTPSD = 0, SFDUR = 0, SDPDV = 0, PODUR = 0;
+
+    // --- Values derived at load and before the season ---
+    float PPEND1 = 0, PPCRT2 = 0, PPEND2 = 0;  // day lengths of the photoperiod response
+    std::array<float, 20> PHDUR{};             // development units of each phase
+    float NODTT1 = 0, LFDUR = 0, FLWDUR = 0;
+    float PODLAG = 0, SEDLAG = 0, FILLAG = 0;
+    float SDGRPS = 0, SHGRPP = 0;
+    float SLANEW = 0, SLATGT = 0, SLAMAX = 0, SLAMIN = 0, LFSIZE = 0;
+    std::array<float, 6> LFSZTB{};  // leaf sizes scaled by the cultivar
+    float MOBFLF = 0, MOBFST = 0, MOBFRT = 0, SDCFAC = 0;
+    float CVLF = 0, CVST = 0, CVRT = 0, CVND = 0, CVEG = 0, CVEGN = 0;
+    float CSHEL0 = 0, CSHEL = 0, CSEED0 = 0, CSEED = 0, LFNMIN = 0;
+
+    // --- Planting ---
+    float PLTPOP = 0, ROWSPC = 0, PLTSPC = 0;  // plants/m2, row and in-row spacing, m
+    float SDEPTH = 0, PLWT = 0, PAGE = 0, PENV = 0;
+
+    // --- Development ---
+    std::array<float, 20> PHPROG{};  // development units accumulated in each phase
+    float TDVEG = 0, TDREP = 0, PDREP = 0, RDREP = 0, RDFILL = 0;
+    float FLWFR = 0, LEAFFR = 0, FILLFR = 0;
+    float NODNUM = 0, NODINC = 0;
+    float REPFR = 0;
+    // Canopy temperatures of the day: hourly, daytime mean, 24-hour mean.
+    simframe::HourArray TCANHR{};
+    float TCDAY = 0, TCMEAN = 0;
+
+    // --- Stress factors, 1 when there is no stress ---
+    float TURFAC = 1;  // water factor on expansion growth
+    float WFPHOT = 1;  // water factor on photosynthesis
+    float NFACT = 1;   // nitrogen factor on growth
+    float AGEFAC = 1;  // nitrogen factor on photosynthesis
+    float TURAVG = 1;  // running mean of TURFAC
+
+    // --- Masses, leaf area, canopy ---
+    float SDMPLT = 0, TOTMS0 = 0, PLTMS0 = 0;  // seed planted kg/ha, plant at emergence, per plant
+    float LEAFMS = 0, STEMMS = 0, ROOTMS = 0, SHELMS = 0, SEEDMS = 0, PODMS = 0;
+    float TOPSMS = 0, PLNTMS = 0, NODMS = 0, MRMASS = 0, LFGSUM = 0, SEEDNO = 0;
+    float LEAFCR = 0, STEMCR = 0, ROOTCR = 0, SHELCR = 0;  // CH2O reserves
+    float LEAFCC = 0, STEMCC = 0, ROOTCC = 0, SHELCC = 0;  // their concentrations
+    float LFAREA = 0, GRNLA = 0, SLA = 0, SLARF = 0, LAI = 0, GRNLAI = 0;
+    float CANHGT = 0, CANWID = 0;
+    float RTDPRT = 0;
+
+    // --- Nitrogen ---
+    float LEAFN = 0, STEMN = 0, ROOTN = 0, SHELN = 0, SEEDN = 0, PLANTN = 0, NODN = 0;
+    float LEAFNP = 0, STEMNP = 0, ROOTNP = 0, SHELNP = 0, SEEDNP = 0, LEAFNR = 0;
+    float SEEDOP = 0, SEEDCP = 0;
+    float SDNRES = 0;  // seed N not yet given to the organs
+    float WTNTOT = 0;  // plant N at emergence with the seed's spare N
+    float NCLF = 0, NCST = 0, NCRT = 0, NCSH = 0, NCSD = 0;  // N fraction of new tissue
+    float NFLF = 0, NFST = 0, NFRT = 0, NFSH = 0, NFSD = 0;  // its minimum
+
+    // --- The day's carbohydrate and nitrogen budget ---
+    float GPHOT = 0, PGALT = 0, CAVAIL = 0, CHMOB = 0, MAINR = 0, NAVL = 0;
+    float NDMREP = 0, NDMVEG = 0, NDMTOT = 0, CDMREP = 0;
+    float NUPNO3 = 0, NUPNH4 = 0, NUPTOT = 0;
+    float NMTOT = 0, NMLEAF = 0, NMSTEM = 0;
+    float NFIXD = 0, CFIX = 0, FIXCH = 0;
+    float FRLF = 0, FRSTM = 0, FRRT = 0;
+    float CSDDAY = 0, CPROT = 0, SDOILF = 0, SDCARF = 0;
+    float GRSEED = 0, GRSHEL = 0, NGSEED = 0, NGSHEL = 0;
+    float GRLEAF = 0, GRSTEM = 0, GRROOT = 0, NGLEAF = 0, NGSTEM = 0, NGROOT = 0;
+    float NRLEAF = 0, NRSTEM = 0, NRROOT = 0;
+    float CRLEAF = 0, CRSTEM = 0, CMLEAF = 0, CMSTEM = 0;
+    float SNLEAF = 0, SNSTEM = 0, FRZLF = 0;
+    float PDSEED = 0, PDSHEL = 0, DSDNO = 0;  // seed and shell mass and seeds lost today
+
+    bool operator==(const PLSTAT&) const = default;
+};
+
+// The pest damage values the crop day keeps: the day's rates by coupling
+// code, the day's losses, the season totals and accumulators.
+struct PESTDM {
+    // Rates of the day: amounts (type 1 and 4), percentages (type 3) and
+    // shares of the season's production (type 2).
+    float LADAMT = 0, LADPCT = 0, LFSHR = 0;               // leaf area (index); leaf share
+    float LMDAMT = 0, LMDPCT = 0, NLFSHR = 0;              // leaf mass; share net of senescence
+    float SMDAMT = 0, SMDPCT = 0, STSHR = 0;               // stem mass
+    float RMDAMT = 0, RMDPCT = 0;                          // root mass
+    float RLVAMT = 0, RLVPCT = 0, RLFAMT = 0, RLFPCT = 0;  // root length density, length
+    std::array<float, 3> SDNAMT{}, SDMAMT{}, SDPCT{};      // seeds of pod classes S, M, L
+    std::array<float, 3> SHNAMT{}, SHMAMT{}, SHPCT{};      // shells of pod classes S, M, L
+    float VSTAMT = 0, VSTPCT = 0;                          // main-stem nodes
+    float PLKILL = 0, PDLFA = 0, PDLFP = 0;  // plants killed; diseased leaf area and share
+    float ASMAMT = 0, ASMPCT = 0;            // assimilate
+    // The day's losses.
+    float PDLEAF = 0, PDSTEM = 0, PDROOT = 0, DLAI = 0, DRLV = 0, DRLF = 0, PLKLP = 0;
+    float ASMDAY = 0, DSHNO = 0;
+    // Season totals and accumulators.
+    float CLFM = 0, CSTM = 0, CRTM = 0, CLAI = 0, CRLV = 0, CRLF = 0, PLKSUM = 0, ASMSUM = 0;
+    float CLFPRD = 0, CLFSEN = 0, CSTPRD = 0;
+    float CSDM = 0, CSDNO = 0, CSHM = 0, CSHNO = 0;
+    // Seeds, seed mass, shells and shell mass of the pod classes S, M, L.
+    std::array<float, 3> CLSSDN{}, CLSSDM{}, CLSPDN{}, CLSSHM{};
+    bool operator==(const PESTDM&) const = default;
+};
+
+// The observed pest levels the damage rates start from.
+struct PESTOB {
+    std::array<std::array<int32_t, 100>, 6> OBSDAP{};  // observation days after planting
+    std::array<std::array<float, 100>, 6> OBSVAL{};    // observed levels
+    std::array<float, 6> PLEVEL{};                     // today's level of each column
+    std::array<int32_t, 6> pointer{1, 1, 1, 1, 1, 1};  // observation slot of today
+    bool operator==(const PESTOB&) const = default;
+};
+
+// Everything of the legume model that lives for one season.
+struct LegumeState {
+    PLSTAT plant;
+    PESTDM pest;
+    PESTOB pestObs;
+    bool operator==(const LegumeState&) const = default;
+};
+
+// The season reset before each season is read: the plant state and the
+// season accumulators to zero, the multiplying factors of the plant state to
+// 1.  Each block that the plant routines add belongs in this list.
+inline void resetSeason(LegumeState& s) {
+    s.plant = PLSTAT{};
+    s.plant.TURFAC = 1;
+    s.plant.WFPHOT = 1;
+    s.plant.NFACT = 1;
+    s.plant.AGEFAC = 1;
+    s.plant.TURAVG = 1;
+    s.pest = PESTDM{};
+    s.pestObs = PESTOB{};
+}
+
+}  // namespace legume

@@ -1,0 +1,82 @@
+// Helpers the test programs share: reading a file whole, building a line of
+// fixed columns, and a scratch directory that a test works in.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+// A keyed error: the statement ends the program with exit code 99, and its
+// report (printed on standard output, sent to standard error here so that
+// the death test sees it) matches the pattern.  End of input counts as
+// ENTER, so the report never waits.
+#define EXPECT_KEYED(statement, pattern)                              \
+    EXPECT_EXIT(                                                      \
+        {                                                             \
+            if (!std::freopen("/dev/null", "r", stdin)) std::abort(); \
+            ::dup2(2, 1);                                             \
+            statement;                                                \
+        },                                                            \
+        testing::ExitedWithCode(99), pattern)
+
+namespace vortatest {
+
+namespace fs = std::filesystem;
+
+// The source tree and the directory of the built programs.
+inline fs::path sourceRoot() { return VORTA_SOURCE_DIR; }
+inline fs::path binDir() { return VORTA_BIN_DIR; }
+
+inline std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void writeText(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// A line with texts placed at 1-based columns.
+inline std::string cols(std::initializer_list<std::pair<int, std::string>> fields) {
+    std::string line;
+    for (const auto& [col, text] : fields) {
+        const size_t at = static_cast<size_t>(col - 1);
+        if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
+        line.replace(at, text.size(), text);
+    }
+    return line;
+}
+
+// A fresh directory for each test, made current while the test runs and
+// removed afterwards.  `source_` is the directory the test started in (the
+// test's source folder, where its fixtures are).
+class ScratchDirTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        source_ = fs::current_path();
+        dir_ = fs::temp_directory_path() / ("vorta_" + std::string(info->test_suite_name()) + "_" +
+                                            info->name() + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(source_);
+        fs::remove_all(dir_);
+    }
+    fs::path source_, dir_;
+};
+
+}  // namespace vortatest
