@@ -118,8 +118,8 @@ void IPRUN(fortio::Units& units, std::string_view fileName, int32_t season, SimS
     fn.MIOUT = u.MIOUT, fn.DIOUT = u.DIOUT, fn.LONG = u.LONG, fn.CHOUT = u.CHOUT;
     fn.OPOUT = u.OPOUT;
 
-    s.autoMgmt = {mi.autoPlant, mi.autoIrrig, mi.autoNitro, mi.autoResid, mi.autoHarv,
-                  codeNumber(mi.autoNitro.NCODE, 3, 2)};
+    s.autoMgmt = {mi.autoPlant, mi.autoIrrig, mi.autoNitro,
+                  mi.autoResid, mi.autoHarv,  codeNumber(mi.autoNitro.NCODE, 3, 2)};
 
     s.ids.EXPNO = mi.experiment.expNo;
     s.ids.EXPER = mi.experiment.code;
@@ -133,9 +133,9 @@ void IPRUN(fortio::Units& units, std::string_view fileName, int32_t season, SimS
     s.ids.CNAME = mi.cultivars.CNAME;
 
     const MiField& f = mi.field;
-    s.field = {f.ID_FIELD, f.WSTA, f.FLDT, f.FLST, f.SLTX, f.ID_SOIL, f.FLSA, f.FLOB, f.FLDD,
-               f.FLDS, f.SLDP, f.XCRD, f.YCRD, f.ELEV, f.AREA, f.SLEN, f.FLWR, f.SLAS,
-               mi.initial.ICWD};
+    s.field = {f.ID_FIELD, f.WSTA, f.FLDT, f.FLST, f.SLTX,         f.ID_SOIL, f.FLSA,
+               f.FLOB,     f.FLDD, f.FLDS, f.SLDP, f.XCRD,         f.YCRD,    f.ELEV,
+               f.AREA,     f.SLEN, f.FLWR, f.SLAS, mi.initial.ICWD};
 
     const MiInitial& ic = mi.initial;
     s.initial = {};
@@ -162,7 +162,8 @@ void IPRUN(fortio::Units& units, std::string_view fileName, int32_t season, SimS
     for (const auto& e : mi.fertilizer) ev.fertilizer.push_back({e, codeNumber(e.FMCD, 2, 3)});
     ev.residue = mi.residue;
     for (auto& e : ev.residue) {
-        if (fortio::padTo(e.RCOD, 2) != "RE") e.RCOD = rtrim("RE" + fortio::padTo(e.RCOD, 5).substr(2));
+        if (fortio::padTo(e.RCOD, 2) != "RE")
+            e.RCOD = rtrim("RE" + fortio::padTo(e.RCOD, 5).substr(2));
     }
     ev.chemical = mi.chemical;
     ev.tillage = mi.tillage;
@@ -246,12 +247,18 @@ void MRUN(int32_t season, SimState& s) {
     s.run.PDATE = seasonDate(s.run.PDATE, season);
     s.initial.ICDAT = seasonDate(s.initial.ICDAT, season);
     EVENTS& ev = s.events;
-    if (fn.IRRIG != 'D') for (auto& e : ev.irrigation) e.IDATE = seasonDate(e.IDATE, season);
-    if (fn.FERTI != 'D') for (auto& e : ev.fertilizer) e.FDATE = seasonDate(e.FDATE, season);
-    if (fn.RESID != 'D') for (auto& e : ev.residue) e.RDATE = seasonDate(e.RDATE, season);
-    if (fn.HARVS != 'D') for (auto& e : ev.harvest) e.HDATE = seasonDate(e.HDATE, season);
-    if (fn.TILL != 'N') for (auto& e : ev.tillage) e.TDATE = seasonDate(e.TDATE, season);
-    if (fn.CHEM != 'N') for (auto& e : ev.chemical) e.CDATE = seasonDate(e.CDATE, season);
+    if (fn.IRRIG != 'D')
+        for (auto& e : ev.irrigation) e.IDATE = seasonDate(e.IDATE, season);
+    if (fn.FERTI != 'D')
+        for (auto& e : ev.fertilizer) e.FDATE = seasonDate(e.FDATE, season);
+    if (fn.RESID != 'D')
+        for (auto& e : ev.residue) e.RDATE = seasonDate(e.RDATE, season);
+    if (fn.HARVS != 'D')
+        for (auto& e : ev.harvest) e.HDATE = seasonDate(e.HDATE, season);
+    if (fn.TILL != 'N')
+        for (auto& e : ev.tillage) e.TDATE = seasonDate(e.TDATE, season);
+    if (fn.CHEM != 'N')
+        for (auto& e : ev.chemical) e.CDATE = seasonDate(e.CDATE, season);
     // Environment modifications apply from their dates in every season.
     for (auto& e : ev.environment) e.ODATE = seasonDate(e.ODATE, season);
 

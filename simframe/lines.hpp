@@ -29,8 +29,7 @@ int32_t FNDSEC(fortio::Units& units, int lun, std::string& section, int32_t& lnu
 // files whose lines run wider): kLineFound; a section line ends the search
 // with kLineSection (the line is consumed); kLineEnd at the end of the file
 // or on a read failure.
-int32_t NXTLIN(fortio::Units& units, int lun, int32_t& lnum, std::string& line,
-               size_t width = 80);
+int32_t NXTLIN(fortio::Units& units, int lun, int32_t& lnum, std::string& line, size_t width = 80);
 
 // Reads until an "@" line that holds the header name (upper-cased in place,
 // compared upper-cased): kLineFound; a section line first gives

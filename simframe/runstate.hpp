@@ -53,11 +53,23 @@ struct RUNDAT {
 };
 
 // The eleven output kinds, in the order of their type letters.
-enum OutputKind { kOverview, kSummary, kGrowth, kWater, kNitrogen, kCarbon, kPest, kPhosphorus,
-                  kOperations, kChemicals, kEnvironment, kOutputKinds };
+enum OutputKind {
+    kOverview,
+    kSummary,
+    kGrowth,
+    kWater,
+    kNitrogen,
+    kCarbon,
+    kPest,
+    kPhosphorus,
+    kOperations,
+    kChemicals,
+    kEnvironment,
+    kOutputKinds
+};
 constexpr const char* kOutputLetters = "OSGWNCDPRHE";
 constexpr const char* kOutputFixedNames[kOutputKinds] = {
-    "OVERVIEW.OUT", "SUMMARY.OUT", "GROWTH.OUT", "WATER.OUT",    "NITROGEN.OUT", "CARBON.OUT",
+    "OVERVIEW.OUT", "SUMMARY.OUT",  "GROWTH.OUT", "WATER.OUT",    "NITROGEN.OUT", "CARBON.OUT",
     "PEST.OUT",     "PHOSPHOR.OUT", "OPERAT.OUT", "CHEMICAL.OUT", "ENVIRON.OUT"};
 
 struct FileRef {
@@ -78,7 +90,7 @@ struct FNAMES {
     char RNMODE = 'I';  // run mode of the command line
     std::string FILEX, FILEA, FILET;
     FileRef species, ecotype, cultivar, pests, soils, weather;
-    std::string OUTPUT;  // the output name of the *FILES section
+    std::string OUTPUT;                             // the output name of the *FILES section
     std::array<std::string, kOutputKinds> outputs;  // output file names
     bool operator==(const FNAMES&) const = default;
 };
@@ -86,15 +98,15 @@ struct FNAMES {
 struct IDENTS {
     std::string CROP;  // two-letter crop code; "FA" is fallow
     int32_t CROPNO = 0;
-    std::string CRPNAM;  // crop name (10)
-    std::string MODEL;   // the model's name (8)
+    std::string CRPNAM;                // crop name (10)
+    std::string MODEL;                 // the model's name (8)
     std::string EXPER, EXPCRP, ENAME;  // experiment code, its crop code, experiment name
     int32_t EXPNO = 0;
     std::string TNAME;
-    std::array<int32_t, 3> ROTOPT{};  // the R, O and C fields of the treatment
-    std::string INGENO, CNAME;       // cultivar identifier and name of *CULTIVARS
+    std::array<int32_t, 3> ROTOPT{};   // the R, O and C fields of the treatment
+    std::string INGENO, CNAME;         // cultivar identifier and name of *CULTIVARS
     std::string VARNO, VRNAME, ECONO;  // cultivar, name and ecotype of the cultivar record
-    int32_t CHANGED = 0;  // inputs-changed flag of the first record
+    int32_t CHANGED = 0;               // inputs-changed flag of the first record
     // General record fields the programs carry but do not simulate with.
     int32_t NREPS = 0;
     char START = ' ';
@@ -150,11 +162,11 @@ struct SOILPR {
     LayerArray LAYBOT{}, LAYTHK{}, LL{}, DUL{}, SAT{}, RTGRF{}, SSKS{}, SBDM{}, SLOC{}, SLCL{},
         SLSI{}, SLCF{}, SLNI{}, SLHW{}, SLHB{}, SCEC{}, SLX1{};
     std::array<std::array<float, 8>, kMaxLayers> second{};  // second layer block by layer
-    float DEPMAX = 0;  // profile depth, cm
-    LayerArray SW{};   // water content of the day, volume fraction
+    float DEPMAX = 0;                                       // profile depth, cm
+    LayerArray SW{};  // water content of the day, volume fraction
     // Completed by the water balance on the season's first day.
-    float SCSRET = 0;  // curve-number retention, mm: 254 x (100/SLRO - 1)
-    float EVFLOR = 0;  // fraction of LL(1) down to which soil evaporation can dry layer 1
+    float SCSRET = 0;     // curve-number retention, mm: 254 x (100/SLRO - 1)
+    float EVFLOR = 0;     // fraction of LL(1) down to which soil evaporation can dry layer 1
     LayerArray LAYUPT{};  // root water uptake of each layer, cm/day
     // Species values for root water uptake (the species file fills them).
     float UPTRAT = 0;  // uptake/potential transpiration ratio below which TURFAC falls
@@ -200,8 +212,8 @@ struct IrrSchedule {
 struct EVENTS {
     MiIrrigSettings irrigSettings;
     std::vector<IrrigationEvent> irrigation;
-    IrrSchedule schedule;      // operations up to 5: irrigation amounts
-    IrrSchedule schedule7;     // operation 7
+    IrrSchedule schedule;   // operations up to 5: irrigation amounts
+    IrrSchedule schedule7;  // operation 7
     std::vector<FertilizerEvent> fertilizer;
     std::vector<MiResidue> residue;
     std::vector<MiChemical> chemical;
@@ -217,9 +229,9 @@ struct HRDAY {
     float SRAD = 0, TMAX = 0, TMIN = 0, RAIN = 0, DEW = 0, WIND = 0, PAR = 0;
     float DAYL = 0, SNUP = 0, SNDN = 0, CLOUDS = 0;
     float LAT = 0, LONG = 0, REFHT = 0, WNDHT = 0;  // station
-    float ELEV = 0;             // station elevation, m
-    float CO2 = 0;              // atmospheric CO2, vpm
-    float TAV = 0, TAMP = 0;    // annual mean temperature and amplitude of the monthly means
+    float ELEV = 0;                                 // station elevation, m
+    float CO2 = 0;                                  // atmospheric CO2, vpm
+    float TAV = 0, TAMP = 0;  // annual mean temperature and amplitude of the monthly means
     // Hourly values of the day in solar time; hour H (1-24) is element H-1.
     HourArray AZIMHR{};  // solar azimuth, degrees from south
     HourArray ELEVHR{};  // solar elevation, degrees (a positive one is at least 1)
@@ -364,32 +376,32 @@ struct SNDAY {
 // Water balance state of the day and the season.  Daily amounts in mm,
 // profile totals in cm.
 struct WBSTAT {
-    float EP = 0;  // the day's plant transpiration, mm (TRANS of the day)
-    float ESTG1 = 0, ESTG2 = 0;  // soil evaporation since wetting in stages 1 and 2, mm
-    float TSTG2 = 0;             // time in stage 2, days
+    float EP = 0;                      // the day's plant transpiration, mm (TRANS of the day)
+    float ESTG1 = 0, ESTG2 = 0;        // soil evaporation since wetting in stages 1 and 2, mm
+    float TSTG2 = 0;                   // time in stage 2, days
     float TLL = 0, TSW = 0, TSAT = 0;  // profile totals of LL, SW and SAT x thickness, cm
     float EXTSW = 0;                   // extractable water, max(0, TSW - TLL), cm
     float TSWINI = 0;                  // TSW of the season's first day, cm
     LayerArray ESW{};                  // DUL - LL of each layer
     float SOILEV = 0, TRANS = 0, EVAPT = 0, POTET = 0;  // the day's evaporation terms
     float CUMSE = 0, CUMTR = 0, CUMET = 0, CUMPOT = 0;  // their season totals
-    float AERSTR = 0;      // aeration stress index of the day, 0..1
-    LayerArray RTLDEN{};   // root length density, cm/cm3 (the root growth writes it)
-    float RTDEP = 0;       // rooting depth, cm
-    float WINPUT = 0;      // rain plus irrigation of the day
+    float AERSTR = 0;                                   // aeration stress index of the day, 0..1
+    LayerArray RTLDEN{};  // root length density, cm/cm3 (the root growth writes it)
+    float RTDEP = 0;      // rooting depth, cm
+    float WINPUT = 0;     // rain plus irrigation of the day
     float CUMPRC = 0, CUMROF = 0, CUMDRN = 0;  // season totals of rain, runoff, drainage
-    float DRAIN = 0;       // drainage out of the bottom of the profile today
-    int32_t DRNFLG = 0;    // 1 when any layer drained today
-    float WFTRAN = 1;      // water-deficit factor of the day, 1 = none
-    float TURFAC = 1;      // turgor factor of the day, 1 = none
-    float SWFOLD = 1;      // WFTRAN of four days before
-    float TOTUPT = 0;      // total root water uptake (capacity, then actual), cm
-    float UPTMAX = 0;      // greatest uptake per unit root length, cm3/cm/day (species)
-    float WTDEP = 0;       // depth of the water table (top of the saturated zone), cm
+    float DRAIN = 0;                           // drainage out of the bottom of the profile today
+    int32_t DRNFLG = 0;                        // 1 when any layer drained today
+    float WFTRAN = 1;                          // water-deficit factor of the day, 1 = none
+    float TURFAC = 1;                          // turgor factor of the day, 1 = none
+    float SWFOLD = 1;                          // WFTRAN of four days before
+    float TOTUPT = 0;  // total root water uptake (capacity, then actual), cm
+    float UPTMAX = 0;  // greatest uptake per unit root length, cm3/cm/day (species)
+    float WTDEP = 0;   // depth of the water table (top of the saturated zone), cm
     // Irrigation of the season and what automatic irrigation reads the next
     // day: available-water fraction and deficit (cm) of the top IMDEP cm.
-    int32_t NIRAPP = 0;    // irrigations applied
-    float IRRCUM = 0;      // gross irrigation applied, mm
+    int32_t NIRAPP = 0;  // irrigations applied
+    float IRRCUM = 0;    // gross irrigation applied, mm
     float AWFRAC = 1, AWDEF = 0;
     bool operator==(const WBSTAT&) const = default;
 };
@@ -401,18 +413,18 @@ struct SWLAYR {
     LayerArray DNFLOW{};  // saturated flow out of the bottom of each layer today, cm
     LayerArray UPFLOW{};  // unsaturated flow across the bottom of each layer today, cm, up > 0
     std::array<float, 5> SWFMEM{1, 1, 1, 1, 1};  // the last five WFTRAN, newest first
-    float SNOWST = 0;  // snow store, mm; carried over between seasons
-    float IRRAMT = 0;  // irrigation entering the soil today, mm
-    float RUNOFF = 0;  // surface runoff today, mm
+    float SNOWST = 0;                            // snow store, mm; carried over between seasons
+    float IRRAMT = 0;                            // irrigation entering the soil today, mm
+    float RUNOFF = 0;                            // surface runoff today, mm
     float INFLMM = 0, INFLCM = 0;  // water infiltrating at the surface today, mm and cm
-    float POTSE = 0;   // potential soil evaporation today, mm
+    float POTSE = 0;               // potential soil evaporation today, mm
     bool operator==(const SWLAYR&) const = default;
 };
 
 // The run control's own values that the daily routines read.
 struct RUNCTL {
-    int32_t SEASON = 1;    // the season being simulated, 1 for the first
-    int32_t ENDDAT = -99;  // season end date; -99 while the season goes on
+    int32_t SEASON = 1;         // the season being simulated, 1 for the first
+    int32_t ENDDAT = -99;       // season end date; -99 while the season goes on
     int32_t YEAR = 0, DOY = 0;  // the parts of CURDAT
     bool operator==(const RUNCTL&) const = default;
 };

@@ -32,11 +32,13 @@ Args parseArgs(const std::vector<std::string>& argv) {
     const auto arg = [&](size_t i) { return i < argv.size() ? argv[i] : std::string(); };
     a.fileName = rtrim(arg(1).substr(0, std::min<size_t>(12, arg(1).size())));
     const char mode = arg(2).empty() ? ' ' : UPCHAR(arg(2)[0]);
-    a.mode = std::string_view("IXR").find(mode) != std::string_view::npos && mode != ' ' ? mode : 'I';
+    a.mode =
+        std::string_view("IXR").find(mode) != std::string_view::npos && mode != ' ' ? mode : 'I';
     const char runMode = arg(3).empty() ? ' ' : UPCHAR(arg(3)[0]);
-    a.runMode = std::string_view("IANQGSF").find(runMode) != std::string_view::npos && runMode != ' '
-                    ? runMode
-                    : 'I';
+    a.runMode =
+        std::string_view("IANQGSF").find(runMode) != std::string_view::npos && runMode != ' '
+            ? runMode
+            : 'I';
     // A run number that is not a number counts as 0, which runs as run 1.
     const auto number = fortio::parseInt(fortio::padTo(arg(4), 5).substr(0, 5));
     a.runNo = number.value_or(0) == 0 ? 1 : *number;
@@ -184,8 +186,8 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
             OPDAY(units, s);
             if (fn.RNMODE == 'I' || fn.OVVEW == 'Y' || fn.SUMRY != 'N') {
                 call("PHSUMD");
-                const PhaseDay day{s.weather.TMAX,   s.weather.TMIN,   s.weather.RAIN,
-                                   s.weather.DAYL,   s.weather.SRAD,   s.water.EP,
+                const PhaseDay day{s.weather.TMAX,     s.weather.TMIN,     s.weather.RAIN,
+                                   s.weather.DAYL,     s.weather.SRAD,     s.water.EP,
                                    plant.plant.TURFAC, plant.plant.WFPHOT, plant.plant.NFACT};
                 PHSUMD(st.phsums, day, rc.ENDDAT, plant.plant.AGEFAC, r.CURDAT, r.SDATE, r.STGDAT,
                        s.ids.CROP);

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class IprunTest : public vortatest::ScratchDirTest {
-protected:
+  protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
         fixtures_ = source_ / "fixtures";
@@ -34,8 +34,9 @@ protected:
     }
     SimState read(const std::string& fixture, int32_t season = 1) {
         fortio::Units units;
-        EXPECT_EQ(units.open(kModelInputUnit, (fixtures_ / fixture).string(), fortio::OpenStatus::Old),
-                  fortio::kOk);
+        EXPECT_EQ(
+            units.open(kModelInputUnit, (fixtures_ / fixture).string(), fortio::OpenStatus::Old),
+            fortio::kOk);
         SimState s;
         s.run.RUNNO = 1;
         IPRUN(units, "TRELON35.INP", season, s);
@@ -137,7 +138,11 @@ TEST_F(IprunTest, LaterSeasonsMoveDatesAndWeather) {
     base.events.environment.resize(2);
     base.events.environment[0].ODATE = 91130;
     base.events.environment[1].ODATE = 91200;
-    struct Expect { int32_t season; const char* weather; int32_t sdate, pdate, firstIrr, fert, harvest, hlast; };
+    struct Expect {
+        int32_t season;
+        const char* weather;
+        int32_t sdate, pdate, firstIrr, fert, harvest, hlast;
+    };
     for (const Expect e : {Expect{2, "VRKL9201.WTH", 92130, 92146, 92150, 92146, 92290, 93001},
                            Expect{3, "VRKL9301.WTH", 93130, 93146, 93150, 93146, 93290, 94001}}) {
         SimState s = base;
@@ -201,9 +206,9 @@ TEST_F(IprunTest, AutomaticIrrigationTakesTheReportedSettings) {
     SimState s;
     IPRUN(units, "AUTO.INP", 1, s);
     EXPECT_EQ(s.names.IRRIG, 'A');
-    EXPECT_FLOAT_EQ(s.autoMgmt.irrig.IREFF, 0.8f);   // EFIR
-    EXPECT_FLOAT_EQ(s.autoMgmt.irrig.ITHRL, 60.0f);  // ITHR
-    EXPECT_FLOAT_EQ(s.autoMgmt.irrig.IMDEP, 25.0f);  // IDEP
-    EXPECT_FLOAT_EQ(s.autoMgmt.irrig.IRAMT, 12.0f);  // IAMT
-    EXPECT_FLOAT_EQ(s.autoMgmt.irrig.ITHRU, 100.0f); // untouched
+    EXPECT_FLOAT_EQ(s.autoMgmt.irrig.IREFF, 0.8f);    // EFIR
+    EXPECT_FLOAT_EQ(s.autoMgmt.irrig.ITHRL, 60.0f);   // ITHR
+    EXPECT_FLOAT_EQ(s.autoMgmt.irrig.IMDEP, 25.0f);   // IDEP
+    EXPECT_FLOAT_EQ(s.autoMgmt.irrig.IRAMT, 12.0f);   // IAMT
+    EXPECT_FLOAT_EQ(s.autoMgmt.irrig.ITHRU, 100.0f);  // untouched
 }

@@ -19,12 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readText(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using vortatest::readText;
 
 // A model input file from a fixture with some option letters changed: each
 // change is (record label, column, letter) where the label is the text that
@@ -61,7 +56,8 @@ void writeWeather(const fs::path& dir, int year) {
     const int days = year % 4 == 0 ? 366 : 365;
     for (int d = 1; d <= days; ++d) {
         char line[64];
-        std::snprintf(line, sizeof line, "%02d%03d  20.0  28.0  15.0   0.0  12.0 150.0   0.0\n", year, d);
+        std::snprintf(line, sizeof line, "%02d%03d  20.0  28.0  15.0   0.0  12.0 150.0   0.0\n",
+                      year, d);
         out << line;
     }
 }
@@ -71,28 +67,24 @@ constexpr int kWater = 20, kNitro = 26, kDises = 50;
 constexpr int kPlant = 20, kHarvs = 44;
 constexpr int kNiout = 62, kSumry = 32;
 
-class RunControlTest : public testing::Test {
-protected:
+class RunControlTest : public vortatest::ScratchDirTest {
+  protected:
     void SetUp() override {
-        fixtures_ = fs::current_path() / "fixtures";
-        dir_ = fs::temp_directory_path() / ("vorta_grelmod_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        old_ = fs::current_path();
-        fs::current_path(dir_);
+        ScratchDirTest::SetUp();
+        fixtures_ = source_ / "fixtures";
         // Later seasons need the weather files of their years.
         ::setenv("VORTA_DRIVE_C", dir_.c_str(), 1);
         fs::create_directories(dir_ / "VORTA35" / "WEATHER");
         for (int year : {91, 92, 93}) writeWeather(dir_ / "VORTA35" / "WEATHER", year);
         // The species, ecotype and cultivar files of the sample tree.
-        fs::copy(old_.parent_path().parent_path() / "data" / "VORTA35" / "GENOTYPE",
+        fs::copy(vortatest::sourceRoot() / "data" / "VORTA35" / "GENOTYPE",
                  dir_ / "VORTA35" / "GENOTYPE", fs::copy_options::recursive);
         // A keyed error waits for ENTER: give the program no terminal.
         if (!std::freopen("/dev/null", "r", stdin)) FAIL();
     }
     void TearDown() override {
         ::unsetenv("VORTA_DRIVE_C");
-        fs::current_path(old_);
-        fs::remove_all(dir_);
+        ScratchDirTest::TearDown();
     }
     // Runs the model in this process and returns the trace.
     std::vector<std::string> runIn(const std::string& input, char runMode = 'N') {
@@ -101,7 +93,9 @@ protected:
         auto state = std::make_unique<grelmod::State>();
         std::vector<std::string> trace;
         grelmod::Args args{"TRELON35.INP", 'I', runMode, 1};
-        EXPECT_EQ(grelmod::run(args, units, *state, [&](std::string_view n) { trace.emplace_back(n); }), 0);
+        EXPECT_EQ(
+            grelmod::run(args, units, *state, [&](std::string_view n) { trace.emplace_back(n); }),
+            0);
         runNo_ = state->sim.run.RUNNO;
         return trace;
     }
@@ -123,7 +117,7 @@ protected:
         return std::count(t.begin(), t.end(), name);
     }
     std::string fixture(const char* name) { return readText(fixtures_ / name); }
-    fs::path fixtures_, dir_, old_;
+    fs::path fixtures_;
     std::string out_;
     int32_t runNo_ = 0;
 };
@@ -131,7 +125,12 @@ protected:
 }  // namespace
 
 TEST(GrelmodArgs, CommandLine) {
-    struct Case { std::vector<std::string> argv; std::string file; char mode, runMode; int32_t runNo; };
+    struct Case {
+        std::vector<std::string> argv;
+        std::string file;
+        char mode, runMode;
+        int32_t runNo;
+    };
     const Case cases[] = {
         {{"grelmod", "TRELON35.INP", "I", "N", "1"}, "TRELON35.INP", 'I', 'N', 1},
         {{"grelmod", "TRELON35.INP", "i", "q", "0"}, "TRELON35.INP", 'I', 'Q', 1},
@@ -153,12 +152,13 @@ TEST(GrelmodArgs, CommandLine) {
 TEST_F(RunControlTest, DailyCallOrder) {
     const auto t = runIn(variant(fixture("sb.inp"), {{3, kHarvs, 'R'}}));
     const std::vector<std::string> start = {
-        "resetSeason", "IPRUN",  "IPCROP", "IPECO",  "IPSOLN", "STGINI", "PLTINI",      "TISCMP",
-        "WEATHR",      "WBSTRT", "STINIT", "SNINIT", "RESINI",
-        "WRNBAL start", "STDAY", "PGDAY",  "WATBAL", "SNSTEP", "HRVWIN", "OPDAY",  "PHSUMD",
-        "WEATHR",      "STDAY",  "PGDAY",  "WATBAL", "SNSTEP", "HRVWIN", "OPDAY",  "PHSUMD"};
+        "resetSeason", "IPRUN",  "IPCROP", "IPECO",  "IPSOLN", "STGINI",       "PLTINI", "TISCMP",
+        "WEATHR",      "WBSTRT", "STINIT", "SNINIT", "RESINI", "WRNBAL start", "STDAY",  "PGDAY",
+        "WATBAL",      "SNSTEP", "HRVWIN", "OPDAY",  "PHSUMD", "WEATHR",       "STDAY",  "PGDAY",
+        "WATBAL",      "SNSTEP", "HRVWIN", "OPDAY",  "PHSUMD"};
     ASSERT_GE(t.size(), start.size());
-    EXPECT_EQ(std::vector<std::string>(t.begin(), t.begin() + static_cast<long>(start.size())), start);
+    EXPECT_EQ(std::vector<std::string>(t.begin(), t.begin() + static_cast<long>(start.size())),
+              start);
     // 161 days from 91130 to the harvest date 91290; the crop day from the
     // planting date 91146 on, after the day's soil nitrogen.
     EXPECT_EQ(count(t, "WEATHR"), 161);
@@ -166,8 +166,8 @@ TEST_F(RunControlTest, DailyCallOrder) {
     const auto firstCrop = std::find(t.begin(), t.end(), "CRPDAY");
     EXPECT_EQ(*(firstCrop - 1), "SNSTEP");
     EXPECT_EQ(*(firstCrop + 1), "HRVWIN");
-    const std::vector<std::string> end = {"OPDAY", "PHSUMD", "WRWBAL", "WRNBAL end",
-                                          "SEASUM", "WROPS", "CLSOUT"};
+    const std::vector<std::string> end = {"OPDAY",  "PHSUMD", "WRWBAL", "WRNBAL end",
+                                          "SEASUM", "WROPS",  "CLSOUT"};
     EXPECT_EQ(std::vector<std::string>(t.end() - static_cast<long>(end.size()), t.end()), end);
 }
 
@@ -181,19 +181,50 @@ TEST_F(RunControlTest, CallConditions) {
     };
     const Case cases[] = {
         {"no water balance switches off soil temperature",
-         "sb.inp", {{1, kWater, 'N'}}, 'N', {{"STINIT", 0}, {"STDAY", 0}, {"WRWBAL", 0}, {"WATBAL", 161}}},
-        {"no nitrogen", "sb.inp", {{1, kNitro, 'N'}, {4, kNiout, 'Y'}}, 'N',
+         "sb.inp",
+         {{1, kWater, 'N'}},
+         'N',
+         {{"STINIT", 0}, {"STDAY", 0}, {"WRWBAL", 0}, {"WATBAL", 161}}},
+        {"no nitrogen",
+         "sb.inp",
+         {{1, kNitro, 'N'}, {4, kNiout, 'Y'}},
+         'N',
          {{"SNINIT", 0}, {"RESINI", 0}, {"SNSTEP", 0}, {"WRNBAL start", 0}, {"WRNBAL end", 0}}},
-        {"nitrogen balance", "sb.inp", {{4, kNiout, 'Y'}}, 'N', {{"WRNBAL start", 1}, {"WRNBAL end", 1}}},
+        {"nitrogen balance",
+         "sb.inp",
+         {{4, kNiout, 'Y'}},
+         'N',
+         {{"WRNBAL start", 1}, {"WRNBAL end", 1}}},
         {"pests", "sb.inp", {{1, kDises, 'Y'}}, 'N', {{"IPPARM", 1}, {"IPPROG", 1}}},
-        {"no summaries outside run mode I", "sb.inp", {{4, kSumry, 'N'}, {4, 26, 'N'}}, 'N', {{"PHSUMD", 0}}},
-        {"summaries in run mode I", "sb.inp", {{4, kSumry, 'N'}, {4, 26, 'N'}}, 'I', {{"PHSUMD", 161}}},
+        {"no summaries outside run mode I",
+         "sb.inp",
+         {{4, kSumry, 'N'}, {4, 26, 'N'}},
+         'N',
+         {{"PHSUMD", 0}}},
+        {"summaries in run mode I",
+         "sb.inp",
+         {{4, kSumry, 'N'}, {4, 26, 'N'}},
+         'I',
+         {{"PHSUMD", 161}}},
         // (a lowest planting soil temperature of 90 degrees keeps the window shut)
-        {"automatic planting is tried while nothing is planted", "sb.inp",
-         {{3, kPlant, 'A'}, {6, 54, '9'}}, 'N', {{"PLTWIN", 52}}},
-        {"fallow, three seasons", "fallow.inp", {{3, kHarvs, 'D'}}, 'N',
-         {{"IPRUN", 3}, {"IPCROP", 0}, {"IPECO", 0}, {"PLTINI", 0}, {"CRPDAY", 0}, {"PLTWIN", 0},
-          {"STGINI", 3}, {"SEASUM", 3}, {"CLSOUT", 1}}},
+        {"automatic planting is tried while nothing is planted",
+         "sb.inp",
+         {{3, kPlant, 'A'}, {6, 54, '9'}},
+         'N',
+         {{"PLTWIN", 52}}},
+        {"fallow, three seasons",
+         "fallow.inp",
+         {{3, kHarvs, 'D'}},
+         'N',
+         {{"IPRUN", 3},
+          {"IPCROP", 0},
+          {"IPECO", 0},
+          {"PLTINI", 0},
+          {"CRPDAY", 0},
+          {"PLTWIN", 0},
+          {"STGINI", 3},
+          {"SEASUM", 3},
+          {"CLSOUT", 1}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,7 +246,9 @@ TEST_F(RunControlTest, ProgramExitCodes) {
     ::unsetenv("VORTA_TRACE");
     const std::string trace = readText("trace.txt");
     size_t reads = 0;
-    for (size_t at = trace.find("IPRUN\n"); at != std::string::npos; at = trace.find("IPRUN\n", at + 1)) ++reads;
+    for (size_t at = trace.find("IPRUN\n"); at != std::string::npos;
+         at = trace.find("IPRUN\n", at + 1))
+        ++reads;
     EXPECT_EQ(reads, 3u);  // three seasons read the input file three times
 
     EXPECT_EQ(runProgram({"TRELON35.INP", "X", "N", "1"}), 99);

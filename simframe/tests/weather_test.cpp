@@ -108,7 +108,6 @@ class WeatherTest : public vortatest::ScratchDirTest {
         }
     }
 
-
     fortio::Units units_;
     FileRef file_;
     WTHSTA st_;

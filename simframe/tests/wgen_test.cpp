@@ -82,7 +82,6 @@ class WgenTest : public vortatest::ScratchDirTest {
         }
     }
 
-
     std::string sample_;
     fortio::Units units_;
 };

@@ -33,8 +33,12 @@ namespace vortatest {
 namespace fs = std::filesystem;
 
 // The source tree and the directory of the built programs.
-inline fs::path sourceRoot() { return VORTA_SOURCE_DIR; }
-inline fs::path binDir() { return VORTA_BIN_DIR; }
+inline fs::path sourceRoot() {
+    return VORTA_SOURCE_DIR;
+}
+inline fs::path binDir() {
+    return VORTA_BIN_DIR;
+}
 
 inline std::string readText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -62,7 +66,7 @@ inline std::string cols(std::initializer_list<std::pair<int, std::string>> field
 // removed afterwards.  `source_` is the directory the test started in (the
 // test's source folder, where its fixtures are).
 class ScratchDirTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         source_ = fs::current_path();
