@@ -214,6 +214,25 @@ struct PLSTAT {
     float SNLEAF = 0, SNSTEM = 0, FRZLF = 0;
     float PDSEED = 0, PDSHEL = 0, DSDNO = 0;  // seed and shell mass and seeds lost today
 
+    // --- Canopy photosynthesis ---
+    float LTINT = 0;   // fraction of the light the canopy intercepts, smoothed over two days
+    float PGSCAL = 1;  // scaling factor of the run on the day's photosynthesis
+    float PGFEED = 1;  // feedback factor of the previous day's growth on photosynthesis
+    float PGSINK = 0;  // accumulated water-deficit sink factor of seed fill
+    float PGSNK2 = 0;
+    // Set once a season after emergence: the shares of the three leaf-angle
+    // classes, the leaf maximum rate (micromol CO2/m2/s), the leaf rate at
+    // 30 C of LMXTAB and the leaf-N response at the reference leaf N.
+    std::array<float, 3> LFCLAS{};
+    float PMX = 0, T30 = 0, NREF = 0;
+    bool LFREADY = false;  // the values above are set
+    // Hour-12 values of the hourly canopy model and its daily PAR balance.
+    float LMXSUN = 0, LMXSHD = 0;  // light-saturated leaf rates, mg CO2/m2/s
+    float PCTABS = 0;              // PAR absorbed by the canopy, % of incident, daily
+    float LNSUN = 0, LNSHD = 0;    // leaf N of sunlit and shaded leaves, %
+    float SLWSUN = 0, SLWSHD = 0;  // specific leaf weight of sunlit and shaded leaves
+    float KEFF = 0;                // effective extinction coefficient of the day's PAR
+
     bool operator==(const PLSTAT&) const = default;
 };
 
@@ -271,6 +290,8 @@ inline void resetSeason(LegumeState& s) {
     s.plant.NFACT = 1;
     s.plant.AGEFAC = 1;
     s.plant.TURAVG = 1;
+    s.plant.PGSCAL = 1;
+    s.plant.PGFEED = 1;
     s.pest = PESTDM{};
     s.pestObs = PESTOB{};
 }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vorta/testing.hpp"
+
 #include "legume/crpday.hpp"
 #include "legume/photo.hpp"
 #include "legume/plinit.hpp"
@@ -27,12 +29,7 @@ using namespace legume;
 
 namespace {
 
-std::string readText(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using vortatest::readText;
 
 // Days after planting of the season's stages; -1 when not reached.
 struct Season {
@@ -41,24 +38,21 @@ struct Season {
     float nodes = 0;  // main-stem nodes at the end of node formation
 };
 
-class SeasonTest : public testing::Test {
+class SeasonTest : public vortatest::ScratchDirTest {
   protected:
     void SetUp() override {
-        root_ = fs::current_path().parent_path().parent_path();
-        dir_ = fs::temp_directory_path() / ("vorta_season_" + std::to_string(::getpid()));
+        ScratchDirTest::SetUp();
+        root_ = vortatest::sourceRoot();
         fs::create_directories(dir_ / "VORTA35");
         for (const char* d : {"WEATHER", "GENOTYPE"}) {
             fs::copy(root_ / "data" / "VORTA35" / d, dir_ / "VORTA35" / d,
                      fs::copy_options::recursive);
         }
-        old_ = fs::current_path();
-        fs::current_path(dir_);
         ::setenv("VORTA_DRIVE_C", dir_.c_str(), 1);
     }
     void TearDown() override {
         ::unsetenv("VORTA_DRIVE_C");
-        fs::current_path(old_);
-        fs::remove_all(dir_);
+        ScratchDirTest::TearDown();
     }
 
     // The sample input with the cultivar record replaced by a line of the
@@ -120,7 +114,7 @@ class SeasonTest : public testing::Test {
         return out;
     }
 
-    fs::path root_, dir_, old_;
+    fs::path root_;
 };
 
 std::ostream& operator<<(std::ostream& o, const Season& s) {

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vorta/testing.hpp"
+
 #include "fortio/fortio.hpp"
 #include "legume/speco.hpp"
 
@@ -23,22 +25,7 @@ using namespace legume;
 
 namespace {
 
-// A keyed error: the program ends with 99 and names the key.
-#define EXPECT_KEYED(statement, pattern)                              \
-    EXPECT_EXIT(                                                      \
-        {                                                             \
-            if (!std::freopen("/dev/null", "r", stdin)) std::abort(); \
-            ::dup2(2, 1);                                             \
-            statement;                                                \
-        },                                                            \
-        testing::ExitedWithCode(99), pattern)
-
-std::string readText(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using vortatest::readText;
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
@@ -188,28 +175,19 @@ std::vector<std::pair<size_t, size_t>> columns(const SpeciesLine& l) {
     return c;
 }
 
-fs::path sourceRoot() {
-    return fs::current_path().parent_path().parent_path();
-}
+using vortatest::sourceRoot;
 
-class SpeciesFiles : public testing::Test {
+class SpeciesFiles : public vortatest::ScratchDirTest {
   protected:
     void SetUp() override {
+        ScratchDirTest::SetUp();
         GTEST_FLAG_SET(death_test_style, "fast");
-        dir_ = fs::temp_directory_path() / ("vorta_species_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        old_ = fs::current_path();
         const fs::path genotype = sourceRoot() / "data" / "VORTA35" / "GENOTYPE";
         shipped_ = readText(genotype / "SBLGM980.SPE");
         ecotypes_ = readText(genotype / "SBLGM980.ECO");
         cultivars_ = readText(genotype / "SBLGM980.CUL");
-        fs::current_path(dir_);
         s_.names.species = {"TEST.SPE", " "};
         s_.names.ecotype = {"TEST.ECO", " "};
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
     }
     LegumeState readSpecies(const std::string& text) {
         std::ofstream("TEST.SPE") << text;
@@ -235,7 +213,6 @@ class SpeciesFiles : public testing::Test {
         return joined(ls);
     }
 
-    fs::path dir_, old_;
     std::string shipped_, ecotypes_, cultivars_;
     simframe::SimState s_;
 };
