@@ -93,7 +93,7 @@ void CRPDAY(fortio::Units& units, simframe::SimState& s, LegumeState& lp) {
         p.NAVL += p.NUPTOT;
     }
 
-    NMOBIL(p);
+    NMOBIL(r, p);
     spend(p.CAVAIL, p.NMTOT / 0.16f * p.CPRMOB);
     p.NAVL += p.NMTOT;
 

@@ -16,4 +16,11 @@ void MRESP(PLSTAT& p);
 // and the oil and carbohydrate fractions of the day's seed growth.
 void DEMAND(const simframe::SimState& s, PLSTAT& p, float& SDOILF, float& SDCARF);
 
+// The day's relative rate of nitrogen mobilisation.
+float mobilisationRate(const simframe::RUNDAT& r, const PLSTAT& p);
+
+// Composition and cost of the day's seed growth at the day's mean air
+// temperature: oil and carbohydrate fractions, CSEED0, CSEED and NCSD.
+void SDCOMP(float TMEAN, PLSTAT& p, float& SDOILF, float& SDCARF);
+
 }  // namespace legume

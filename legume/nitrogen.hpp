@@ -11,7 +11,7 @@ namespace legume {
 void NUPTAK(simframe::SimState& s, PLSTAT& p);
 
 // Nitrogen mobilised today from leaves, stems, roots and shells.
-void NMOBIL(PLSTAT& p);
+void NMOBIL(const simframe::RUNDAT& r, PLSTAT& p);
 
 // Nodule growth and nitrogen fixed today with the carbohydrate FIXCH set
 // aside for the nodules, of which E is the allowance before the first peg.

@@ -214,6 +214,43 @@ struct PLSTAT {
     float SNLEAF = 0, SNSTEM = 0, FRZLF = 0;
     float PDSEED = 0, PDSHEL = 0, DSDNO = 0;  // seed and shell mass and seeds lost today
 
+    // --- Demand, supply and the day's integration ---
+    float RESPMT = 0, RESPPT = 0;  // maintenance coefficients times the day's temperature sum
+    float SDGRDY = 0, SHGRDY = 0;  // potential growth per seed and per shell today
+    float DEMSD = 0, NDMSD = 0, NDMSH = 0, CDMSD = 0;
+    float NMSDPT = 0, GRSDMB = 0, CMSDMB = 0;  // seed growth paid with mobilised N
+    float NMOBR = 0, NMOBPT = 0;               // the day's mobilisation rate and potential
+    float NMOBLF = 0, NMOBST = 0, NMOBRT = 0, NMOBSH = 0;  // mobilisable N of the organs
+    float XFRTD = 0, CDMVEG = 0, CDMTOT = 0, NDMNEW = 0, NDMOLD = 0;
+    float FRLF0 = 0, FRST0 = 0;  // leaf and stem shares stored on the first-flower day
+    float NMROOT = 0, NMSHEL = 0, CMROOT = 0, CMSHEL = 0, CHMUSE = 0;
+    float NSURPL = 0;  // season sum of N taken up beyond all needs
+    float GRNOD = 0, SNNOD = 0, CFIXN = 0, NODLS1 = 0;
+    int32_t NODFLG = 0;            // nodules started
+    std::array<float, 8> NFMEM{};  // water factor of fixation on the last eight days
+    float SNROOT = 0, SNLFWS = 0, SNSTWS = 0;
+    float ABSHEL = 0, SHFULD = 0;  // aborted shell mass and shell joining full pods today
+    float SEEDOM = 0, SEEDCM = 0;  // seed oil and carbohydrate mass
+    float LAIMAX = 0, LADMG = 0, LADMGP = 0;
+    float GRTOT = 0, GRRESP = 0;
+    // The day's net changes.
+    float NETLF = 0, NETST = 0, NETRT = 0, NETSH = 0, NETSD = 0, NETND = 0, NETPD = 0, NETTOT = 0;
+    float RSVLF = 0, RSVST = 0, RSVRT = 0, RSVSH = 0;
+    // Season totals.
+    float GRWSUM = 0, NADLF = 0, NADST = 0, NADRT = 0, NADSH = 0, NADSD = 0;
+    float NLSLF = 0, NLSST = 0, NLSRT = 0, NLSSH = 0, NLSSD = 0, NLSND = 0;
+    float MLSLF = 0, MLSST = 0, MLSRT = 0, MLSSH = 0, MLSSD = 0, MLSND = 0, MLSTOP = 0;
+    float NUPSUM = 0, NMSUM = 0, GRNSUM = 0, NODNGR = 0, NFXBAL = 0, NODNT = 0;
+    float TOPSN = 0, TOPSFL = 0, TOPNFL = 0, SEEDMT = 0;
+    // Reproductive development accumulated since the first peg and since the
+    // first flower, by day since that stage (day 1 is element 0).
+    static constexpr size_t kRepDays = 365;
+    std::array<float, kRepDays> RPTPEG{}, RPTFLW{};
+    // Pod cohorts, one a day from the first peg (cohort 1 is element 0):
+    // seeds, seed mass, shell mass, pods, seeds destroyed by pests.
+    static constexpr size_t kCohorts = 200;
+    std::array<float, kCohorts> SDNCOH{}, SDMCOH{}, SHMCOH{}, PDNCOH{}, SDDCOH{};
+
     // --- Canopy photosynthesis ---
     float LTINT = 0;   // fraction of the light the canopy intercepts, smoothed over two days
     float PGSCAL = 1;  // scaling factor of the run on the day's photosynthesis
@@ -292,6 +329,7 @@ inline void resetSeason(LegumeState& s) {
     s.plant.TURAVG = 1;
     s.plant.PGSCAL = 1;
     s.plant.PGFEED = 1;
+    s.plant.NFMEM.fill(1.0f);
     s.pest = PESTDM{};
     s.pestObs = PESTOB{};
 }

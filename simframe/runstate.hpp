@@ -429,6 +429,33 @@ struct RUNCTL {
     bool operator==(const RUNCTL&) const = default;
 };
 
+// What the daily output driver keeps between days: the days since the last
+// output day and the sums of the interval averages (TRANS, EVAPT, POTET,
+// SOILEV, SRAD, TMAX, TMIN, WTDEP).
+struct OUTDAY {
+    int32_t days = 0;
+    std::array<float, 8> sums{};
+    bool operator==(const OUTDAY&) const = default;
+};
+
+// The season's start of the nitrogen balance, kept from its first day to
+// its end (kg N/ha).
+struct NBALST {
+    int32_t start = 0;
+    float THUMN = 0, TFRSON = 0, TNO3 = 0, TNH4 = 0, NLEACH = 0, CUMDEN = 0;
+    float fertilizer = 0, uptake = 0, total = 0, NFXBAL = 0;
+    bool operator==(const NBALST&) const = default;
+};
+
+// The irrigations applied in the season, each with its date and gross
+// amount (mm), as the daily output driver sees them happen.
+struct APPIRR {
+    std::vector<int32_t> date;
+    std::vector<float> amount;
+    float counted = 0;  // the season's gross irrigation already listed
+    bool operator==(const APPIRR&) const = default;
+};
+
 // The framework's part of a model program's state.
 struct SimState {
     OUTUNT units;
@@ -455,6 +482,9 @@ struct SimState {
     SNDAY nitroDay;
     WBSTAT water;
     SWLAYR layerWater;
+    OUTDAY outDay;
+    NBALST nbal;
+    APPIRR applied;
     bool operator==(const SimState&) const = default;
 };
 

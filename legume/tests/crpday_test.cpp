@@ -1,6 +1,6 @@
 // The crop day's order and its carbohydrate and nitrogen budget.  The
-// processes a day calls do not change the plant yet, so the values they
-// would set are given here and the budget is followed around them.
+// plant is set up so that respiration and demand give round values, and
+// the budget is followed around them.
 #include <gtest/gtest.h>
 
 #include "legume/crpday.hpp"
@@ -48,17 +48,41 @@ struct Day {
         p.RMOBCH = 0.1f;
         p.LEAFCR = 1.0f, p.STEMCR = 1.0f;
         p.GPHOT = 10.0f, p.PGALT = 2.0f, p.WFPHOT = 0.8f;
-        p.MAINR = 1.2f;  // as the maintenance respiration would set it
-        p.NDMREP = 0.05f, p.NDMVEG = 0.15f, p.CDMREP = 2.0f;  // and the demand
+        // Maintenance respiration of 1.2: 1.2 g respiring at 1/24.024 per g
+        // and temperature sum (24 hours at 30 C give 24.024).
+        p.MRMASS = 1.2f, p.RESPM = 1.0f / 24.024f;
+        // The demand: one young pod cohort whose shells ask for 2 g CH2O and
+        // 0.05 g N, no seed yet; the 5 g CH2O left for vegetative growth
+        // ask for 0.15 g N.
+        p.XFRT = 1;
+        p.XFTTB.x = {0, 10, 20, 40}, p.XFTTB.y = {1, 1, 1, 1};
+        p.TSDCRV = "LIN", p.TSD1 = 7, p.TSD2 = 28, p.TSD3 = 35, p.TSD4 = 45;
+        p.SHGRPP = 1, p.SHDUR = 10, p.CSHEL = 2, p.NCSH = 0.05f, p.PDNCOH[0] = 1;
+        p.PROSDI = 0.4f;
+        p.SDWSTB.x = {0, 0.5f, 0.8f, 1}, p.SDWSTB.y = {0, 0, 0, 0};
+        p.SLATTB.x = {0, 10, 20, 30, 40, 50}, p.SLATTB.y = {1, 1, 1, 1, 1, 1};
+        p.FRLFF = 0.6f, p.FRSTF = 0.2f;
+        p.CVLF = p.CVST = p.CVRT = 1.4f;
+        p.NCLF = p.NCST = p.NCRT = 0.042f;
         p.SDNRES = 0.7f;
         p.PROLFI = 0.3f, p.PRORTI = 0.1f, p.PROSTI = 0.15f, p.PROSHI = 0.15f;
         p.FRLF = 0.6f, p.FRRT = 0.2f, p.FRSTM = 0.2f;
         p.CVEG = 1.4f;
         p.NCSD = 0.064f;
         p.LEAFMS = 10;
+        p.REPMOD = "SD";
     }
     void run() { CRPDAY(units, s, lp); }
 };
+
+// Carbohydrate and nitrogen left before vegetative growth: what is left at
+// the day's end plus what vegetative growth and the refills took.
+float cavailBeforeGrowth(const PLSTAT& p) {
+    return p.CAVAIL + (p.GRLEAF + p.GRSTEM + p.GRROOT) * p.CVEG + (p.CRLEAF + p.CRSTEM) * p.CRCOST;
+}
+float navlBeforeGrowth(const PLSTAT& p) {
+    return p.NAVL + p.NGLEAF + p.NGSTEM + p.NGROOT + p.NRLEAF + p.NRSTEM + p.NRROOT;
+}
 
 TEST(Crpday, CarbohydrateAndNitrogenBudget) {
     struct Case {
@@ -75,8 +99,10 @@ TEST(Crpday, CarbohydrateAndNitrogenBudget) {
         {"unlimited fixation", 'Y', 'U', 'R', 7.0f - fixed, 0.2f, 0.1f, 3.0f},
         {"no fixation: seed N only", 'Y', 'N', 'R', 7.0f, 0.1f, 0.0f, (2.5f + 1.8f) / 2.0f},
         {"nodules below their first node", 'Y', 'Y', 'R', 7.0f, 0.1f, 0.0f, 2.15f},
-        {"the energy balance's GPHOT is not scaled again", 'N', 'Y', 'Z', 9.0f - fixed, 0.2f, 0.1f,
-         3.0f},
+        // 9 g CH2O: 7 left for vegetative growth ask for 0.21 g N, of which
+        // 0.16 is fixed.
+        {"the energy balance's GPHOT is not scaled again", 'N', 'Y', 'Z',
+         9.0f - 0.16f * 3.0f / 0.16f, 0.26f, 0.16f, 3.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,8 +113,21 @@ TEST(Crpday, CarbohydrateAndNitrogenBudget) {
         d.lp.plant.FIXST1 = 100;  // fixation by the nodules would need 100 nodes
         d.run();
         const PLSTAT& p = d.lp.plant;
-        EXPECT_NEAR(p.CAVAIL, c.CAVAIL, 1e-5f);
-        EXPECT_NEAR(p.NAVL, c.NAVL, 1e-6f);
+        EXPECT_NEAR(p.NDMREP, 0.05f, 1e-6f);
+        EXPECT_NEAR(p.NDMVEG, c.EVAPO == 'Z' ? 0.21f : 0.15f, 1e-6f);
+        EXPECT_NEAR(p.CDMREP, 2.0f, 1e-5f);
+        // Growth short of nitrogen is charged at its leaner tissue's cost
+        // and may take all that is left.
+        if (p.CAVAIL > 0) {
+            EXPECT_NEAR(cavailBeforeGrowth(p), c.CAVAIL, 1e-5f);
+        } else {
+            EXPECT_GE(cavailBeforeGrowth(p), c.CAVAIL - 1e-5f);
+        }
+        EXPECT_NEAR(navlBeforeGrowth(p), c.NAVL, 1e-6f);
+        // Vegetative growth spends no more than it was given.
+        EXPECT_GE(p.CAVAIL, 0.0f);
+        EXPECT_GE(p.NAVL, 0.0f);
+        EXPECT_GT(p.GRLEAF, 0.0f);
         EXPECT_NEAR(p.NFIXD, c.NFIXD, 1e-6f);
         EXPECT_NEAR(p.CPROT, c.CPROT, 1e-6f);
         EXPECT_NEAR(p.SDNRES, 0.6f, 1e-6f);
@@ -97,7 +136,8 @@ TEST(Crpday, CarbohydrateAndNitrogenBudget) {
         // Tomorrow's costs follow today's protein cost.
         EXPECT_NEAR(p.CSEED, 0.064f * c.CPROT * 6.25f, 1e-5f);
         EXPECT_NEAR(p.CSHEL, 0.15f * c.CPROT, 1e-6f);
-        EXPECT_NEAR(p.CVEGN, 0.23f * c.CPROT + 1.4f, 1e-5f);
+        EXPECT_NEAR(p.CVEGN, (p.FRLF * 0.3f + p.FRRT * 0.1f + p.FRSTM * 0.15f) * c.CPROT + p.CVEG,
+                    1e-5f);
     }
 }
 
@@ -112,9 +152,11 @@ TEST(Crpday, CarbohydrateForTheNodules) {
     // (3 x 0.23 + 1.4).  Before the first peg the roots' share of CL is
     // added (0.2 x 0.5 x 5).
     const float F = 5.0f - (3.0f * 0.05f / 0.16f + 5.0f) * 1.4f / (3.0f * 0.23f + 1.4f);
+    // Before the first peg there are no pods: all 7 are left, NL = 0.1.
+    const float F7 = 7.0f - (3.0f * 0.1f / 0.16f + 7.0f) * 1.4f / (3.0f * 0.23f + 1.4f);
     const Case cases[] = {
         {"after the first peg", 10, F},
-        {"before it", NOTYET, F + 0.2f * 0.5f * 5.0f},
+        {"before it", NOTYET, F7 + 0.2f * 0.5f * 7.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,8 +185,10 @@ TEST(Crpday, PestsTakeAssimilateNeverMoreThanIsLeft) {
     };
     const float fixed = 0.1f * 3.0f / 0.16f;
     const Case cases[] = {
-        {100.0f, 0.0f, 7.0f, 0.0f},                // more than there is
-        {1.0f, 50.0f, 1.0f + 3.0f, 3.0f - fixed},  // an amount, then half of the rest
+        {100.0f, 0.0f, 7.0f, 0.0f},  // more than there is
+        // An amount, then half of the rest; the 3 left ask for less N than
+        // the seed gives, so nothing is fixed.
+        {1.0f, 50.0f, 1.0f + 3.0f, 3.0f},
         {0.0f, 0.0f, 0.0f, 7.0f - fixed},
     };
     for (const Case& c : cases) {
@@ -157,14 +201,14 @@ TEST(Crpday, PestsTakeAssimilateNeverMoreThanIsLeft) {
         d.run();
         EXPECT_NEAR(d.lp.pest.ASMDAY, c.taken, 1e-5f) << c.amount;
         EXPECT_NEAR(d.lp.pest.ASMSUM, 1.0f + c.taken, 1e-5f) << c.amount;
-        EXPECT_NEAR(d.lp.plant.CAVAIL, std::max(0.0f, c.left), 1e-5f) << c.amount;
+        EXPECT_NEAR(cavailBeforeGrowth(d.lp.plant), std::max(0.0f, c.left), 1e-5f) << c.amount;
     }
     // Respiration larger than the day's carbohydrate leaves nothing, never
     // less.
     Day d;
-    d.lp.plant.MAINR = 50;
+    d.lp.plant.RESPM = 10;
     d.run();
-    EXPECT_EQ(d.lp.plant.CAVAIL, 0.0f);
+    EXPECT_EQ(cavailBeforeGrowth(d.lp.plant), 0.0f);
 }
 
 TEST(Crpday, BeforeEmergenceOnlyTheCropDevelops) {
@@ -205,8 +249,11 @@ TEST(Crpday, EmergenceDayStartsThePlantAndItsRoots) {
     p.FRZLF = 3;
     d.run();
     EXPECT_FLOAT_EQ(p.TOTMS0, 2.5f);
-    EXPECT_FLOAT_EQ(p.LEAFMS, 1.5f);
-    EXPECT_FLOAT_EQ(p.PLNTMS, 2.5f);
+    // The plant starts at 1.5 g of leaf and 2.5 g in all, and grows the
+    // same day.
+    EXPECT_GT(p.LEAFMS, 1.5f);
+    EXPECT_GT(p.PLNTMS, 2.5f);
+    EXPECT_NEAR(p.PLNTMS, p.TOPSMS + p.ROOTMS, 1e-5f);
     EXPECT_FLOAT_EQ(d.s.water.RTDEP, 15.0f);
     EXPECT_GT(d.s.water.RTLDEN[1], 0.0f);
     EXPECT_EQ(p.FRZLF, 0.0f);  // no frost today

@@ -1,14 +1,17 @@
-// A phenology season of the sample soybean: the sample model input file,
-// the shipped species, ecotype and cultivar files and the sample weather,
-// driven day by day through the weather and the crop day.  The soil keeps
-// its initial water (no water stress) and takes the day's mean air
-// temperature as its temperature; the growth processes do nothing yet, so
-// only development moves.
+// A season of the sample soybean: the sample model input file, the shipped
+// species, ecotype and cultivar files and the sample weather, driven day by
+// day through the weather, the daily photosynthesis curve and the crop day.
+// The soil keeps its initial water (no water stress) and takes the day's
+// mean air temperature as its temperature; pods and seeds are not grown
+// yet.
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -35,7 +38,8 @@ using vortatest::readText;
 struct Season {
     int32_t emergence = -1, flower = -1, pod = -1, fullPod = -1, seed = -1, maturity = -1,
             harvest = -1;
-    float nodes = 0;  // main-stem nodes at the end of node formation
+    float nodes = 0;                // main-stem nodes at the end of node formation
+    float laiMax = 0, biomass = 0;  // peak leaf area index; tops at maturity, kg/ha
 };
 
 class SeasonTest : public vortatest::ScratchDirTest {
@@ -68,8 +72,15 @@ class SeasonTest : public vortatest::ScratchDirTest {
         return text;
     }
 
-    Season run(const std::string& cultivar) {
-        std::ofstream("TRELON35.INP") << input(cultivar);
+    // Called after each crop day with the state before and after it.
+    using DayCheck = std::function<void(const simframe::SimState& before,
+                                        const simframe::SimState& after, const LegumeState&)>;
+
+    Season run(const std::string& cultivar, const DayCheck& check = {},
+               const std::function<void(std::string&)>& edit = {}) {
+        std::string text = input(cultivar);
+        if (edit) edit(text);
+        std::ofstream("TRELON35.INP") << text;
         fortio::Units units;
         simframe::SimState s;
         LegumeState p;
@@ -87,6 +98,7 @@ class SeasonTest : public vortatest::ScratchDirTest {
             s.soil.SW[l] = s.initial.SH2O[l];
         }
 
+        if (prepare_) prepare_(s);
         Season out;
         r.CURDAT = simframe::DAYADD(r.SDATE, -1);
         for (int day = 0; day < 300 && r.HMTDAT < 0; ++day) {
@@ -98,12 +110,18 @@ class SeasonTest : public vortatest::ScratchDirTest {
             simframe::WEATHR(units, s, 1, doy);
             s.soilTemp.TSOIL.fill(s.weather.TMEAN);
             PGDAY(s, p);
-            if (r.CURDAT >= r.PDATE) CRPDAY(units, s, p);
+            if (r.CURDAT >= r.PDATE) {
+                const simframe::SimState before = s;
+                CRPDAY(units, s, p);
+                if (check) check(before, s, p);
+            }
             if (r.DAS == r.MSNDAS) out.nodes = p.plant.NODNUM;
+            if (r.DAS == r.PMTDAS) out.biomass = p.plant.TOPSMS * 10.0f;
         }
         const auto dap = [&r](int32_t date) {
             return date < 0 || date == 999999 ? -1 : simframe::DAYDIF(r.PDATE, date);
         };
+        out.laiMax = p.plant.LAIMAX;
         out.emergence = dap(r.EMRDAT);
         out.flower = dap(r.FLWDAT);
         out.pod = dap(r.PEGDAT);
@@ -115,13 +133,15 @@ class SeasonTest : public vortatest::ScratchDirTest {
     }
 
     fs::path root_;
+    std::function<void(simframe::SimState&)> prepare_;  // after the inputs are read
 };
 
 std::ostream& operator<<(std::ostream& o, const Season& s) {
     return o << "emergence " << s.emergence << ", first flower " << s.flower << ", first pod "
              << s.pod << " (full " << s.fullPod << "), first seed " << s.seed
              << ", physiological maturity " << s.maturity << ", harvest maturity " << s.harvest
-             << " days after planting; " << s.nodes << " main-stem nodes";
+             << " days after planting; " << s.nodes << " main-stem nodes; LAI peak " << s.laiMax
+             << ", tops " << s.biomass << " kg/ha";
 }
 
 }  // namespace
@@ -159,4 +179,89 @@ TEST_F(SeasonTest, LaterMaturityGroupsFlowerAndMatureLater) {
     EXPECT_LT(mid.maturity, late.maturity);
     EXPECT_GT(early.harvest, early.maturity);
     EXPECT_GT(late.harvest, late.maturity);
+}
+
+// The plant's books balance every day of the season: organ masses add up to
+// the tops and the whole plant, the plant's N is the nodules' and the
+// organs', nothing is negative, and the soil loses 10 kg/ha of mineral N for
+// every g/m2 the plant takes up.
+TEST_F(SeasonTest, DailyMassAndNitrogenBooksBalance) {
+    int days = 0;
+    float worstMass = 0, worstN = 0, worstSoil = 0;
+    const auto check = [&](const simframe::SimState& before, const simframe::SimState& after,
+                           const LegumeState& lp) {
+        const PLSTAT& p = lp.plant;
+        if (after.run.DAS < after.run.EMRDAS) return;
+        ++days;
+        const float scale = std::max(1.0f, p.PLNTMS);
+        worstMass =
+            std::max({worstMass, std::fabs(p.LEAFMS + p.STEMMS + p.PODMS - p.TOPSMS) / scale,
+                      std::fabs(p.TOPSMS + p.ROOTMS - p.PLNTMS) / scale,
+                      std::fabs(p.SHELMS + p.SEEDMS - p.PODMS) / scale});
+        const float organsN = p.NODN + p.LEAFN + p.STEMN + p.ROOTN + p.SHELN + p.SEEDN;
+        worstN = std::max(worstN, std::fabs(organsN - p.PLANTN));
+        for (const float v :
+             {p.LEAFMS, p.STEMMS, p.ROOTMS, p.SHELMS, p.SEEDMS, p.PODMS, p.TOPSMS, p.PLNTMS,
+              p.NODMS,  p.LEAFN,  p.STEMN,  p.ROOTN,  p.SHELN,  p.SEEDN, p.LEAFCR, p.STEMCR,
+              p.ROOTCR, p.SHELCR, p.CAVAIL, p.NAVL,   p.LFAREA, p.SDNRES}) {
+            ASSERT_GE(v, 0.0f) << "day " << after.run.DAS;
+        }
+        float lost = 0;
+        for (size_t l = 0; l < before.soilN.NO3.size(); ++l) {
+            lost +=
+                before.soilN.NO3[l] + before.soilN.NH4[l] - after.soilN.NO3[l] - after.soilN.NH4[l];
+        }
+        worstSoil = std::max(worstSoil, std::fabs(lost - 10.0f * p.NUPTOT));
+        std::cout << after.run.DAS << " G " << p.GPHOT << " M " << p.MAINR << " CAV " << p.CAVAIL
+                  << " lf " << p.LEAFMS << " st " << p.STEMMS << " rt " << p.ROOTMS << " LAI "
+                  << p.LAI << " SLAN " << p.SLANEW << " FRLF " << p.FRLF << " NF " << p.NFACT
+                  << " NFIX " << p.NFIXD << " NUP " << p.NUPTOT << " SN " << p.SNLEAF << " PGF "
+                  << p.PGFEED << " TU " << p.TURFAC << "\n";
+    };
+    // The soil's initial mineral N of the input, so that roots take some up.
+    prepare_ = [](simframe::SimState& st) {
+        for (size_t l = 0; l < static_cast<size_t>(st.soil.NLAYR); ++l) {
+            st.soilN.KGPPM[l] = 1.0f / (st.soil.SBDM[l] * st.soil.LAYTHK[l] * 0.1f);
+            st.soilN.NO3[l] = st.initial.SNO3[l] / st.soilN.KGPPM[l];
+            st.soilN.NH4[l] = st.initial.SNH4[l] / st.soilN.KGPPM[l];
+        }
+    };
+    float uptake = 0;
+    const auto check2 = [&](const simframe::SimState& b, const simframe::SimState& a,
+                            const LegumeState& lp) {
+        uptake += lp.plant.NUPTOT;
+        check(b, a, lp);
+    };
+    const Season s = run("VR0001", check2);
+    EXPECT_GT(uptake, 1.0f);
+    SCOPED_TRACE(testing::Message() << s);
+    EXPECT_GT(days, 80);
+    EXPECT_LT(worstMass, 1e-4f);
+    EXPECT_LT(worstN, 1e-4f);
+    EXPECT_LT(worstSoil, 1e-3f);
+    std::cout << "season: " << s << "; worst residuals: mass " << worstMass << ", N " << worstN
+              << ", soil N " << worstSoil << "; uptake " << uptake << '\n';
+}
+
+// The option line of the simulation controls: WATER in column 20, NITRO in
+// 26, SYMBI in 32.
+void setOption(std::string& text, size_t column, char value) {
+    size_t at = 0;
+    for (int line = 1; line < 16; ++line) at = text.find('\n', at) + 1;
+    text[at + column - 1] = value;
+}
+
+TEST_F(SeasonTest, UnlimitedNitrogenGivesAFullCanopyAndCrop) {
+    const Season s = run("VR0001", {}, [](std::string& t) { setOption(t, 26, 'N'); });
+    SCOPED_TRACE(testing::Message() << s);
+    EXPECT_GE(s.laiMax, 3.0f);
+    EXPECT_LE(s.laiMax, 8.0f);
+    EXPECT_GE(s.biomass, 6000.0f);
+    EXPECT_LE(s.biomass, 12000.0f);
+    // Short of nitrogen (no mineral N in this soil, fixation only) the crop
+    // is smaller.
+    const Season fixing = run("VR0001");
+    EXPECT_LT(fixing.laiMax, s.laiMax);
+    EXPECT_LT(fixing.biomass, s.biomass);
+    std::cout << "unlimited N: " << s << "\nfixation only: " << fixing << '\n';
 }

@@ -220,9 +220,12 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
 
     units.close(kModelInputUnit);
     call("CLSOUT");
-    CLSOUT(units);
+    CLSOUT(units, s);
+    // With SUMRY "N" the summary and operations files go, but only when this
+    // run is the first of its sequence: a later run never removes what the
+    // earlier runs appended.
     if (fn.SUMRY == 'N') {
-        for (int u : {OUTUNT::OPERAT, OUTUNT::SUMMRY, OUTUNT::SLOT13}) units.close(u, true);
+        for (int u : {OUTUNT::OPERAT, OUTUNT::SUMMRY, OUTUNT::SLOT13}) units.close(u, r.RUNNO == 1);
     } else if (fn.SUMRY == 'Y' || fn.SUMRY == 'A') {
         for (int u : {OUTUNT::OPERAT, OUTUNT::SUMMRY, OUTUNT::SLOT13}) units.close(u);
     }
