@@ -24,7 +24,7 @@ VORTA_TRACE="$work/trace.txt" "$root/build/bin/grelmod" TRELON35.INP I N 1 </dev
 echo "grelmod exit code: 0"
 echo "days simulated: $(grep -c '^WEATHR$' trace.txt), crop days: $(grep -c '^CRPDAY$' trace.txt)"
 echo "files in the work directory: $(ls | tr '\n' ' ')"
-echo "built so far: the input module's readers and its model input file, and in the model the"
-echo "weather, soil water, soil temperature and nitrogen, the planting and harvest windows"
-echo "and the legume's phenology; the plant's growth, the output files, the interactive"
-echo "menus and the model drivers are still to come."
+echo "water balance (WBAL.OUT):"
+sed -n '/WATER BALANCE PARAMETERS/,$p' WBAL.OUT | head -16
+echo "still to come: pods and seeds, the growth, carbon, pest and overview records, the"
+echo "season summaries, the season state file, the interactive menus and the model drivers."
