@@ -160,10 +160,12 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
             call("PGDAY");
             legume::PGDAY(s, plant);
             call("WATBAL");
-            // The canopy is a bare soil's until the plant state hands its own.
+            // The canopy the water balance sees: the plant's green leaf area
+            // and the light it intercepts (both 0 before emergence and in
+            // fallow).
             SoluteLayers solutes = soluteLayers(s);
-            WATBAL(s, WaterCrop{}, plant.plant.WFPHOT, plant.plant.TURFAC,
-                   fn.NITRO == 'Y' ? &solutes : nullptr);
+            WATBAL(s, WaterCrop{plant.plant.GRNLAI, plant.plant.LTINT}, plant.plant.WFPHOT,
+                   plant.plant.TURFAC, fn.NITRO == 'Y' ? &solutes : nullptr);
             if (fn.NITRO == 'Y') {
                 call("SNSTEP");
                 SNSTEP(units, s, plant.plant.NFACT);
