@@ -27,12 +27,7 @@ namespace {
 
 using vortatest::readText;
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
+using vortatest::lines;
 
 std::string joined(const std::vector<std::string>& ls) {
     std::string out;

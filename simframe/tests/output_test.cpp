@@ -26,12 +26,7 @@ namespace {
 
 using vortatest::readText;
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
+using vortatest::lines;
 
 // Field k (1-based) of a record of 6-character fields.
 std::string field(const std::string& rec, size_t k) {
