@@ -284,8 +284,9 @@ int INPUT(const Args& args, ExpState& s, Console& con, const Trace& trace) {
 
     // Run numbering from the previous model input file, which then goes, so
     // that a run that fails leaves none behind.  (In mode X the output is an
-    // experiment details file, which its writer replaces: it may be the very
-    // file the run reads.)
+    // experiment details file, which its writer replaces once everything is
+    // read; a name that is one of the run's own files is refused there, so
+    // nothing is removed here.)
     phase("runNumbering");
     runNumbering(s);
     if (s.MODE == 'I' && dos::fileExists(s.FILEIO)) {
@@ -364,7 +365,7 @@ int INPUT(const Args& args, ExpState& s, Console& con, const Trace& trace) {
     textureCodes(s);
 
     phase("SETENV");
-    SETENV(s.environment, s.WMOD, s.WMFAC, s.CO2VAL, s.ENVLINE);
+    SETENV(s.environment, s.WMOD, s.WMFAC, s.CO2VAL, s.ENVLINE, s.general.SDATE);
 
     if (s.MODE == 'I') {
         phase("IPTLN3");

@@ -23,6 +23,15 @@ std::vector<HeadedFile> headedFiles(const ExpState& s);
 // The run header of the run, one string a line.
 std::vector<std::string> RUNHDR(const ExpState& s);
 
+// The summary of the soil profile and the genetic coefficients, one string
+// a line: the soil table only when the water balance is simulated, the
+// coefficient lines of the crop's group.
+std::vector<std::string> soilGeneticsSummary(const ExpState& s);
+
+// Shows the summary on the screen (run mode I, first run, after a pause)
+// and appends it to the overview file when OVVEW is "Y".
+void SOLGEN(Console& con, const ExpState& s);
+
 void OPHEAD(Console& con, const ExpState& s);
 
 }  // namespace input

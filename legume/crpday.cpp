@@ -40,8 +40,8 @@ void CRPDAY(fortio::Units& units, simframe::SimState& s, LegumeState& lp) {
 
     if (r.CURDAT == r.PDATE) PESTIN(d);
     if (fn.DISES == 'Y') {
-        PSTLVL(r.DAP, lp.pestObs);
-        PSTRAT(lp.pestObs, p, d);
+        PSTLVL(r.DAP, s.pestObs, lp.pestObs);
+        PSTRAT(s.pests, s.pestObs, lp.pestObs, p, d);
     }
     DEVDAY(s.soil, s.soilTemp, fn.NITRO, p.NFACT, s.ids.START, s.ids.EMFLAG, s.weather, r, p);
     // Before emergence only the crop's development advances.
@@ -130,6 +130,7 @@ void CRPDAY(fortio::Units& units, simframe::SimState& s, LegumeState& lp) {
 
     // Then vegetative growth and the refills.
     VEGDAY(s, p);
+    takeShellReserve(p);
     spend(p.CAVAIL, (p.GRLEAF + p.GRSTEM + p.GRROOT) * p.CVEG);
     spend(p.NAVL, p.NGLEAF + p.NGSTEM + p.NGROOT);
     spend(p.NAVL, p.NRLEAF + p.NRSTEM + p.NRROOT);

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 
+#include "legume/ebal.hpp"
 #include "legume/phenol.hpp"
+#include "simframe/watbal.hpp"
 
 namespace legume {
 
@@ -224,11 +228,14 @@ namespace {
 struct CanopyHour {
     float A = 0;  // canopy gross assimilation, micromol CO2/m2/s
     float lmxSun = 0, lmxShd = 0, lnSun = 0, lnShd = 0, slwSun = 0, slwShd = 0;
+    float gSun = 0, gShd = 0;  // leaf conductances to water vapour, m/s
 };
 
-// Sunlit and shaded leaves of the hour.
+// Sunlit and shaded leaves of the hour.  With conductances limited by the
+// water supply (LIMSUN, LIMSHD not negative) each leaf class assimilates in
+// proportion to its limited over its own conductance.
 CanopyHour CANASM(const simframe::SimState& s, PLSTAT& p, float ls, float lh, float tSun,
-                  float tShd, const Absorbed& par) {
+                  float tShd, const Absorbed& par, float LIMSUN = -1, float LIMSHD = -1) {
     CanopyHour c;
     const float slw = specificLeafWeight(p);
     c.slwSun = slw + p.SLWSLO * lh * 0.5f;
@@ -244,12 +251,80 @@ CanopyHour CANASM(const simframe::SimState& s, PLSTAT& p, float ls, float lh, fl
     const LeafAssim a1 = LFASM(p, rs, tSun, co2, par.SUN[0], c.slwSun);
     const LeafAssim a2 = LFASM(p, rs, tSun, co2, par.SUN[1], c.slwSun);
     const LeafAssim a3 = LFASM(p, rs, tSun, co2, par.SUN[2], c.slwSun);
-    const float aSun = (a1.A + 1.6f * a2.A + a3.A) / 3.6f;
-    const float aShd = LFASM(p, rh, tShd, co2, par.SHD, c.slwShd).A;
+    float aSun = (a1.A + 1.6f * a2.A + a3.A) / 3.6f;
+    c.gSun = (a1.G + 1.6f * a2.G + a3.G) / 3.6f;
+    const LeafAssim ah = LFASM(p, rh, tShd, co2, par.SHD, c.slwShd);
+    float aShd = ah.A;
+    c.gShd = ah.G;
+    const auto limit = [](float a, float lim, float g) {
+        if (lim < 0) return a;
+        return g > 0 ? a * std::min(lim / g, 1.0f) : 0.0f;
+    };
+    aSun = limit(aSun, LIMSUN, c.gSun);
+    aShd = limit(aShd, LIMSHD, c.gShd);
+    if (LIMSUN >= 0) c.gSun = LIMSUN;
+    if (LIMSHD >= 0) c.gShd = LIMSHD;
     c.A = aSun * ls + aShd * lh;
     if (ls + lh > 0) p.AGEFAC = (rs.NFAC * ls + rh.NFAC * lh) / (ls + lh);
     return c;
 }
+
+// What the canopy and the soil absorb in an hour.
+struct RadHour {
+    CanopyGeometry g;
+    Absorbed par;  // PAR, per unit leaf area of the leaf classes
+    Vec3 RABS{};   // radiation absorbed by sunlit leaves, shaded leaves and soil, W/m2
+    float PCTABS = 0, PCTINT = 0;  // of the hour's solar radiation
+};
+
+[[noreturn]] void radiationError(int32_t hour) {
+    std::cout << " Error in RADHR or PARHR for hour " << hour << "\n" << std::flush;
+    std::exit(99);
+}
+
+// The near infrared is the solar radiation less the PAR energy
+// (4.6 micromol per J); its diffuse fraction and soil albedo follow from
+// those of the whole radiation less those of PAR.
+void nearInfrared(const simframe::SimState& s, size_t h, RadHour& rad) {
+    const simframe::HRDAY& w = s.weather;
+    const float radhr = w.RADHR[h];
+    const float parE = w.PARHR[h] / 4.6f;
+    const float nir = radhr - parE;
+    if (nir <= 0) {
+        if (radhr > 0 || parE > 0) radiationError(static_cast<int32_t>(h + 1));
+        return;  // a dark hour
+    }
+    const float salb = s.soil.SALB;
+    const float difNir = std::clamp((w.DIFRHR[h] * radhr - w.DIFPHR[h] * parE) / nir, 0.0f, 1.0f);
+    const float albNir = std::clamp((salb * radhr - 0.6f * salb * parE) / nir, 0.0f, 1.0f);
+    const Absorbed n = CANABS(nir, difNir, w.ELEVHR[h], kNirScatter, albNir, rad.g);
+    std::array<float, 3> sun{};
+    for (size_t k = 0; k < 3; ++k) sun[k] = rad.par.SUN[k] / 4.6f + n.SUN[k];
+    const float shd = rad.par.SHD / 4.6f + n.SHD;
+    rad.RABS = {(sun[0] + 1.6f * sun[1] + sun[2]) / 3.6f * rad.g.LAISL, shd * rad.g.LAISH,
+                rad.par.SOIL / 4.6f + n.SOIL};
+    rad.PCTABS = (rad.par.PCTABS * parE + n.PCTABS * nir) / radhr;
+    rad.PCTINT = (rad.par.PCTINT * parE + n.PCTINT * nir) / radhr;
+}
+
+// Today's root water uptake capacity (cm), from today's soil water before
+// the water balance takes anything out.
+float uptakeCapacity(const simframe::SimState& s) {
+    const simframe::RUNDAT& r = s.run;
+    if (!(0 < r.EMRDAT && r.EMRDAT < r.CURDAT)) return 0;
+    simframe::SOILPR sp = s.soil;
+    float total = 0, aeration = 0;
+    simframe::RTUPTK(sp, s.water.RTLDEN, s.layerWater.UPTEXP, s.water.UPTMAX, sp.RTAIR, total,
+                     aeration);
+    return std::isfinite(total) ? std::max(total, 0.0f) : 0.0f;
+}
+
+// Temperatures the balance carries from one hour to the next.
+struct EbCarry {
+    Vec3 T{};
+    float TCAN = 0;
+    bool have = false;
+};
 
 }  // namespace
 
@@ -258,6 +333,9 @@ HourlyDay HRCANP(const simframe::SimState& s, PLSTAT& p) {
     const simframe::HRDAY& w = s.weather;
     const simframe::RUNDAT& r = s.run;
     const bool leafModel = s.names.PHOTO == 'L';
+    // Without the soil water there is no energy balance.
+    const bool ebal = s.names.EVAPO == 'Z' && s.names.WATER == 'Y' && leafModel;
+    day.EBAL = ebal;
     if (!p.LFREADY || (leafModel && r.DAS == r.EMRDAS + 1)) LFINIT(p);
 
     // Very small canopies are computed as a least canopy; the stored values
@@ -266,6 +344,20 @@ HourlyDay HRCANP(const simframe::SimState& s, PLSTAT& p) {
     const float hgt = p.CANHGT > 0 ? std::max(p.CANHGT, 0.01f) : 0.0f;
     const float wid = p.CANWID > 0 ? std::max(p.CANWID, 0.01f) : 0.0f;
     const float albPar = s.soil.SALB * 0.6f;
+
+    // The soil under the balance: the heat profile started on the season's
+    // first day and carried by its daily means, today's heat properties,
+    // evaporable water and root water supply.
+    EbSoilDay soil;
+    if (ebal) {
+        if (r.DAS == 0 || p.NHEAT <= 0) {
+            startSoilHeat(s.soil, s.soilTemp.TSOIL, p.NHEAT, p.HLTHK, p.HLTEMP);
+        }
+        soil = EBSOIL(s.soil, p.NHEAT, p.HLTHK, p.HLTEMP, uptakeCapacity(s));
+        day.SUPPLY = soil.SUPPLY;
+    }
+    float sumTrans = 0, sumPot = 0, sumSev = 0, sumTcan = 0, sumTcanDay = 0;
+    EbCarry carry;
 
     // Canopy geometry for a sun overhead, kept for the night hours.
     CanopyGeometry ref;
@@ -286,29 +378,157 @@ HourlyDay HRCANP(const simframe::SimState& s, PLSTAT& p) {
     for (size_t h = 0; h < 24; ++h) {
         const float hour = static_cast<float>(h + 1);
         const bool daytime = w.SNUP < hour && hour < w.SNDN;
-        CanopyGeometry g = ref;
-        Absorbed par;
+        RadHour rad;
+        rad.g = ref;
         if (lai > 0) {
             if (daytime) {
-                geometry(g, w.ELEVHR[h], w.AZIMHR[h]);
-                par = CANABS(w.PARHR[h], w.DIFPHR[h], w.ELEVHR[h], p.SCTPAR, albPar, g);
+                geometry(rad.g, w.ELEVHR[h], w.AZIMHR[h]);
+                rad.par = CANABS(w.PARHR[h], w.DIFPHR[h], w.ELEVHR[h], p.SCTPAR, albPar, rad.g);
+                if (ebal) nearInfrared(s, h, rad);
             }
         } else {
             // No leaves: the ground takes the light.
-            par.SOIL = w.PARHR[h] * (1.0f - albPar);
+            rad.par.SOIL = w.PARHR[h] * (1.0f - albPar);
+            rad.RABS = {0.0f, 0.0f, w.RADHR[h] * (1.0f - s.soil.SALB)};
+            if (w.RADHR[h] > 0) rad.PCTABS = 100.0f * (1.0f - s.soil.SALB);
         }
+        const CanopyGeometry& g = rad.g;
+        const bool assimilates = lai > 0 && daytime && w.PARHR[h] > 0;
         CanopyHour c;
-        if (lai > 0 && daytime && w.PARHR[h] > 0) {
+        const float ta = w.TMPHR[h];
+        float tcan = ta;
+        if (!ebal) {
             // Without the energy balance the leaves are at air temperature.
-            c = CANASM(s, p, g.LAISL, g.LAISH, w.TMPHR[h], w.TMPHR[h], par);
+            if (assimilates) c = CANASM(s, p, g.LAISL, g.LAISH, ta, ta, rad.par);
+        } else {
+            EbHourIn in;
+            in.TAIR = ta;
+            in.RHUM = w.RHUMHR[h];
+            in.WIND = w.WINDHR[h];
+            in.REFHT = w.REFHT;
+            in.CLOUDS = w.CLOUDS;
+            if (lai > 0) {
+                in.canopy =
+                    EbCanopy{g.LAISL, g.LAISH, g.FRSHAD, ref.FRSHAD, g.ext.KB, hgt, g.ext.KD};
+            }
+            in.RABS = rad.RABS;
+            in.TSRC = {ta, ta, ta};
+            in.TCAN = ta;
+            in.soil = soil.node();
+            in.DRYPCT = soil.DRYPCT;
+            EbHourOut out;
+            bool failed = false;
+            // One pass of the balance; the canopy temperature is the mean
+            // of the new and the previous pass.  True when it has settled.
+            const auto pass = [&](float gs, float gh) {
+                in.GSUN = gs;
+                in.GSHD = gh;
+                const float told = in.TCAN;
+                EbHourOut o;
+                if (!EBHOUR(in, o)) {
+                    failed = true;
+                    return true;
+                }
+                out = o;
+                in.TSRC = o.sol.T;
+                in.TCAN = (o.sol.TCAN + told) / 2.0f;
+                return std::fabs(in.TCAN - told) <= 0.3f;
+            };
+            float demand = 0;
+            if (assimilates) {
+                for (int k = 0; k < 5; ++k) {
+                    c = CANASM(s, p, g.LAISL, g.LAISH, in.TSRC[0], in.TSRC[1], rad.par);
+                    if (pass(c.gSun, c.gShd) || failed) break;
+                }
+                demand = out.TRANS;
+                const float supply = soil.SUPPLY;
+                if (!failed && demand > supply) {
+                    // The soil cannot supply the demand: the conductances
+                    // start at supply/demand of their own and are lowered
+                    // by secant steps until the transpiration meets the
+                    // supply (within 0.01 mm), at most 5 passes.
+                    day.LIMHR[h] = true;
+                    const float gmin = 1.0f / kMaxLeafRes;
+                    float gs = c.gSun, gh = c.gShd;
+                    float gsPrev = gs, ghPrev = gh, ePrev = demand;
+                    // A class whose stomata are shut stays shut.
+                    const auto floor = [gmin](float gv, float g0) {
+                        return g0 > 0 ? std::max(gv, gmin) : 0.0f;
+                    };
+                    const float gs0 = gs, gh0 = gh;
+                    const float f = std::max(supply, 0.0f) / demand;
+                    gs = floor(gs * f, gs0);
+                    gh = floor(gh * f, gh0);
+                    for (int k = 0; k < 5; ++k) {
+                        pass(gs, gh);
+                        if (failed) break;
+                        const float e = out.TRANS;
+                        if (std::fabs(e - supply) <= 0.01f) break;
+                        if (std::fabs(e - ePrev) < 1e-07f) break;
+                        const float q = (supply - ePrev) / (e - ePrev);
+                        const float gsNew = floor(gsPrev + (gs - gsPrev) * q, gs0);
+                        const float ghNew = floor(ghPrev + (gh - ghPrev) * q, gh0);
+                        gsPrev = gs, ghPrev = gh, ePrev = e;
+                        gs = gsNew, gh = ghNew;
+                    }
+                    c = CANASM(s, p, g.LAISL, g.LAISH, in.TSRC[0], in.TSRC[1], rad.par, in.GSUN,
+                               in.GSHD);
+                }
+            } else {
+                // Night, no light or no leaves: the stomata are shut.
+                for (int k = 0; k < 5; ++k) {
+                    if (pass(0.0f, 0.0f) || failed) break;
+                }
+            }
+            Vec3 temps = in.TSRC;
+            float trans = out.TRANS, sev = out.SOILEV;
+            tcan = in.TCAN;
+            if (failed) {
+                // No solution this hour: the previous hour's temperatures
+                // (the air's in the first hour), and no water moves.
+                std::cout << " SINGULAR MATRIX IN GAUSSJ.\n" << std::flush;
+                day.FALLHR[h] = true;
+                temps = carry.have ? carry.T : Vec3{ta, ta, ta};
+                tcan = carry.have ? carry.TCAN : ta;
+                trans = sev = demand = 0;
+                out = EbHourOut{};
+                out.sol.T = temps;
+                out.sol.TCAN = tcan;
+                day.LIMHR[h] = false;
+                c = CanopyHour{};
+                if (assimilates) c = CANASM(s, p, g.LAISL, g.LAISH, temps[0], temps[1], rad.par);
+            }
+            sev = std::max(sev, 0.0f);
+            HRSOIL(soil, temps[2], sev);
+            day.TSUNHR[h] = temps[0];
+            day.TSHDHR[h] = temps[1];
+            day.TSRFHR[h] = temps[2];
+            day.TRANHR[h] = trans;
+            day.POTRHR[h] = day.LIMHR[h] ? demand : trans;
+            day.SEVHR[h] = sev;
+            day.GSUNHR[h] = failed ? 0.0f : in.GSUN;
+            day.GSHDHR[h] = failed ? 0.0f : in.GSHD;
+            day.RNHR[h] = out.RN[0] + out.RN[1] + out.RN[2];
+            day.HHR[h] = out.sol.H[0] + out.sol.H[1] + out.sol.H[2];
+            day.LEHR[h] = out.sol.LE[0] + out.sol.LE[1] + out.sol.LE[2];
+            day.GHR[h] = out.sol.G;
+            sumTrans += trans;
+            sumPot += day.POTRHR[h];
+            sumSev += sev;
+            carry = EbCarry{temps, tcan, true};
         }
+        day.TCANHR[h] = tcan;
+        sumTcan += tcan;
+        if (daytime) sumTcanDay += tcan;
         if (!std::isfinite(c.A) || c.A < 0) c.A = 0;
         day.ASSIM[h] = c.A;
         if (r.DAS >= r.EMRDAS + 1 && leafModel) day.PGSUM += c.A * 0.1584f;
         day.PARIN += w.PARHR[h] * 0.0036f;
         day.RADIN += w.RADHR[h] * 0.0036f;
-        day.PARABS += w.PARHR[h] * par.PCTABS * 3.6e-05f;
-        day.PARINT += w.PARHR[h] * par.PCTINT * 3.6e-05f;
+        day.PARABS += w.PARHR[h] * rad.par.PCTABS * 3.6e-05f;
+        day.PARINT += w.PARHR[h] * rad.par.PCTINT * 3.6e-05f;
+        day.RADABS += w.RADHR[h] * rad.PCTABS * 3.6e-05f;
+        day.RADINT += w.RADHR[h] * rad.PCTINT * 3.6e-05f;
         if (daytime) ++day.DAYHRS;
         if (h == 11 && leafModel) {
             p.PGALT = c.A * 0.044f;
@@ -319,6 +539,23 @@ HourlyDay HRCANP(const simframe::SimState& s, PLSTAT& p) {
             p.SLWSUN = c.slwSun * 1000.0f;
             p.SLWSHD = c.slwShd * 1000.0f;
         }
+    }
+
+    if (ebal) {
+        day.TRANS = std::max(sumTrans, 0.0f);
+        day.SOILEV = std::min(std::max(sumSev, 0.0f), soil.WEDAY);
+        day.WFTRAN = sumPot > 0 ? std::clamp(sumTrans / sumPot, 0.0f, 1.0f) : 1.0f;
+        // The soil heat profile starts tomorrow from today's means.
+        for (size_t i = 0; i < static_cast<size_t>(soil.N); ++i) {
+            const float mean = soil.TSUM[i] / 24.0f;
+            if (std::isfinite(mean)) p.HLTEMP[i] = mean;
+        }
+        day.TCMEAN = sumTcan / 24.0f;
+        day.TCDAY = day.DAYHRS > 0 ? sumTcanDay / static_cast<float>(day.DAYHRS) : day.TCMEAN;
+    } else {
+        day.TCANHR = w.TMPHR;
+        day.TCDAY = w.TDAY;
+        day.TCMEAN = w.TMEAN;
     }
 
     if (leafModel) {
@@ -338,16 +575,34 @@ void PGDAY(simframe::SimState& s, LegumeState& lp) {
     const simframe::RUNDAT& r = s.run;
     const char photo = s.names.PHOTO, evapo = s.names.EVAPO;
     bool computed = false;
-    // The leaf energy balance is not part of the hourly model yet: with
-    // EVAPO "Z" the hourly model runs with the leaves at air temperature.
+    HourlyDay day;
     if (evapo == 'Z' || (photo == 'L' && r.DAS > r.EMRDAS)) {
-        HRCANP(s, p);
+        day = HRCANP(s, p);
         computed = photo == 'L' && r.DAS > r.EMRDAS;
     }
     p.LTINT = ((1.0f - std::exp(-(p.KCAN + 0.15f) * p.GRNLAI)) + p.LTINT) / 2.0f;
-    p.TCDAY = s.weather.TDAY;
-    p.TCMEAN = s.weather.TMEAN;
-    p.TCANHR = s.weather.TMPHR;
+    if (evapo == 'Z' && day.EBAL) {
+        // The canopy temperatures of the energy balance, and the day's
+        // transpiration and soil evaporation for the water balance.
+        p.TCDAY = day.TCDAY;
+        p.TCMEAN = day.TCMEAN;
+        p.TCANHR = day.TCANHR;
+        s.water.TRANS = day.TRANS;
+        s.water.SOILEV = day.SOILEV;
+        s.water.WFTRAN = day.WFTRAN;
+    } else {
+        p.TCDAY = s.weather.TDAY;
+        p.TCMEAN = s.weather.TMEAN;
+        p.TCANHR = s.weather.TMPHR;
+        // The water balance keeps EVAPO "Z"'s values from the hourly model:
+        // without the balance today there are none, and yesterday's are
+        // not used again.
+        if (evapo == 'Z') {
+            s.water.TRANS = 0;
+            s.water.SOILEV = 0;
+            s.water.WFTRAN = 1;
+        }
+    }
     if (photo == 'C' && r.DAS > r.EMRDAS) {
         DLYCAN(s, p);
         computed = true;

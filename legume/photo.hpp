@@ -72,7 +72,30 @@ struct HourlyDay {
     float PGSUM = 0;                          // the day's assimilation, g CO2/m2
     float PARIN = 0, PARABS = 0, PARINT = 0;  // PAR incident, absorbed, intercepted, mol/m2
     float RADIN = 0;                          // radiation incident, MJ/m2
+    float RADABS = 0, RADINT = 0;             // radiation absorbed and intercepted, MJ/m2
     int32_t DAYHRS = 0;                       // daytime hours
+
+    // The leaf energy balance (EVAPO "Z" with the soil water simulated).
+    bool EBAL = false;  // the balance ran
+    // Canopy temperature of each hour (the air's without the balance), its
+    // daytime and 24-hour means.
+    simframe::HourArray TCANHR{};
+    float TCDAY = 0, TCMEAN = 0;
+    // Temperatures of the sunlit leaves, shaded leaves and soil surface, C.
+    simframe::HourArray TSUNHR{}, TSHDHR{}, TSRFHR{};
+    // Transpiration, its value with the leaves' own conductances, and soil
+    // evaporation of each hour, mm.
+    simframe::HourArray TRANHR{}, POTRHR{}, SEVHR{};
+    // Leaf conductances the balance used, m/s per unit leaf area.
+    simframe::HourArray GSUNHR{}, GSHDHR{};
+    // Net radiation, sensible heat, latent heat and soil heat flux of each
+    // hour summed over the sources, W/m2.
+    simframe::HourArray RNHR{}, HHR{}, LEHR{}, GHR{};
+    std::array<bool, 24> LIMHR{};   // conductances limited by the root water supply
+    std::array<bool, 24> FALLHR{};  // no solution: the previous hour's temperatures kept
+    float SUPPLY = 0;               // root water supply of an hour, mm
+    float TRANS = 0, SOILEV = 0;    // the day's transpiration and soil evaporation, mm
+    float WFTRAN = 1;               // transpiration over its value without limitation
 };
 HourlyDay HRCANP(const simframe::SimState& s, PLSTAT& p);
 

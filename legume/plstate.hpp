@@ -270,6 +270,35 @@ struct PLSTAT {
     float SLWSUN = 0, SLWSHD = 0;  // specific leaf weight of sunlit and shaded leaves
     float KEFF = 0;                // effective extinction coefficient of the day's PAR
 
+    // --- Pods, seeds and flowers ---
+    float PODNO = 0, FLWNO = 0;  // pods older than the pod lag and flowers on the plant, /m2
+    float PCTFUL = 0;            // full pods, % of PODNO
+    float TFPOD = 1;             // temperature factor of pods
+    float SWFPEG = 1, WFPSET = 1, WFPOD = 1;  // pegging-zone water, pod-set and pod water factors
+    float REPDEM = 0;                         // carbohydrate demand factor of reproductive growth
+    float PODDET = 0;                         // pod mass detached in the season
+    // What the cohort routine keeps from day to day: flowers by day since
+    // first flower (day 1 is element 0), each pod cohort's running means of
+    // its relative supply and of its pod temperature factor, the smoothed N
+    // factor, the fade-out of pod addition, the smoothed carbohydrate ratio
+    // of seed growth, the shell mass of full pods and the end of pod
+    // addition.
+    std::array<float, kRepDays> FLWCOH{};
+    std::array<float, kCohorts> PDSUPM{}, PDTFM{};
+    float NFSMTH = 1, PODFAD = 0, RSSMTH = 1, SHMFUL = 0;
+    bool PODEND = false;
+    // What pod detachment keeps: each cohort's detachment clock, the most
+    // pods it held, its pod mass the day before and its days without gain;
+    // the leaf mass of the last ten days (newest last).
+    std::array<float, kCohorts> DETCLK{}, DETMXP{}, DETPRV{};
+    std::array<int32_t, kCohorts> DETSTK{};
+    std::array<float, 10> LFMHIS{};
+    // Soil heat profile of the leaf energy balance, started on the season's
+    // first day and carried from day to day by its 24-hour means: heat
+    // layers in use, their thickness (cm) and temperature (C).
+    int32_t NHEAT = 0;
+    simframe::LayerArray HLTHK{}, HLTEMP{};
+
     bool operator==(const PLSTAT&) const = default;
 };
 
@@ -300,12 +329,12 @@ struct PESTDM {
     bool operator==(const PESTDM&) const = default;
 };
 
-// The observed pest levels the damage rates start from.
+// Today's pest levels, one for each observed column of the pest
+// observations (simframe::PESTPR), which the damage rates start from, and
+// the observation slot that today falls before or on.
 struct PESTOB {
-    std::array<std::array<int32_t, 100>, 6> OBSDAP{};  // observation days after planting
-    std::array<std::array<float, 100>, 6> OBSVAL{};    // observed levels
     std::array<float, 6> PLEVEL{};                     // today's level of each column
-    std::array<int32_t, 6> pointer{1, 1, 1, 1, 1, 1};  // observation slot of today
+    std::array<int32_t, 6> pointer{1, 1, 1, 1, 1, 1};  // observation slot of today, from 1
     bool operator==(const PESTOB&) const = default;
 };
 

@@ -1,30 +1,58 @@
 #!/usr/bin/env bash
-# Builds everything, then runs the main job on the sample tree in data/: the
-# input module turns the sample soybean experiment into a model input file
-# and the grain-legume model simulates it, as the model driver will.
-# The sample tree stays as it is: the run works in a copy of the soybean
-# data directory under build/sample-run/, with drive C: on data/.
+# Builds everything, installs the suite into build/sample-run/ (the programs,
+# the crop-model names, MODEL.ERR, the profile VORTAPRO.FLE and a copy of the
+# sample tree of data/), then runs the sample soybean experiment through the
+# batch driver over every treatment of the experiment, with the input
+# module, the model and the mode letter of the profile's soybean model record
+# (key MSB) in the soybean data directory (key SBD), as the menu shell starts
+# them.  With no drive setting, C: is the directory above the programs, so
+# the installed tree finds its own data.  The sample tree in data/ stays as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh >/dev/null
 root="$PWD"
-export VORTA_DRIVE_C="$root/data"
-work="$root/build/sample-run"
-rm -rf "$work" && mkdir -p "$work"
-cp data/VORTA35/SOYBEAN/EXP.LST data/VORTA35/SOYBEAN/VRKL9101.SBX data/VORTA35/VORTAPRO.FLE "$work/"
-cd "$work"
-echo "sample tree: $VORTA_DRIVE_C (work directory $work)"
+install="$root/build/sample-run"
+rm -rf "$install"
+cmake --install build --prefix "$install" >/dev/null
+suite="$install/VORTA35"
+unset VORTA_DRIVE_C
 
-echo "running: modinput SBLGM980 TRELON35.INP I N 1 1   (experiment VRKL9101, treatment 1)"
-"$root/build/bin/modinput" SBLGM980 TRELON35.INP I N 1 1 </dev/null >modinput.log
-echo "modinput wrote TRELON35.INP ($(wc -l <TRELON35.INP) records)"
+# The profile's record of a key: its words after the key.
+record() { awk -v key="$1" '$1 == key { $1 = ""; print; exit }' "$suite/VORTAPRO.FLE"; }
+read -r _ _ driver input model filetype <<<"$(record MSB)"
+read -r _ datapath _ <<<"$(record SBD)"
+data="$install${datapath//\\//}"
+cd "$data"
 
-echo "running: grelmod TRELON35.INP I N 1"
-VORTA_TRACE="$work/trace.txt" "$root/build/bin/grelmod" TRELON35.INP I N 1 </dev/null >grelmod.log
-echo "grelmod exit code: 0"
-echo "days simulated: $(grep -c '^WEATHR$' trace.txt), crop days: $(grep -c '^CRPDAY$' trace.txt)"
-echo "files in the work directory: $(ls | tr '\n' ' ')"
-echo "water balance (WBAL.OUT):"
-sed -n '/WATER BALANCE PARAMETERS/,$p' WBAL.OUT | head -16
-echo "still to come: pods and seeds, the growth, carbon, pest and overview records, the"
-echo "season summaries, the season state file, the interactive menus and the model drivers."
+# The first experiment of the experiment list and its treatments.
+read -r code crop <<<"$(awk '!/^[*@!]/ && NF { print substr($0, 4, 8), substr($0, 13, 2); exit }' EXP.LST)"
+fileX="$code.${crop}X"
+treatments=$(awk '/^\*/ { inside = /^\*TREATMENTS/; next }
+                  inside && substr($0, 1, 2) ~ /^ *[0-9]+$/ { n++ } END { print n + 0 }' "$fileX")
+: >BATCH.RUN
+for ((t = 1; t <= treatments; t++)); do printf '%2d %2d\n' 1 "$t" >>BATCH.RUN; done
+
+echo "installed suite: $suite (drive C: is $install)"
+echo "experiment 1 of $data/EXP.LST: $fileX, $treatments treatments"
+echo "running in $data:"
+echo "  runbatch $input $model $filetype N   (BATCH.RUN: experiment 1, treatments 1-$treatments;"
+echo "  the profile's driver for interactive runs is $driver)"
+before=$(ls -1)
+status=0
+"$suite/runbatch" "$input" "$model" "$filetype" N </dev/null >runbatch.log 2>&1 || status=$?
+echo "runbatch exit code: $status (screens in $data/runbatch.log)"
+
+# The season summaries: SUMMARY.OUT, or the experiment's own summary file
+# when the simulation controls name the output files by experiment.
+summary=SUMMARY.OUT
+[ -f "$summary" ] || summary="$code.${crop}S"
+if [ -f "$summary" ]; then
+    echo "season summaries ($data/$summary):"
+    awk '/^@/ { print; on = 1; next } on && NF && !/^[*!]/' "$summary" | cut -c1-150
+else
+    echo "no season summary file was written"
+fi
+echo "output files in $data:"
+comm -13 <(echo "$before") <(ls -1 | grep -v '^runbatch\.log$') | tr '\n' ' '
+echo
+exit "$status"

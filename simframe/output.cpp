@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "simframe/errstp.hpp"
+#include "simframe/windows.hpp"
 
 namespace simframe {
 
@@ -66,8 +67,19 @@ void putValues(fortio::Units& units, int unit, std::string_view format,
     }
 }
 
+// A value too large for any 5-character integer field (or not a number)
+// comes out as asterisks: it maps to a value no I5 field holds.
+constexpr int32_t kTooWide = 999999;
+
 int32_t nint(float v) {
+    if (!std::isfinite(v) || std::fabs(v) > 1.0e9f) return v < 0 ? -kTooWide : kTooWide;
     return static_cast<int32_t>(std::lround(v));
+}
+
+// Truncation toward zero, guarded like nint.
+int32_t truncate(float v) {
+    if (!std::isfinite(v) || std::fabs(v) > 1.0e9f) return v < 0 ? -kTooWide : kTooWide;
+    return static_cast<int32_t>(v);
 }
 
 std::string fit(const std::string& text, size_t width) {
@@ -217,7 +229,134 @@ void OPNIT(fortio::Units& units, int unit, const SimState& s, const PlantNitroge
               v);
 }
 
-void OPDAY(fortio::Units& units, SimState& s, const PlantNitrogen& plantN) {
+float SOLAVG(const LayerArray& A, float D) {
+    constexpr float kThick[10] = {5, 10, 15, 15, 15, 30, 30, 30, 30, 30};
+    if (D <= kThick[0]) return A[0];
+    float depth = 0, sum = 0;
+    for (size_t l = 0; l < 10; ++l) {
+        if (depth + kThick[l] <= D) {
+            depth += kThick[l];
+            sum += A[l] * kThick[l];
+            if (depth == D) return sum / depth;
+        } else {
+            // The layer that crosses D counts with its part above D.
+            sum += A[l] * (D - depth);
+            return sum / D;
+        }
+    }
+    return sum / depth;
+}
+
+void OPGROW(fortio::Units& units, int unit, const SimState& s, const PlantDay& p, char longSw) {
+    if (longSw != 'Y' && longSw != 'N') return;
+    const float GWGD = p.SEEDNO > 0 ? 1000.0f * p.SEEDMS / p.SEEDNO : 0.0f;
+    const float HIAD = p.TOPSMS > 0 && p.SEEDMS >= 0 ? p.SEEDMS / p.TOPSMS : 0.0f;
+    std::vector<fortio::Value> v = {s.run.CURDAT % 100000,
+                                    s.run.DAP,
+                                    p.NODNUM,
+                                    s.run.REPNO,
+                                    p.LAI,
+                                    nint(10.0f * p.LEAFMS),
+                                    nint(10.0f * p.STEMMS),
+                                    nint(10.0f * p.SEEDMS),
+                                    nint(10.0f * p.ROOTMS),
+                                    nint(10.0f * p.TOPSMS),
+                                    nint(p.SEEDNO),
+                                    GWGD,
+                                    HIAD};
+    if (longSw == 'N') {
+        putValues(units, unit, "(2(1X,I5),1X,F5.1,1X,I5,1X,F5.2,6(1X,I5),1X,F5.1,1X,F5.3)", v);
+        return;
+    }
+    const float HIPD = p.TOPSMS > 0 && p.PODMS >= 0 ? p.PODMS / p.TOPSMS : 0.0f;
+    const float SHPCT = p.PODMS > 0.1f ? std::min(100.0f * p.SEEDMS / p.PODMS, 99.99f) : 0.0f;
+    const WBSTAT& w = s.water;
+    v.insert(v.end(), {nint(10.0f * p.PODMS), nint(p.PODNO), 1.0f - p.WFPHOT, 1.0f - p.TURFAC,
+                       1.0f - p.NFACT, w.AERSTR, p.N.LEAFNP, SHPCT, HIPD, nint(10.0f * p.PODDET),
+                       nint(10.0f * (p.PODDET + p.PODMS)), p.SLA, p.CANHGT, p.CANWID,
+                       10.0f * p.NODMS, w.RTDEP / 100.0f});
+    for (size_t l = 0; l < 10; ++l) v.emplace_back(w.RTLDEN[l]);
+    v.insert(v.end(), {nint(10.0f * p.MLSTOP), nint(10.0f * p.MLSLF), nint(10.0f * p.MLSST)});
+    putValues(units, unit,
+              "(2(1X,I5),1X,F5.1,1X,I5,1X,F5.2,6(1X,I5),1X,F5.1,1X,F5.3,"
+              "2(1X,I5),4(1X,F5.3),3(1X,F5.2),2(1X,I5),1X,F5.1,2(1X,F5.2),1X,F5.1,"
+              "11(1X,F5.2),3(1X,I5))",
+              v);
+}
+
+void OPCARB(fortio::Units& units, int unit, const SimState& s, const PlantDay& p, char longSw) {
+    if (longSw != 'Y' && longSw != 'N') return;
+    // Soil organic carbon: the humus and the carbon (40 %) of the fresh
+    // organic matter.
+    const float organicC = s.ntrans.THUMC + 0.4f * s.soilOM.TFRSOM;
+    std::vector<fortio::Value> v = {s.run.CURDAT % 100000,
+                                    s.run.DAP,
+                                    nint(organicC / 1000.0f),
+                                    nint(10.0f * p.PLNTMS),
+                                    p.PCTABS,
+                                    p.GPHOT,
+                                    p.CHMUSE,
+                                    p.GRTOT,
+                                    p.GRRESP,
+                                    p.MAINR,
+                                    p.CRLEAF + p.CRSTEM,
+                                    100.0f * p.LEAFCC,
+                                    100.0f * p.STEMCC};
+    if (longSw == 'N') {
+        putValues(units, unit, "(2(1X,I5),2(1X,I5),9(1X,F5.2))", v);
+        return;
+    }
+    // The organic matter applied: an integer above 99.99, two decimals below.
+    const float omac = s.nitroDay.AMTRES;
+    const bool omacWhole = omac > 99.99f;
+    if (omacWhole) {
+        v.emplace_back(nint(omac));
+    } else {
+        v.emplace_back(omac);
+    }
+    v.insert(v.end(), {p.PGALT, p.PCTABN, p.SLWSUN, p.SLWSHD, p.LNSUN, p.LNSHD, p.LMXSUN, p.LMXSHD,
+                       p.TCAN12, p.TCMEAN, p.N.SEEDNP, p.SEEDOP, p.SEEDCP});
+    const SOMLYR& om = s.soilOM;
+    v.emplace_back(nint(s.ntrans.THUMC));
+    for (size_t l = 0; l < 5; ++l) v.emplace_back(nint(om.HUMC[l]));
+    v.emplace_back(nint(s.ntrans.THUMN));
+    for (size_t l = 0; l < 5; ++l) v.emplace_back(nint(om.HUMN[l]));
+    v.emplace_back(nint(SOLAVG(om.HUMN, s.somPar.DSNCV)));
+    v.emplace_back(nint(SOLAVG(om.HUMC, s.somPar.DSNCV)));
+    const std::string format = std::string("(2(1X,I5),2(1X,I5),7(1X,F5.2),2(1X,F5.1),") +
+                               (omacWhole ? "1X,I5," : "1X,F5.2,") +
+                               "8(1X,F5.2),2(1X,F5.1),3(1X,F5.2),14(1X,I5))";
+    putValues(units, unit, format, v);
+}
+
+void OPPEST(fortio::Units& units, int unit, const SimState& s, const PlantDay& p, char longSw) {
+    if (longSw != 'Y' && longSw != 'N') return;
+    std::vector<fortio::Value> v = {s.run.CURDAT % 100000,
+                                    s.run.DAP,
+                                    truncate(p.LADMG),
+                                    p.LADMGP,
+                                    p.DLAI,
+                                    p.PDLEAF,
+                                    p.PDSTEM,
+                                    p.PDSEED,
+                                    p.DSDNO,
+                                    p.PDSHEL,
+                                    p.DSHNO,
+                                    p.PDROOT,
+                                    p.DRLV};
+    if (longSw == 'N') {
+        putValues(units, unit, "(2(1X,I5),1X,I5,6(1X,F5.1),1X,F5.2,1X,F5.1,2(1X,F5.2))", v);
+        return;
+    }
+    v.insert(v.end(), {p.DRLF, p.ASMDAY, p.PLKLP, p.CLAI, p.CLFM, p.CSTM, p.CSDM, truncate(p.CSDNO),
+                       p.CSHM, truncate(p.CSHNO), p.CRTM, p.CRLV, p.CRLF, p.ASMSUM, p.PLKSUM});
+    putValues(units, unit,
+              "(2(1X,I5),1X,I5,6(1X,F5.1),1X,F5.2,1X,F5.1,2(1X,F5.2),"
+              "3(1X,F5.2),1X,F5.1,3(1X,F5.0),1X,I5,1X,F5.1,1X,I5,5(1X,F5.1))",
+              v);
+}
+
+void OPDAY(fortio::Units& units, SimState& s, const PlantDay& plant) {
     const RUNDAT& r = s.run;
     FNAMES& fn = s.names;
     OUTDAY& d = s.outDay;
@@ -266,8 +405,14 @@ void OPDAY(fortio::Units& units, SimState& s, const PlantNitrogen& plantN) {
         const WaterMeans m{mean(0), mean(1), mean(2), mean(3), mean(4), mean(5), mean(6), mean(7)};
         if (on(fn, kWater)) OPWAT(units, kUnits[kWater], s, m, fn.LONG);
         d = OUTDAY{};
-        if (on(fn, kNitrogen)) OPNIT(units, kUnits[kNitrogen], s, plantN, fn.LONG);
-        // The plant records (GROWTH, PEST, CARBON) come with the plant outputs.
+        if (on(fn, kNitrogen)) OPNIT(units, kUnits[kNitrogen], s, plant.N, fn.LONG);
+        // The plant records start on the planting day; a planting window
+        // that closed without planting leaves no crop to report.
+        if (r.CURDAT >= r.PDATE && r.PDATE != kPlantingMissed) {
+            if (on(fn, kGrowth)) OPGROW(units, kUnits[kGrowth], s, plant, fn.LONG);
+            if (on(fn, kPest)) OPPEST(units, kUnits[kPest], s, plant, fn.LONG);
+            if (on(fn, kCarbon)) OPCARB(units, kUnits[kCarbon], s, plant, fn.LONG);
+        }
     }
 }
 

@@ -456,6 +456,37 @@ struct APPIRR {
     bool operator==(const APPIRR&) const = default;
 };
 
+// The pest table of the pest coefficient file (both crop models read it):
+// each pest's code, name, damage type and up to six couplings of a plant
+// quantity's code and a coefficient.  Pest n is element n-1; an empty
+// coupling slot holds the code "xxxxx" and the coefficient 0.
+struct PESTTB {
+    static constexpr int32_t kPests = 40, kCouplings = 6;
+    int32_t NPEST = 0;                         // pest number of the last pest line read
+    std::array<std::string, kPests> PSTCOD{};  // 5 characters; names the observed column
+    std::array<std::string, kPests> PSTNAM{};  // 20 characters
+    std::array<int32_t, kPests> PSTTYP{};      // damage type 1-4; 0 or above 4: no effect
+    std::array<std::array<std::string, kCouplings>, kPests> CPLCOD{};
+    std::array<std::array<float, kCouplings>, kPests> CPLCOF{};
+    bool operator==(const PESTTB&) const = default;
+};
+
+// The observed pest levels of the run's treatment: up to six observed
+// columns of up to 100 observation days each, days after planting
+// ascending (0 after the last one).  Column k is element k-1, observation
+// slot m element m-1.
+struct PESTPR {
+    static constexpr int32_t kColumns = 6, kDays = 100;
+    int32_t NCOL = 0;                            // observed columns found
+    std::array<std::string, kColumns> OBSCOD{};  // the pest code of each column (5 characters)
+    std::array<int32_t, kColumns> FIELD{};       // its place in the file: block x 100 + column
+    std::array<int32_t, kColumns> NEXT{1, 1, 1, 1, 1, 1};  // next free slot, from 1
+    std::array<float, kColumns> COUNT{1, 1, 1, 1, 1, 1};   // replicates in the latest slot
+    std::array<std::array<int32_t, kDays>, kColumns> OBSDAP{};
+    std::array<std::array<float, kDays>, kColumns> OBSVAL{};  // mean of the day's replicates
+    bool operator==(const PESTPR&) const = default;
+};
+
 // The framework's part of a model program's state.
 struct SimState {
     OUTUNT units;
@@ -485,6 +516,11 @@ struct SimState {
     OUTDAY outDay;
     NBALST nbal;
     APPIRR applied;
+    // Five plant values the season state file carries from run to run
+    // unchanged (its seventh record, before DMINR).
+    std::array<float, 5> TMPPLT{};
+    PESTTB pests;    // the pest coefficient file
+    PESTPR pestObs;  // the observed pest levels
     bool operator==(const SimState&) const = default;
 };
 

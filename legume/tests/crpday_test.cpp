@@ -194,8 +194,20 @@ TEST(Crpday, PestsTakeAssimilateNeverMoreThanIsLeft) {
     for (const Case& c : cases) {
         Day d;
         d.s.names.DISES = 'Y';
-        d.lp.pest.ASMAMT = c.amount;
-        d.lp.pest.ASMPCT = c.percent;
+        // The day's rates come from two pests observed at level 1: one
+        // takes an amount of assimilate, the other a percentage.
+        simframe::PESTTB& t = d.s.pests;
+        t.NPEST = 2;
+        for (size_t i = 0; i < 2; ++i) {
+            t.PSTCOD[i] = i == 0 ? "ASMA " : "ASMP ";
+            t.PSTTYP[i] = i == 0 ? 1 : 3;
+            t.CPLCOD[i].fill("xxxxx");
+            t.CPLCOD[i][0] = "ASM  ";
+            t.CPLCOF[i][0] = i == 0 ? c.amount : c.percent;
+            d.s.pestObs.OBSCOD[i] = t.PSTCOD[i];
+            d.s.pestObs.OBSVAL[i][0] = 1.0f;
+        }
+        d.s.pestObs.NCOL = 2;
         d.lp.pest.ASMSUM = 1.0f;
         d.lp.pest.ASMDAY = 9.0f;  // yesterday's
         d.run();

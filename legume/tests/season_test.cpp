@@ -2,18 +2,23 @@
 // species, ecotype and cultivar files and the sample weather, driven day by
 // day through the weather, the daily photosynthesis curve and the crop day.
 // The soil keeps its initial water (no water stress) and takes the day's
-// mean air temperature as its temperature; pods and seeds are not grown
-// yet.
+// mean air temperature as its temperature.  The last tests run whole
+// seasons through the model's run control instead, water balance and all.
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +29,7 @@
 #include "legume/plinit.hpp"
 #include "legume/speco.hpp"
 #include "simframe/dates.hpp"
+#include "simframe/grelmod/runcontrol.hpp"
 #include "simframe/iprun.hpp"
 #include "simframe/weather.hpp"
 
@@ -40,6 +46,7 @@ struct Season {
             harvest = -1;
     float nodes = 0;                // main-stem nodes at the end of node formation
     float laiMax = 0, biomass = 0;  // peak leaf area index; tops at maturity, kg/ha
+    float yield = 0;                // seed at harvest maturity, kg/ha
 };
 
 class SeasonTest : public vortatest::ScratchDirTest {
@@ -122,6 +129,7 @@ class SeasonTest : public vortatest::ScratchDirTest {
             return date < 0 || date == 999999 ? -1 : simframe::DAYDIF(r.PDATE, date);
         };
         out.laiMax = p.plant.LAIMAX;
+        out.yield = p.plant.SEEDMT * 10.0f;
         out.emergence = dap(r.EMRDAT);
         out.flower = dap(r.FLWDAT);
         out.pod = dap(r.PEGDAT);
@@ -141,7 +149,55 @@ std::ostream& operator<<(std::ostream& o, const Season& s) {
              << s.pod << " (full " << s.fullPod << "), first seed " << s.seed
              << ", physiological maturity " << s.maturity << ", harvest maturity " << s.harvest
              << " days after planting; " << s.nodes << " main-stem nodes; LAI peak " << s.laiMax
-             << ", tops " << s.biomass << " kg/ha";
+             << ", tops " << s.biomass << " kg/ha, seed " << s.yield << " kg/ha";
+}
+
+// The worst residuals of the plant's daily books.
+struct Books {
+    float mass = 0;     // organs against tops, whole plant and pods, relative
+    float N = 0;        // organs and nodules against the plant's N, g/m2
+    float cohorts = 0;  // cohort sums against seed and shell mass, relative
+    int podDays = 0;    // days with pods in the store
+    void expectClosed() const {
+        EXPECT_LT(mass, 1e-4f);
+        EXPECT_LT(N, 1e-4f);
+        EXPECT_LT(cohorts, 1e-4f);
+    }
+};
+
+float total(const std::array<float, PLSTAT::kCohorts>& a) {
+    float sum = 0;
+    for (const float v : a) sum += v;
+    return sum;
+}
+
+// One day's books: organ masses add up to the tops and the whole plant,
+// pods are seeds and shells, the seed and shell masses are the sums of
+// their cohorts, the plant's N is the nodules' and the organs', and
+// nothing is negative.
+void checkBooks(const PLSTAT& p, int32_t das, Books& b) {
+    const float scale = std::max(1.0f, p.PLNTMS);
+    b.mass = std::max({b.mass, std::fabs(p.LEAFMS + p.STEMMS + p.PODMS - p.TOPSMS) / scale,
+                       std::fabs(p.TOPSMS + p.ROOTMS - p.PLNTMS) / scale,
+                       std::fabs(p.SHELMS + p.SEEDMS - p.PODMS) / scale});
+    const float pods = std::max(1.0f, p.PODMS);
+    b.cohorts = std::max({b.cohorts, std::fabs(total(p.SDMCOH) - p.SEEDMS) / pods,
+                          std::fabs(total(p.SHMCOH) - p.SHELMS) / pods});
+    if (total(p.PDNCOH) > 0) ++b.podDays;
+    const float organsN = p.NODN + p.LEAFN + p.STEMN + p.ROOTN + p.SHELN + p.SEEDN;
+    b.N = std::max(b.N, std::fabs(organsN - p.PLANTN));
+    for (const float v :
+         {p.LEAFMS, p.STEMMS, p.ROOTMS, p.SHELMS, p.SEEDMS, p.PODMS,  p.TOPSMS, p.PLNTMS,
+          p.NODMS,  p.LEAFN,  p.STEMN,  p.ROOTN,  p.SHELN,  p.SEEDN,  p.LEAFCR, p.STEMCR,
+          p.ROOTCR, p.SHELCR, p.CAVAIL, p.NAVL,   p.LFAREA, p.SDNRES, p.PODNO,  p.SEEDNO,
+          p.FLWNO,  p.PCTFUL, p.GRSEED, p.GRSHEL, p.NGSEED, p.NGSHEL, p.ABSHEL}) {
+        ASSERT_GE(v, 0.0f) << "day " << das;
+    }
+    for (size_t k = 0; k < PLSTAT::kCohorts; ++k) {
+        for (const float v : {p.SDMCOH[k], p.SHMCOH[k], p.SDNCOH[k], p.PDNCOH[k]}) {
+            ASSERT_GE(v, 0.0f) << "day " << das << ", cohort " << k + 1;
+        }
+    }
 }
 
 }  // namespace
@@ -187,25 +243,14 @@ TEST_F(SeasonTest, LaterMaturityGroupsFlowerAndMatureLater) {
 // every g/m2 the plant takes up.
 TEST_F(SeasonTest, DailyMassAndNitrogenBooksBalance) {
     int days = 0;
-    float worstMass = 0, worstN = 0, worstSoil = 0;
+    Books books;
+    float worstSoil = 0;
     const auto check = [&](const simframe::SimState& before, const simframe::SimState& after,
                            const LegumeState& lp) {
         const PLSTAT& p = lp.plant;
         if (after.run.DAS < after.run.EMRDAS) return;
         ++days;
-        const float scale = std::max(1.0f, p.PLNTMS);
-        worstMass =
-            std::max({worstMass, std::fabs(p.LEAFMS + p.STEMMS + p.PODMS - p.TOPSMS) / scale,
-                      std::fabs(p.TOPSMS + p.ROOTMS - p.PLNTMS) / scale,
-                      std::fabs(p.SHELMS + p.SEEDMS - p.PODMS) / scale});
-        const float organsN = p.NODN + p.LEAFN + p.STEMN + p.ROOTN + p.SHELN + p.SEEDN;
-        worstN = std::max(worstN, std::fabs(organsN - p.PLANTN));
-        for (const float v :
-             {p.LEAFMS, p.STEMMS, p.ROOTMS, p.SHELMS, p.SEEDMS, p.PODMS, p.TOPSMS, p.PLNTMS,
-              p.NODMS,  p.LEAFN,  p.STEMN,  p.ROOTN,  p.SHELN,  p.SEEDN, p.LEAFCR, p.STEMCR,
-              p.ROOTCR, p.SHELCR, p.CAVAIL, p.NAVL,   p.LFAREA, p.SDNRES}) {
-            ASSERT_GE(v, 0.0f) << "day " << after.run.DAS;
-        }
+        checkBooks(p, after.run.DAS, books);
         float lost = 0;
         for (size_t l = 0; l < before.soilN.NO3.size(); ++l) {
             lost +=
@@ -236,11 +281,12 @@ TEST_F(SeasonTest, DailyMassAndNitrogenBooksBalance) {
     EXPECT_GT(uptake, 1.0f);
     SCOPED_TRACE(testing::Message() << s);
     EXPECT_GT(days, 80);
-    EXPECT_LT(worstMass, 1e-4f);
-    EXPECT_LT(worstN, 1e-4f);
+    EXPECT_GT(books.podDays, 30);
+    books.expectClosed();
     EXPECT_LT(worstSoil, 1e-3f);
-    std::cout << "season: " << s << "; worst residuals: mass " << worstMass << ", N " << worstN
-              << ", soil N " << worstSoil << "; uptake " << uptake << '\n';
+    std::cout << "season: " << s << "; worst residuals: mass " << books.mass << ", N " << books.N
+              << ", cohorts " << books.cohorts << ", soil N " << worstSoil << "; uptake " << uptake
+              << '\n';
 }
 
 // The option line of the simulation controls: WATER in column 20, NITRO in
@@ -252,16 +298,185 @@ void setOption(std::string& text, size_t column, char value) {
 }
 
 TEST_F(SeasonTest, UnlimitedNitrogenGivesAFullCanopyAndCrop) {
-    const Season s = run("VR0001", {}, [](std::string& t) { setOption(t, 26, 'N'); });
+    Books books;
+    const auto check = [&books](const simframe::SimState&, const simframe::SimState& after,
+                                const LegumeState& lp) {
+        if (after.run.DAS >= after.run.EMRDAS) checkBooks(lp.plant, after.run.DAS, books);
+    };
+    const Season s = run("VR0001", check, [](std::string& t) { setOption(t, 26, 'N'); });
     SCOPED_TRACE(testing::Message() << s);
     EXPECT_GE(s.laiMax, 3.0f);
     EXPECT_LE(s.laiMax, 8.0f);
     EXPECT_GE(s.biomass, 6000.0f);
     EXPECT_LE(s.biomass, 12000.0f);
+    EXPECT_GE(s.yield, 2500.0f);
+    EXPECT_LE(s.yield, 4500.0f);
+    EXPECT_GE(s.maturity, 100);
+    EXPECT_LE(s.maturity, 140);
+    EXPECT_GT(books.podDays, 30);
+    books.expectClosed();
     // Short of nitrogen (no mineral N in this soil, fixation only) the crop
     // is smaller.
     const Season fixing = run("VR0001");
     EXPECT_LT(fixing.laiMax, s.laiMax);
     EXPECT_LT(fixing.biomass, s.biomass);
     std::cout << "unlimited N: " << s << "\nfixation only: " << fixing << '\n';
+}
+
+// With pod detachment switched on in the species file, old pods drop from
+// the cohorts as the leaves fall; the books still close and the crop keeps
+// no more seed than without it.
+TEST_F(SeasonTest, DetachedPodsLeaveTheCohortsAndTheBooks) {
+    const auto nitrogen = [](std::string& t) { setOption(t, 26, 'N'); };
+    const Season kept = run("VR0001", {}, nitrogen);
+    const fs::path species = dir_ / "VORTA35" / "GENOTYPE" / "SBLGM980.SPE";
+    std::string text = readText(species);
+    const std::string line63 = "     N  10.0  0.50 -1.00  0.50  0.15";
+    ASSERT_NE(text.find(line63), std::string::npos);
+    text.replace(text.find(line63), line63.size(), "     Y  10.0  0.50 -1.00  0.50  0.15");
+    vortatest::writeText(species, text);
+    Books books;
+    float detached = 0, removed = 0;
+    const auto check = [&](const simframe::SimState&, const simframe::SimState& after,
+                           const LegumeState& lp) {
+        if (after.run.DAS < after.run.EMRDAS) return;
+        checkBooks(lp.plant, after.run.DAS, books);
+        detached = lp.plant.PODDET;
+        removed += lp.plant.PDSEED + lp.plant.PDSHEL;
+    };
+    const Season dropped = run("VR0001", check, nitrogen);
+    SCOPED_TRACE(testing::Message() << "kept: " << kept << "\ndetaching: " << dropped);
+    books.expectClosed();
+    EXPECT_GT(detached, 0.0f);
+    EXPECT_NEAR(removed, detached, 1e-3f * std::max(1.0f, detached));
+    EXPECT_LE(dropped.yield, kept.yield);
+    std::cout << "detached " << detached << " g/m2; kept: " << kept << "\ndetaching: " << dropped
+              << '\n';
+}
+
+namespace {
+
+// Seasons of the sample through the model's run control: every day's
+// weather, soil water and temperature, soil nitrogen and crop day in the
+// model's own order.  The trace of the run control hands each day's state
+// to the test after the crop day.
+class ModelSeasonTest : public vortatest::ScratchDirTest {
+  protected:
+    void SetUp() override {
+        ScratchDirTest::SetUp();
+        root_ = vortatest::sourceRoot();
+        fs::create_directories(dir_ / "VORTA35");
+        for (const char* d : {"WEATHER", "GENOTYPE"}) {
+            fs::copy(root_ / "data" / "VORTA35" / d, dir_ / "VORTA35" / d,
+                     fs::copy_options::recursive);
+        }
+        ::setenv("VORTA_DRIVE_C", dir_.c_str(), 1);
+        // A keyed error waits for ENTER: give the model no terminal.
+        if (!std::freopen("/dev/null", "r", stdin)) FAIL();
+    }
+    void TearDown() override {
+        ::unsetenv("VORTA_DRIVE_C");
+        ScratchDirTest::TearDown();
+    }
+
+    // A change of one option letter: the record after the simulation
+    // control section line (1 options, 3 management) and its column.
+    struct Change {
+        int record, column;
+        char letter;
+    };
+
+    Season run(const std::vector<Change>& changes, Books& books) {
+        std::string text = readText(root_ / "data" / "VORTA35" / "SOYBEAN" / "SAMPLE.INP");
+        const size_t sim = text.find("*SIMULATION CONTROL\n");
+        EXPECT_NE(sim, std::string::npos);
+        for (const Change& c : changes) {
+            size_t at = sim;
+            for (int i = 0; i <= c.record; ++i) at = text.find('\n', at) + 1;
+            text[at + static_cast<size_t>(c.column) - 1] = c.letter;
+        }
+        std::ofstream("TRELON35.INP") << text;
+        fortio::Units units;
+        auto st = std::make_unique<grelmod::State>();
+        Season out;
+        const auto day = [&](std::string_view name) {
+            const simframe::RUNDAT& r = st->sim.run;
+            const PLSTAT& p = st->legume.plant;
+            if (name != "HRVWIN" || r.CURDAT < r.PDATE || r.DAS < r.EMRDAS) return;
+            checkBooks(p, r.DAS, books);
+            if (r.DAS == r.MSNDAS) out.nodes = p.NODNUM;
+            if (r.DAS == r.PMTDAS) out.biomass = p.TOPSMS * 10.0f;
+        };
+        EXPECT_EQ(grelmod::run(grelmod::Args{"TRELON35.INP", 'I', 'N', 1}, units, *st, day), 0);
+        const simframe::RUNDAT& r = st->sim.run;
+        const auto dap = [&r](int32_t date) {
+            return date < 0 || date == 999999 ? -1 : simframe::DAYDIF(r.PDATE, date);
+        };
+        out.laiMax = st->legume.plant.LAIMAX;
+        out.yield = st->legume.plant.SEEDMT * 10.0f;
+        out.emergence = dap(r.EMRDAT);
+        out.flower = dap(r.FLWDAT);
+        out.pod = dap(r.PEGDAT);
+        out.fullPod = dap(r.PODDAT);
+        out.seed = dap(r.SEDDAT);
+        out.maturity = dap(r.PMTDAT);
+        out.harvest = dap(r.HMTDAT);
+        return out;
+    }
+
+    // Scales the rain of every day of the scratch copy of the sample
+    // weather (its rain field is columns 24-29).
+    void scaleRain(float share) {
+        const fs::path file = dir_ / "VORTA35" / "WEATHER" / "VRKL9101.WTH";
+        std::string out;
+        for (std::string l : vortatest::lines(readText(file))) {
+            if (!l.empty() && std::isdigit(static_cast<unsigned char>(l[0])) && l.size() >= 29) {
+                char field[16];
+                std::snprintf(field, sizeof field, "%6.1f", std::stof(l.substr(23, 6)) * share);
+                l.replace(23, 6, field);
+            }
+            out += l + "\n";
+        }
+        vortatest::writeText(file, out);
+    }
+
+    fs::path root_;
+};
+
+constexpr int kOptions = 1, kManagement = 3;
+constexpr int kWater = 20, kNitro = 26, kIrrig = 26;
+
+}  // namespace
+
+// Water and nitrogen unlimited, the sample makes a plausible soybean crop.
+// Rain-fed on the sample soil (no irrigation) in a dry season, with a
+// quarter of the sample's rain, it makes less.  (The sample season itself
+// is wet: its rain stresses the young crop only briefly.)
+TEST_F(ModelSeasonTest, WaterShortageLowersTheCrop) {
+    const std::vector<Change> unlimited = {{kOptions, kWater, 'N'}, {kOptions, kNitro, 'N'}};
+    const std::vector<Change> rainfed = {
+        {kOptions, kWater, 'Y'}, {kOptions, kNitro, 'N'}, {kManagement, kIrrig, 'N'}};
+    Books books, wetBooks, dryBooks;
+    const Season full = run(unlimited, books);
+    const Season wet = run(rainfed, wetBooks);
+    scaleRain(0.25f);
+    const Season dry = run(rainfed, dryBooks);
+    SCOPED_TRACE(testing::Message() << "unlimited: " << full << "\nsample rain: " << wet
+                                    << "\nquarter of the rain: " << dry);
+    EXPECT_GE(full.yield, 2500.0f);
+    EXPECT_LE(full.yield, 4500.0f);
+    EXPECT_GE(full.laiMax, 3.0f);
+    EXPECT_LE(full.laiMax, 8.0f);
+    EXPECT_GE(full.biomass, 6000.0f);
+    EXPECT_LE(full.biomass, 12000.0f);
+    EXPECT_GE(full.maturity, 100);
+    EXPECT_LE(full.maturity, 140);
+    EXPECT_GT(books.podDays, 30);
+    for (const Books* b : {&books, &wetBooks, &dryBooks}) b->expectClosed();
+    EXPECT_GT(dry.biomass, 0.0f);
+    EXPECT_LT(dry.biomass, full.biomass);
+    EXPECT_LT(dry.yield, full.yield);
+    EXPECT_LT(dry.laiMax, full.laiMax);
+    std::cout << "unlimited: " << full << "\nsample rain: " << wet
+              << "\nquarter of the rain: " << dry << '\n';
 }

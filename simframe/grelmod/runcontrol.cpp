@@ -12,6 +12,8 @@
 #include "simframe/balances.hpp"
 #include "simframe/dates.hpp"
 #include "simframe/errstp.hpp"
+#include "simframe/grelmod/plantday.hpp"
+#include "simframe/grelmod/plantseason.hpp"
 #include "simframe/iprun.hpp"
 #include "simframe/output.hpp"
 #include "simframe/pests.hpp"
@@ -26,6 +28,21 @@
 namespace grelmod {
 
 using namespace simframe;
+
+namespace {
+
+// What the plant leaves in the field at the season's end, with the harvested
+// seed and by-product of the first harvest's percentages.
+LegumeResidueInput residueInput(const SimState& s, const legume::PLSTAT& p) {
+    LegumeResidueInput in{p.TOPSMS, p.SEEDMS, p.ROOTMS, p.NODMS, p.LEAFN, p.STEMN, p.SHELN, p.SEEDN,
+                          p.ROOTN,  p.NODN,   p.MLSLF,  p.MLSST, p.MLSRT, p.MLSSH, p.MLSSD, p.MLSND,
+                          p.NLSLF,  p.NLSST,  p.NLSRT,  p.NLSSH, p.NLSSD, p.NLSND, 0.0f,    0.0f};
+    in.HS = p.SEEDMS * s.events.HPC / 100.0f;
+    in.HB = (p.TOPSMS - p.SEEDMS) * s.events.HBPC / 100.0f;
+    return in;
+}
+
+}  // namespace
 
 Args parseArgs(const std::vector<std::string>& argv) {
     Args a;
@@ -68,6 +85,8 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
         ERRSTP("GRELMO", ioerr::kOpen, args.fileName, 0);
     }
     rc.SEASON = 1;
+    // What the overview's stage lines keep from day to day.
+    OVWDAY overviewDay;
     r.NYERS = 0;
 
     while (true) {
@@ -185,7 +204,9 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
             call("HRVWIN");
             HRVWIN(units, s, st.harvestWindow, rc.ENDDAT);
             call("OPDAY");
-            OPDAY(units, s);
+            OPDAY(units, s, plantDay(plant, s));
+            // The last step of the daily output: the overview's stage lines.
+            OPVIEW(units, s, overviewDay, plantSeason(plant));
             if (fn.RNMODE == 'I' || fn.OVVEW == 'Y' || fn.SUMRY != 'N') {
                 call("PHSUMD");
                 const PhaseDay day{s.weather.TMAX,     s.weather.TMIN,     s.weather.RAIN,
@@ -206,14 +227,14 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
             WRNBAL(units, s, NbalMode::End);
         }
         call("SEASUM");
-        SEASUM(units, s);
+        SEASUM(units, s, st.phsums, plantSeason(plant));
         if (fn.OPOUT == 'Y') {
             call("WROPS");
             WROPS(units, s);
         }
         if (fn.RNMODE == 'Q' || fn.RNMODE == 'F') {
             call("WRTMP");
-            WRTMP(units, s);
+            WRTMP(units, s, legumeResidue(residueInput(s, plant.plant)));
         }
         if (r.NYERS == rc.SEASON) break;
         units.rewind(kModelInputUnit);

@@ -79,6 +79,11 @@ class RunControlTest : public vortatest::ScratchDirTest {
         // The species, ecotype and cultivar files of the sample tree.
         fs::copy(vortatest::sourceRoot() / "data" / "VORTA35" / "GENOTYPE",
                  dir_ / "VORTA35" / "GENOTYPE", fs::copy_options::recursive);
+        // The pest coefficient and observed time-course files of the sample
+        // experiment, for the runs with pests.
+        const fs::path pests = vortatest::sourceRoot() / "legume" / "tests" / "fixtures";
+        fs::copy(pests / "SBLGM980.PST", dir_ / "VORTA35" / "GENOTYPE");
+        fs::copy(pests / "VRKL9101.SBT", dir_);
         // A keyed error waits for ENTER: give the program no terminal.
         if (!std::freopen("/dev/null", "r", stdin)) FAIL();
     }
@@ -283,8 +288,10 @@ TEST_F(RunControlTest, MissedPlantingWindowPlantsNothing) {
 }
 
 TEST_F(RunControlTest, CarriedSeasonState) {
-    // In run mode Q with a season state file the soil starts from it.
-    std::ofstream("TMP.DAT") << "\n";
+    // In run mode Q with a season state file the soil starts from it: the
+    // first run of the sequence leaves the file.
+    runIn(variant(fixture("sb.inp"), {{3, kHarvs, 'R'}}), 'Q');
+    ASSERT_TRUE(fs::exists("TMP.DAT"));
     const auto t = runIn(variant(fixture("sb.inp"), {{3, kHarvs, 'R'}}), 'Q');
     EXPECT_EQ(count(t, "RDTMP"), 1);
     EXPECT_EQ(count(t, "YRSHFT"), 1);

@@ -1,0 +1,192 @@
+// The batch driver over the sample tree with the real input module and
+// model, laid out as the installed suite is: the programs, the model-code
+// name SBLGM980, MODEL.ERR and the profile in VORTA35/, the data
+// directories below it, and no drive setting (C: is the directory above).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "dos/dos.hpp"
+#include "drivers/drivers.hpp"
+#include "simframe/small.hpp"
+#include "vorta/testing.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vortatest::lines;
+using vortatest::readText;
+
+bool isDataLine(const std::string& l) {
+    return !l.empty() && l.find_first_not_of(' ') != std::string::npos && l[0] != '*' &&
+           l[0] != '@' && l[0] != '!';
+}
+
+// The model record of a crop in the profile: its words after the key.
+std::vector<std::string> profileRecord(const fs::path& profile, const std::string& key) {
+    for (const std::string& l : lines(readText(profile))) {
+        if (l.rfind(key + " ", 0) == 0) return dos::splitCommand(l);
+    }
+    return {};
+}
+
+// The treatment numbers of an experiment details file.
+int treatmentCount(const fs::path& fileX) {
+    int n = 0;
+    bool inside = false;
+    for (const std::string& l : lines(readText(fileX))) {
+        if (!l.empty() && l[0] == '*') inside = l.rfind("*TREATMENTS", 0) == 0;
+        if (inside && isDataLine(l) && std::atoi(l.substr(0, 2).c_str()) > 0) ++n;
+    }
+    return n;
+}
+
+// The value under a column name of an "@" header line, right-aligned to it.
+std::string column(const std::string& header, const std::string& row, const std::string& name) {
+    const size_t at = header.find(" " + name + " ");
+    if (at == std::string::npos || row.size() < at + name.size() + 1) return {};
+    const size_t end = at + 1 + name.size();
+    size_t start = row.find_last_of(' ', end - 1);
+    start = start == std::string::npos ? 0 : start + 1;
+    return row.substr(start, end - start);
+}
+
+class SampleRunTest : public vortatest::ScratchDirTest {
+  protected:
+    // The installed layout in the scratch directory, the soybean data
+    // directory current, the first experiment of its list and its number of
+    // treatments.
+    void install() {
+        suite_ = dir_ / "VORTA35";
+        fs::copy(vortatest::sourceRoot() / "data" / "VORTA35", suite_, fs::copy_options::recursive);
+        for (const char* file : {"runbatch", "runmodel", "modinput", "grelmod", "MODEL.ERR"}) {
+            fs::copy_file(vortatest::binDir() / file, suite_ / file);
+        }
+        fs::create_symlink("grelmod", suite_ / "SBLGM980");
+        ::unsetenv("VORTA_DRIVE_C");
+
+        // The profile's soybean model record and data directory, as the
+        // menu shell would take them.
+        record_ = profileRecord(suite_ / "VORTAPRO.FLE", "MSB");
+        ASSERT_EQ(record_.size(), 7u);
+        EXPECT_EQ(record_[2], "\\VORTA35");
+        const auto dataKey = profileRecord(suite_ / "VORTAPRO.FLE", "SBD");
+        ASSERT_GE(dataKey.size(), 3u);
+        // (Drive C: is the directory above the programs; this test program
+        // is not among them, so it says so for its own lookup.)
+        ::setenv("VORTA_DRIVE_C", dir_.c_str(), 1);
+        const auto data = dos::findExisting(dataKey[1] + dataKey[2]);
+        ::unsetenv("VORTA_DRIVE_C");
+        ASSERT_TRUE(data);
+        EXPECT_EQ(fs::canonical(*data), fs::canonical(suite_ / "SOYBEAN"));
+        fs::current_path(*data);
+
+        for (const std::string& l : lines(readText("EXP.LST"))) {
+            if (!isDataLine(l)) continue;
+            code_ = simframe::rtrim(l.substr(3, 8));
+            crop_ = l.substr(12, 2);
+            break;
+        }
+        ASSERT_FALSE(code_.empty());
+        treatments_ = treatmentCount(code_ + "." + crop_ + "X");
+        ASSERT_GE(treatments_, 1);
+    }
+
+    // Runs a driver of the suite with the given input; its screens go to a
+    // log rather than the test's output.
+    int drive(const std::string& driver, const std::vector<std::string>& args,
+              const std::string& input) {
+        vortatest::writeText(dir_ / "input.txt", input);
+        const int screen = ::dup(1);
+        const int keys = ::dup(0);
+        const int log = ::open((dir_ / "screen.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int in = ::open((dir_ / "input.txt").c_str(), O_RDONLY);
+        if (log < 0 || in < 0) return -2;
+        ::dup2(log, 1);
+        ::dup2(in, 0);
+        const int exitCode = dos::run(suite_ / driver, args);
+        ::dup2(screen, 1);
+        ::dup2(keys, 0);
+        for (int fd : {screen, keys, log, in}) ::close(fd);
+        return exitCode;
+    }
+
+    // One run block per treatment in each output file, and a season
+    // summary per treatment that reaches maturity with a seed yield.
+    void checkSeasons() {
+        const std::string named = code_ + "." + crop_;
+        int withRuns = 0;
+        for (const auto& e : fs::directory_iterator(".")) {
+            const std::string name = e.path().filename().string();
+            const bool output = (name.size() > 4 && name.substr(name.size() - 4) == ".OUT") ||
+                                (name.rfind(named, 0) == 0 && name != named + "X");
+            if (!output) continue;
+            int runs = 0;
+            for (const std::string& l : lines(readText(e.path()))) runs += l.rfind("*RUN", 0) == 0;
+            if (runs == 0) continue;
+            ++withRuns;
+            EXPECT_EQ(runs, treatments_) << name;
+        }
+        EXPECT_GT(withRuns, 0);
+
+        fs::path summary = "SUMMARY.OUT";
+        if (!fs::exists(summary)) summary = named + "S";
+        if (!fs::exists(summary)) GTEST_SKIP() << "no season summary file is written yet";
+        std::string header;
+        std::map<int, std::string> rows;
+        for (const std::string& l : lines(readText(summary))) {
+            if (l.rfind("@RP", 0) == 0) header = l;
+            if (!header.empty() && isDataLine(l)) rows[std::atoi(l.substr(3, 3).c_str())] = l;
+        }
+        ASSERT_EQ(static_cast<int>(rows.size()), treatments_);
+        for (const auto& [trt, row] : rows) {
+            const int pdat = std::atoi(column(header, row, "PDAT").c_str());
+            const int mdat = std::atoi(column(header, row, "MDAT").c_str());
+            const int hwam = std::atoi(column(header, row, "HWAM").c_str());
+            EXPECT_GE(mdat - pdat, 60) << row;
+            EXPECT_LE(mdat - pdat, 160) << row;
+            EXPECT_GT(hwam, 500) << row;
+        }
+    }
+
+    fs::path suite_;
+    std::vector<std::string> record_;
+    std::string code_, crop_;
+    int treatments_ = 0;
+};
+
+TEST_F(SampleRunTest, BuildTreeHasTheModelCodeNames) {
+    const fs::path link = vortatest::binDir() / "SBLGM980";
+    ASSERT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "grelmod");
+    EXPECT_EQ(dos::findProgram(vortatest::binDir(), "SBLGM980.EXE"), link);
+}
+
+TEST_F(SampleRunTest, BatchDriverRunsEveryTreatmentOfTheSampleExperiment) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    std::string list;
+    for (int t = 1; t <= treatments_; ++t) list += " 1 " + std::to_string(t) + "\n";
+    vortatest::writeText("BATCH.RUN", list);
+    EXPECT_EQ(drive("runbatch", {record_[4], record_[5], record_[6], "N"}, ""), 0)
+        << readText(dir_ / "screen.log");
+    checkSeasons();
+}
+
+TEST_F(SampleRunTest, InteractiveDriverRunsAllTreatmentsInRunModeA) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    // After the last treatment the question; the answer N ends the run.
+    EXPECT_EQ(drive("runmodel", {record_[4], record_[5], record_[6], "A", "1", "1"}, "n\n"), 0)
+        << readText(dir_ / "screen.log");
+    const std::string screen = readText(dir_ / "screen.log");
+    size_t questions = 0;
+    for (size_t at = screen.find("Do you want to run more simulations ?"); at != std::string::npos;
+         at = screen.find("Do you want", at + 1)) {
+        ++questions;
+    }
+    EXPECT_EQ(questions, 1u);
+    checkSeasons();
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+// The legume plant's values as the overview and the summary take them: the
+// framework's season outputs know no legume state, so the run control hands
+// them this copy.
+#pragma once
+
+#include "legume/plstate.hpp"
+#include "simframe/seasum.hpp"
+
+namespace grelmod {
+
+simframe::PlantSeason plantSeason(const legume::LegumeState& plant);
+
+}  // namespace grelmod
