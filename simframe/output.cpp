@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "simframe/errstp.hpp"
+#include "simframe/soiln.hpp"
 #include "simframe/windows.hpp"
 
 namespace simframe {
@@ -286,9 +287,7 @@ void OPGROW(fortio::Units& units, int unit, const SimState& s, const PlantDay& p
 
 void OPCARB(fortio::Units& units, int unit, const SimState& s, const PlantDay& p, char longSw) {
     if (longSw != 'Y' && longSw != 'N') return;
-    // Soil organic carbon: the humus and the carbon (40 %) of the fresh
-    // organic matter.
-    const float organicC = s.ntrans.THUMC + 0.4f * s.soilOM.TFRSOM;
+    const float organicC = organicCarbon(s);
     std::vector<fortio::Value> v = {s.run.CURDAT % 100000,
                                     s.run.DAP,
                                     nint(organicC / 1000.0f),

@@ -8,6 +8,7 @@
 #include "simframe/dates.hpp"
 #include "simframe/errstp.hpp"
 #include "simframe/small.hpp"
+#include "simframe/soiln.hpp"
 
 namespace simframe {
 
@@ -117,13 +118,10 @@ bool listed(std::string_view codes, const std::string& crop) {
     return crop.size() == 2 && codes.find(crop) != std::string_view::npos;
 }
 
-// Soil organic nitrogen and carbon of the profile, kg/ha: the humus and the
-// fresh organic matter (whose carbon is 0.4 of its dry matter).
+// Soil organic nitrogen of the profile, kg/ha: the humus and the fresh
+// organic matter.
 float soilOrganicN(const SimState& s) {
     return s.ntrans.THUMN + s.soilOM.TFRSON;
-}
-float soilOrganicC(const SimState& s) {
-    return s.ntrans.THUMC + 0.4f * s.soilOM.TFRSOM;
 }
 
 void OPSUM(fortio::Units& units, const SimState& s, const PlantSeason& p, const SeasonValues& v,
@@ -168,7 +166,7 @@ void SCRSUM(const SimState& s, const PlantSeason& p, const StageDays& sim, std::
                           nint(10.0f * p.TOPSMS), nint(10.0f * p.SEEDMS), nint(w.CUMPRC),
                           nint(w.IRRCUM), nint(w.CUMET), nint(10.0f * w.EXTSW),
                           nint(10.0f * p.NUPSUM), nint(s.nitroDay.NLEACH), nint(s.nitroDay.TMINN),
-                          nint(soilOrganicN(s)), nint(soilOrganicC(s) / 1000.0f))
+                          nint(soilOrganicN(s)), nint(organicCarbon(s) / 1000.0f))
            << '\n'
            << std::flush;
 }
@@ -397,7 +395,7 @@ std::string summaryRecord(const SimState& s, const PlantSeason& p, const SeasonV
                                                nint(10.0f * p.SEEDN),
                                                nint(n.AMTRES),
                                                nint(soilOrganicN(s)),
-                                               nint(soilOrganicC(s)),
+                                               nint(organicCarbon(s)),
                                                0,
                                                0,
                                                0,

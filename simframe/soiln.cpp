@@ -324,4 +324,8 @@ double organicNitrogen(const SimState& s) {
     return t;
 }
 
+float organicCarbon(const SimState& s) {
+    return s.ntrans.THUMC + 0.4f * s.soilOM.TFRSOM;
+}
+
 }  // namespace simframe
