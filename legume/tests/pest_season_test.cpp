@@ -42,9 +42,8 @@ class PestSeason : public vortatest::ScratchDirTest {
         fs::copy(vortatest::sourceRoot() / "data" / "VORTA35", dir_ / "VORTA35",
                  fs::copy_options::recursive);
         ::setenv("VORTA_DRIVE_C", dir_.c_str(), 1);
-        const fs::path fixtures = vortatest::sourceRoot() / "legume" / "tests" / "fixtures";
-        fs::copy(fixtures / "SBLGM980.PST", "SBLGM980.PST");
-        fs::copy(fixtures / "VRKL9101.SBT", "VRKL9101.SBT");
+        fs::copy(dir_ / "VORTA35" / "GENOTYPE" / "SBLGM980.PST", "SBLGM980.PST");
+        fs::copy(dir_ / "VORTA35" / "SOYBEAN" / "VRKL9101.SBT", "VRKL9101.SBT");
         if (!std::freopen("/dev/null", "r", stdin)) FAIL();
     }
     void TearDown() override {

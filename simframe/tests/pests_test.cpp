@@ -27,8 +27,9 @@ std::string cont(const std::string& coupling, const std::string& cof) {
     return cols({{33, coupling}, {39, cof}});
 }
 
-fs::path fixtures() {
-    return vortatest::sourceRoot() / "legume" / "tests" / "fixtures";
+// The sample tree's pest coefficient and observed time-course files.
+fs::path sample(const char* dir) {
+    return vortatest::sourceRoot() / "data" / "VORTA35" / dir;
 }
 
 class PestFiles : public vortatest::ScratchDirTest {
@@ -57,7 +58,7 @@ class PestFiles : public vortatest::ScratchDirTest {
 };
 
 TEST_F(PestFiles, ReadsTheSampleCoefficients) {
-    fs::copy(fixtures() / "SBLGM980.PST", "SBLGM980.PST");
+    fs::copy(sample("GENOTYPE") / "SBLGM980.PST", "SBLGM980.PST");
     fortio::Units units;
     PESTTB t;
     // The directory is a DOS directory: blank means the current one.
@@ -139,7 +140,7 @@ TEST_F(PestFiles, ProgressLines) {
 }
 
 TEST_F(PestFiles, ObservationsOfTheSampleExperiment) {
-    fs::copy(fixtures() / "VRKL9101.SBT", "VRKL9101.SBT");
+    fs::copy(sample("SOYBEAN") / "VRKL9101.SBT", "VRKL9101.SBT");
     const PESTTB t = table({"SBL", "SBG", "FLSP", "RKN"});
     PESTPR obs;
     IPPROG(91146, 1, "VRKL9101.SBT", 1, t, obs);

@@ -79,11 +79,9 @@ class RunControlTest : public vortatest::ScratchDirTest {
         // The species, ecotype and cultivar files of the sample tree.
         fs::copy(vortatest::sourceRoot() / "data" / "VORTA35" / "GENOTYPE",
                  dir_ / "VORTA35" / "GENOTYPE", fs::copy_options::recursive);
-        // The pest coefficient and observed time-course files of the sample
-        // experiment, for the runs with pests.
-        const fs::path pests = vortatest::sourceRoot() / "legume" / "tests" / "fixtures";
-        fs::copy(pests / "SBLGM980.PST", dir_ / "VORTA35" / "GENOTYPE");
-        fs::copy(pests / "VRKL9101.SBT", dir_);
+        // The observed time-course file of the sample experiment, for the
+        // runs with pests (the pest coefficients came with GENOTYPE).
+        fs::copy(vortatest::sourceRoot() / "data" / "VORTA35" / "SOYBEAN" / "VRKL9101.SBT", dir_);
         // A keyed error waits for ENTER: give the program no terminal.
         if (!std::freopen("/dev/null", "r", stdin)) FAIL();
     }
