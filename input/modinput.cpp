@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos.hpp"
 #include "input/input.hpp"
 
 int main(int argc, char** argv) {
+    dos::shareStandardInput();
     const std::vector<std::string> args(argv, argv + argc);
     std::ofstream traceFile;
     input::Trace trace;

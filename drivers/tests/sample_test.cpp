@@ -94,16 +94,22 @@ class SampleRunTest : public vortatest::ScratchDirTest {
         ASSERT_GE(treatments_, 1);
     }
 
-    // Runs a driver of the suite with the given input; its screens go to a
-    // log rather than the test's output.
+    // Runs a driver of the suite with the given input, fed through a pipe as
+    // from a script (a pipe, unlike a file, cannot give back what a program
+    // read ahead); its screens go to a log rather than the test's output.
     int drive(const std::string& driver, const std::vector<std::string>& args,
               const std::string& input) {
-        vortatest::writeText(dir_ / "input.txt", input);
+        int ends[2];
+        if (::pipe(ends) != 0) return -2;
+        // The answers are far smaller than a pipe holds.
+        const bool written =
+            ::write(ends[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
+        ::close(ends[1]);
+        const int in = ends[0];
         const int screen = ::dup(1);
         const int keys = ::dup(0);
         const int log = ::open((dir_ / "screen.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int in = ::open((dir_ / "input.txt").c_str(), O_RDONLY);
-        if (log < 0 || in < 0) return -2;
+        if (log < 0 || !written) return -2;
         ::dup2(log, 1);
         ::dup2(in, 0);
         const int exitCode = dos::run(suite_ / driver, args);
@@ -133,7 +139,7 @@ class SampleRunTest : public vortatest::ScratchDirTest {
 
         fs::path summary = "SUMMARY.OUT";
         if (!fs::exists(summary)) summary = named + "S";
-        if (!fs::exists(summary)) GTEST_SKIP() << "no season summary file is written yet";
+        ASSERT_TRUE(fs::exists(summary)) << "no season summary file";
         std::string header;
         std::map<int, std::string> rows;
         for (const std::string& l : lines(readText(summary))) {
@@ -187,6 +193,28 @@ TEST_F(SampleRunTest, InteractiveDriverRunsAllTreatmentsInRunModeA) {
     }
     EXPECT_EQ(questions, 1u);
     checkSeasons();
+}
+
+TEST_F(SampleRunTest, InteractiveSessionFromOneInputGivesEachProgramItsLines) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    // As the menu shell starts it: run mode I, the treatment chosen in the
+    // input module's menus.  The driver, the input module and the model
+    // read their answers from the same input one after the other: no program
+    // may take the lines meant for the next.  Run 1: ENTER at the intro,
+    // experiment 1, treatment 1, run it, two pauses of the input module and
+    // one of the model, then Y; run 2: keep experiment 1, treatment 2, run
+    // it, the model's pause, then N.
+    EXPECT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]},
+                    "\n1\n1\n0\n\n\n\ny\n\n2\n0\n\nn\n"),
+              0)
+        << readText(dir_ / "screen.log");
+    const fs::path summary = code_ + "." + crop_ + "S";
+    ASSERT_TRUE(fs::exists(summary));
+    std::vector<std::string> runs;
+    for (const std::string& l : lines(readText(summary))) {
+        if (isDataLine(l)) runs.push_back(l.substr(0, 6));
+    }
+    EXPECT_EQ(runs, (std::vector<std::string>{"  1  1", "  2  2"}));
 }
 
 }  // namespace

@@ -138,6 +138,13 @@ fs::path programPath() {
     return ec ? fs::canonical("/proc/self/exe") : exe;
 }
 
+void shareStandardInput() {
+    // Through C stdio, which std::cin uses while it is synchronised with it,
+    // an unbuffered stream reads a byte at a time, so a line read takes that
+    // line and nothing beyond it.
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
+}
+
 fs::path programDir() {
     return programPath().parent_path();
 }

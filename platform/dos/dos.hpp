@@ -57,6 +57,13 @@ std::optional<fs::path> findProgram(const fs::path& dir, std::string_view name);
 // runs of blanks (and tabs) separate words; nothing else is special.
 std::vector<std::string> splitCommand(std::string_view text);
 
+// Makes standard input unbuffered.  The drivers hand their standard input
+// on to the input module and the model they start, and read their own
+// answers from it between the runs: a program that read ahead into a buffer
+// would take the lines meant for the next one.  Called first thing by every
+// program that reads answers.
+void shareStandardInput();
+
 // Starts a program with the arguments `args` (argv[0] is the program path,
 // `args` follow it) and waits for it.  The child inherits standard input and output, the
 // environment and the current directory (or runs in `workDir` when given).

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos.hpp"
 #include "simframe/grelmod/runcontrol.hpp"
 
 int main(int argc, char** argv) {
+    dos::shareStandardInput();
     const std::vector<std::string> args(argv, argv + argc);
     std::ofstream traceFile;
     grelmod::Trace trace;
