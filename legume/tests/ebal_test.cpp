@@ -238,12 +238,7 @@ class EnergySeasonTest : public vortatest::ScratchDirTest {
     void SetUp() override {
         ScratchDirTest::SetUp();
         const fs::path root = vortatest::sourceRoot();
-        fs::create_directories(dir_ / "VORTA35");
-        for (const char* d : {"WEATHER", "GENOTYPE"}) {
-            fs::copy(root / "data" / "VORTA35" / d, dir_ / "VORTA35" / d,
-                     fs::copy_options::recursive);
-        }
-        ::setenv("VORTA_DRIVE_C", dir_.c_str(), 1);
+        vortatest::useSampleTree(dir_, {"WEATHER", "GENOTYPE"});
         std::ofstream("TRELON35.INP")
             << vortatest::readText(root / "data" / "VORTA35" / "SOYBEAN" / "SAMPLE.INP");
         ASSERT_EQ(units_.open(simframe::kModelInputUnit, "TRELON35.INP", fortio::OpenStatus::Old),
@@ -455,12 +450,7 @@ class EnergyRunTest : public vortatest::ScratchDirTest {
     void SetUp() override {
         ScratchDirTest::SetUp();
         const fs::path root = vortatest::sourceRoot();
-        ::setenv("VORTA_DRIVE_C", dir_.c_str(), 1);
-        fs::create_directories(dir_ / "VORTA35");
-        for (const char* d : {"WEATHER", "GENOTYPE"}) {
-            fs::copy(root / "data" / "VORTA35" / d, dir_ / "VORTA35" / d,
-                     fs::copy_options::recursive);
-        }
+        vortatest::useSampleTree(dir_, {"WEATHER", "GENOTYPE"});
         sample_ = vortatest::readText(root / "data" / "VORTA35" / "SOYBEAN" / "SAMPLE.INP");
         if (!std::freopen("/dev/null", "r", stdin)) FAIL();
     }

@@ -54,12 +54,7 @@ class SeasonTest : public vortatest::ScratchDirTest {
     void SetUp() override {
         ScratchDirTest::SetUp();
         root_ = vortatest::sourceRoot();
-        fs::create_directories(dir_ / "VORTA35");
-        for (const char* d : {"WEATHER", "GENOTYPE"}) {
-            fs::copy(root_ / "data" / "VORTA35" / d, dir_ / "VORTA35" / d,
-                     fs::copy_options::recursive);
-        }
-        ::setenv("VORTA_DRIVE_C", dir_.c_str(), 1);
+        vortatest::useSampleTree(dir_, {"WEATHER", "GENOTYPE"});
     }
     void TearDown() override {
         ::unsetenv("VORTA_DRIVE_C");
@@ -365,12 +360,7 @@ class ModelSeasonTest : public vortatest::ScratchDirTest {
     void SetUp() override {
         ScratchDirTest::SetUp();
         root_ = vortatest::sourceRoot();
-        fs::create_directories(dir_ / "VORTA35");
-        for (const char* d : {"WEATHER", "GENOTYPE"}) {
-            fs::copy(root_ / "data" / "VORTA35" / d, dir_ / "VORTA35" / d,
-                     fs::copy_options::recursive);
-        }
-        ::setenv("VORTA_DRIVE_C", dir_.c_str(), 1);
+        vortatest::useSampleTree(dir_, {"WEATHER", "GENOTYPE"});
         // A keyed error waits for ENTER: give the model no terminal.
         if (!std::freopen("/dev/null", "r", stdin)) FAIL();
     }

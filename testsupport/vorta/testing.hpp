@@ -41,6 +41,18 @@ inline fs::path binDir() {
     return VORTA_BIN_DIR;
 }
 
+// Copies folders of the sample tree (data/VORTA35/<folder>) into
+// `dir`/VORTA35 and puts drive C: on `dir`, so that the sample's DOS paths
+// ("C:\VORTA35\WEATHER") name the copies.
+inline void useSampleTree(const fs::path& dir, std::initializer_list<const char*> folders) {
+    fs::create_directories(dir / "VORTA35");
+    for (const char* f : folders) {
+        fs::copy(sourceRoot() / "data" / "VORTA35" / f, dir / "VORTA35" / f,
+                 fs::copy_options::recursive);
+    }
+    ::setenv("VORTA_DRIVE_C", dir.c_str(), 1);
+}
+
 inline std::string readText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
