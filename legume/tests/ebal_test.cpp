@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "legume/tests/sampleplant.hpp"
 #include "vorta/testing.hpp"
 
 #include "legume/ebal.hpp"
@@ -237,20 +238,8 @@ class EnergySeasonTest : public vortatest::ScratchDirTest {
   protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
-        const fs::path root = vortatest::sourceRoot();
-        vortatest::useSampleTree(dir_, {"WEATHER", "GENOTYPE"});
-        std::ofstream("TRELON35.INP")
-            << vortatest::readText(root / "data" / "VORTA35" / "SOYBEAN" / "SAMPLE.INP");
-        ASSERT_EQ(units_.open(simframe::kModelInputUnit, "TRELON35.INP", fortio::OpenStatus::Old),
-                  fortio::kOk);
-        resetSeason(p_);
-        simframe::IPRUN(units_, "TRELON35.INP", 1, s_);
-        IPCROP(units_, s_, p_);
-        IPECO(units_, s_, p_);
-        STGINI(s_, p_);
-        PLTINI(s_, p_);
+        ASSERT_NO_FATAL_FAILURE(legumetest::loadSamplePlant(dir_, units_, s_, p_));
         simframe::RUNDAT& r = s_.run;
-        r.CURDAT = simframe::DAYADD(r.SDATE, -1);
         s_.names.PHOTO = 'L';
         s_.names.EVAPO = 'Z';
         s_.names.WATER = 'Y';

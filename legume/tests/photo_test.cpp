@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "legume/tests/sampleplant.hpp"
 #include "vorta/testing.hpp"
 
 #include "legume/energy.hpp"
@@ -34,19 +35,7 @@ class PhotoTest : public vortatest::ScratchDirTest {
   protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
-        const fs::path root = vortatest::sourceRoot();
-        vortatest::useSampleTree(dir_, {"WEATHER", "GENOTYPE"});
-        std::ofstream("TRELON35.INP")
-            << vortatest::readText(root / "data" / "VORTA35" / "SOYBEAN" / "SAMPLE.INP");
-        ASSERT_EQ(units_.open(simframe::kModelInputUnit, "TRELON35.INP", fortio::OpenStatus::Old),
-                  fortio::kOk);
-        resetSeason(p_);
-        simframe::IPRUN(units_, "TRELON35.INP", 1, s_);
-        IPCROP(units_, s_, p_);
-        IPECO(units_, s_, p_);
-        STGINI(s_, p_);
-        PLTINI(s_, p_);
-        s_.run.CURDAT = simframe::DAYADD(s_.run.SDATE, -1);
+        ASSERT_NO_FATAL_FAILURE(legumetest::loadSamplePlant(dir_, units_, s_, p_));
         // A leafy canopy after emergence, with reference leaves.
         PLSTAT& pl = p_.plant;
         s_.run.EMRDAS = 0;
