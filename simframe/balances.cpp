@@ -21,6 +21,11 @@ void put(fortio::Units& units, int unit, std::string_view format,
     }
 }
 
+// A residual that prints as zero prints without a minus sign.
+float unsignedZero(double v, double halfUnit) {
+    return std::abs(v) < halfUnit ? 0.0f : static_cast<float>(v);
+}
+
 }  // namespace
 
 float waterBalanceResidual(const SimState& s) {
@@ -116,7 +121,7 @@ void WRNBAL(fortio::Units& units, SimState& s, NbalMode mode, const PlantNBalanc
     bal("Total N", static_cast<float>(initialTotal), static_cast<float>(finalTotal));
     // Inputs less losses less the change of the pools: 0 when every
     // kilogram is accounted for.
-    out("(5X,'Balance',T50,F10.2)", {static_cast<float>(initialTotal - finalTotal)});
+    out("(5X,'Balance',T50,F10.2)", {unsignedZero(initialTotal - finalTotal, 0.005)});
     units.writeLine(kUnit, "");
     bal("Seed N At Planting", 10.0f * p.seedN, 0.0f);
     bal("N2 Fixed", 10.0f * b.NFXBAL, 10.0f * p.NFXBAL);
@@ -143,7 +148,7 @@ void WRNBAL(fortio::Units& units, SimState& s, NbalMode mode, const PlantNBalanc
     out("(/,5X,'N Uptake From Soil + Seed N At Planting + N2 Fixed',T56,F11.3)", {plantInputs});
     // What the plant received less what its components took: 0 when the
     // plant's nitrogen is accounted for.
-    out("(5X,'Balance',T56,F11.3)", {plantInputs - plantTotal});
+    out("(5X,'Balance',T56,F11.3)", {unsignedZero(plantInputs - plantTotal, 0.0005)});
     out("(/,5X,'a. N in attached nodules at time of harvest     =',1X,F11.3)", {10.0f * p.NODN});
     out("(5X,'b. Accumulated N in dead, detached nodules      =',1X,F11.3)", {10.0f * p.NLSND});
     out("(5X,19X,'Sum a + b',20X,'=',1X,F11.3)", {10.0f * (p.NODN + p.NLSND)});
