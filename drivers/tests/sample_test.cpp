@@ -120,6 +120,14 @@ class SampleRunTest : public vortatest::ScratchDirTest {
         return exitCode;
     }
 
+    // The batch driver over every treatment of the experiment; its exit code.
+    int runEveryTreatment() {
+        std::string list;
+        for (int t = 1; t <= treatments_; ++t) list += " 1 " + std::to_string(t) + "\n";
+        vortatest::writeText("BATCH.RUN", list);
+        return drive("runbatch", {record_[4], record_[5], record_[6], "N"}, "");
+    }
+
     // One run block per treatment in each output file, and a season
     // summary per treatment that reaches maturity with a seed yield.
     void checkSeasons() {
@@ -173,11 +181,7 @@ TEST_F(SampleRunTest, BuildTreeHasTheModelCodeNames) {
 
 TEST_F(SampleRunTest, BatchDriverRunsEveryTreatmentOfTheSampleExperiment) {
     ASSERT_NO_FATAL_FAILURE(install());
-    std::string list;
-    for (int t = 1; t <= treatments_; ++t) list += " 1 " + std::to_string(t) + "\n";
-    vortatest::writeText("BATCH.RUN", list);
-    EXPECT_EQ(drive("runbatch", {record_[4], record_[5], record_[6], "N"}, ""), 0)
-        << readText(dir_ / "screen.log");
+    EXPECT_EQ(runEveryTreatment(), 0) << readText(dir_ / "screen.log");
     checkSeasons();
 }
 
@@ -223,11 +227,7 @@ TEST_F(SampleRunTest, InteractiveSessionFromOneInputGivesEachProgramItsLines) {
 // uptake and fixation are the season totals of the daily nitrogen file.
 TEST_F(SampleRunTest, NitrogenBalanceOfEveryTreatmentCloses) {
     ASSERT_NO_FATAL_FAILURE(install());
-    std::string list;
-    for (int t = 1; t <= treatments_; ++t) list += " 1 " + std::to_string(t) + "\n";
-    vortatest::writeText("BATCH.RUN", list);
-    ASSERT_EQ(drive("runbatch", {record_[4], record_[5], record_[6], "N"}, ""), 0)
-        << readText(dir_ / "screen.log");
+    ASSERT_EQ(runEveryTreatment(), 0) << readText(dir_ / "screen.log");
     const auto blocks = vortatest::nbalBlocks(readText("NBAL.OUT"));
     ASSERT_EQ(static_cast<int>(blocks.size()), treatments_);
 
