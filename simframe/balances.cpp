@@ -80,14 +80,22 @@ void WRNBAL(fortio::Units& units, SimState& s, NbalMode mode, const PlantNBalanc
             units.open(kUnit, kFile, fortio::OpenStatus::Append) != fortio::kOk) {
             ERRSTP("WRNBAL", ioerr::kOpen, kFile, 0);
         }
-        b = NBALST{s.run.CURDAT,     s.ntrans.THUMN,
-                   s.soilOM.TFRSON,  n.TNO3,
-                   n.TNH4,           n.NLEACH,
-                   n.CUMDEN,         planned,
-                   10.0f * p.NUPSUM, 0.0f,
-                   p.NFXBAL,         soilUrea(s),
-                   n.AMTFER,         n.FERSOL,
-                   n.RESSOL,         nitrogenTotal(s, p, planned)};
+        b = NBALST{};
+        b.start = s.run.CURDAT;
+        b.THUMN = s.ntrans.THUMN;
+        b.TFRSON = s.soilOM.TFRSON;
+        b.TNO3 = n.TNO3;
+        b.TNH4 = n.TNH4;
+        b.NLEACH = n.NLEACH;
+        b.CUMDEN = n.CUMDEN;
+        b.fertilizer = planned;
+        b.uptake = 10.0f * p.NUPSUM;
+        b.NFXBAL = p.NFXBAL;
+        b.urea = soilUrea(s);
+        b.AMTFER = n.AMTFER;
+        b.FERSOL = n.FERSOL;
+        b.RESSOL = n.RESSOL;
+        b.system = nitrogenTotal(s, p, planned);
         b.total = static_cast<float>(b.system);
         return;
     }

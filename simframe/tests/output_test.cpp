@@ -394,7 +394,8 @@ TEST_F(OutputTest, NitrogenBalanceListsEveryInputOfTheSoil) {
         const auto sim = std::find(l.begin(), l.end(), "*SIMULATION CONTROL") - l.begin();
         l[static_cast<size_t>(sim + 4)][31] = c.FERTI;
         l[static_cast<size_t>(sim + 4)][37] = c.RESID;
-        if (*c.fertilizer) l.insert(std::find(l.begin(), l.end(), "*FERTILIZERS") + 1, c.fertilizer);
+        if (*c.fertilizer)
+            l.insert(std::find(l.begin(), l.end(), "*FERTILIZERS") + 1, c.fertilizer);
         if (*c.residue) l.insert(std::find(l.begin(), l.end(), "*RESIDUES") + 1, c.residue);
         std::string input;
         for (const auto& x : l) input += x + "\n";
@@ -422,10 +423,8 @@ TEST(SeasonNInputs, SplitsScheduledAndAutomaticFertilizer) {
         float scheduled, applied, placed, residue;
         simframe::SeasonNInputs want;
     } cases[] = {
-        {'A', 40, 25, 25, 0, {40, 25, 0, 0}},
-        {'A', 0, 50, 30, 0, {0, 50, 20, 0}},
-        {'R', 40, 40, 40, 3.75f, {0, 0, 0, 3.75f}},
-        {'R', 40, 40, 15, 0, {25, 0, 0, 0}},
+        {'A', 40, 25, 25, 0, {40, 25, 0, 0}},       {'A', 0, 50, 30, 0, {0, 50, 20, 0}},
+        {'R', 40, 40, 40, 3.75f, {0, 0, 0, 3.75f}}, {'R', 40, 40, 15, 0, {25, 0, 0, 0}},
         {'N', 40, 0, 0, 0, {40, 0, 0, 0}},
     };
     for (const auto& c : cases) {
