@@ -324,6 +324,12 @@ double organicNitrogen(const SimState& s) {
     return t;
 }
 
+float soilUrea(const SimState& s) {
+    float t = 0.0f;
+    for (size_t l = 0; l < layerCount(s.soil.NLAYR); ++l) t += s.soilN.UREA[l];
+    return t;
+}
+
 float organicCarbon(const SimState& s) {
     return s.ntrans.THUMC + 0.4f * s.soilOM.TFRSOM;
 }

@@ -43,6 +43,8 @@ SoluteLayers soluteLayers(SimState& s);
 // organic (fresh organic matter, humus).
 double mineralNitrogen(const SimState& s);
 double organicNitrogen(const SimState& s);
+// Urea N of the profile not yet hydrolysed, kg N/ha.
+float soilUrea(const SimState& s);
 // Soil organic carbon of the profile, kg/ha: the humus and the carbon (40 %)
 // of the fresh organic matter.
 float organicCarbon(const SimState& s);
