@@ -187,7 +187,7 @@ Line Screen::readLine(int max) {
                 text.pop_back();
                 back();
             }
-        } else if (k.ch >= 32 && k.ch != 0xE0) {
+        } else if (k.ch >= 32) {
             if (static_cast<int>(text.size()) < max) {
                 text += static_cast<char>(k.ch);
                 write(std::string_view(reinterpret_cast<const char*>(&k.ch), 1));

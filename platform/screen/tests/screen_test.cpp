@@ -383,6 +383,8 @@ TEST_F(ScreenTest, FramesAreNumberedAcrossScreensSharingTheFile) {
     auto a = scripted("a\nb\n", false, "first");
     auto b = scripted("c\n", true, "second");
     a->readKey();
+    // Rows that look like headers are no frames.
+    b->putText(0, 20, "--- not a header either", 7);
     b->readKey();
     a->putText(0, 0, "--- not a header", 7);
     a->readKey();
