@@ -101,8 +101,9 @@ class Screen {
     void write(std::string_view codes);
     // Reads a line of at most `max` characters at the cursor, echoed, with
     // Backspace; Enter ends it (the cursor goes to the next line), Esc ends
-    // it empty and flagged (the typed text is wiped).  Extended keys are
-    // ignored; a character beyond `max` sounds the bell.
+    // it empty and flagged (the typed text is wiped).  Special keys
+    // (character 0) are ignored; a character beyond `max` sounds the bell.
+    // The frame of a scripted run is written once, when the line ends.
     Line readLine(int max);
 
     // ---- keyboard
@@ -130,6 +131,8 @@ class Screen {
     Event waitEvent();
 
     // ---- BIOS services
+    // The bell (the PC speaker), counted.  The short clicks that some
+    // programs sound on every key are silent: they do not call it.
     void beep();
     int beeps() const { return beeps_; }
     // The timer ticks, 18.2 a second, from the steady clock.

@@ -206,6 +206,8 @@ TEST_F(ScreenTest, ReadLineEditsAndEndsOnEnterOrEsc) {
         {"Backspace\ntext:q\nEnter\n", 4, "q", false, "q         ", 0},
         {"text:typed\nEsc\n", 10, "", true, "          ", 0},
         {"text: 25\xC2\xB0\nEnter\n", 10, " 25\xF8", false, " 25\xF8      ", 0},
+        // A PC character typed with scan code 0 is a character, not a special key.
+        {"text:\xCE\xB1=2\nEnter\n", 10, "\xE0=2", false, "\xE0=2       ", 0},
     };
     for (const Case& c : cases) {
         auto s = scripted(c.script);
