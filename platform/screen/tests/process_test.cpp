@@ -39,6 +39,10 @@ class ScriptedProgramTest : public vortatest::ScratchDirTest {
     // Runs the test program with `args` under the key script `script`.
     Result run(const fs::path& program, const std::vector<std::string>& args, const std::string& script) {
         writeText(dir_ / "keys.txt", script);
+        return runAsIs(program, args);
+    }
+    // Runs it with the environment and script as they are.
+    Result runAsIs(const fs::path& program, const std::vector<std::string>& args) {
         const int outFd = ::open((dir_ / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int errFd = ::open((dir_ / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int savedOut = ::dup(1), savedErr = ::dup(2);
@@ -154,25 +158,17 @@ TEST_F(ScriptedProgramTest, AChildTakesTheNextLinesAndTheParentTheRest) {
 }
 
 TEST_F(ScriptedProgramTest, AnErrorInTheChildsLinesNamesTheLineOfTheScript) {
-    // Only the first process checks the whole script; a child started on
-    // its own descriptor reports the line it stands at.
-    ::setenv("VORTA_KEYS", (dir_ / "keys.txt").c_str(), 1);
+    // Only the first process checks the whole script; a child given
+    // the parent's descriptor reports the line of the script it stands at.
     writeText(dir_ / "keys.txt", "a\nb\nBogus\n");
     const int fd = ::open((dir_ / "keys.txt").c_str(), O_RDONLY);
     ASSERT_EQ(::lseek(fd, 4, SEEK_SET), 4);
     ::setenv("VORTA_KEYS_FD", std::to_string(fd).c_str(), 1);
-    const int outFd = ::open((dir_ / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int savedErr = ::dup(2);
-    ::dup2(outFd, 2);
-    const int code = dos::run(prog_, {"keys", "child", "2"});
-    ::dup2(savedErr, 2);
-    ::close(savedErr);
-    ::close(outFd);
+    const Result r = runAsIs(prog_, {"keys", "child", "2"});
     ::close(fd);
     ::unsetenv("VORTA_KEYS_FD");
-    EXPECT_EQ(code, 125);
-    EXPECT_NE(readText(dir_ / "err.txt").find("keys.txt:3: not a key script item: Bogus"),
-              std::string::npos);
+    EXPECT_EQ(r.code, 125);
+    EXPECT_NE(r.err.find("keys.txt:3: not a key script item: Bogus"), std::string::npos) << r.err;
 }
 
 TEST_F(ScriptedProgramTest, WithoutAKeyScriptAndNoTerminalBackEndTheProgramSaysSoAndEnds) {
