@@ -56,7 +56,8 @@ class Backend {
     // Show the screen: called before every wait for input.
     virtual void present(const View& view) = 0;
 
-    // A key or a line is handed to the program, or the program ends.
+    // A key or a line is handed to the program, or the program ends:
+    // Moment::Exit is the last call, where a terminal restores itself.
     virtual void handOver(Moment moment, const View& view) = 0;
 
     virtual void bell() = 0;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "screen/cp437.hpp"
@@ -144,9 +145,24 @@ Headless::Headless(int fd, std::string scriptName, int firstLine, const std::str
       attrs_(attrs),
       program_(std::move(program)) {}
 
+namespace {
+
+// The setting as an absolute path, put back into the environment so that
+// children started in another directory name the same file.
+std::string absoluteSetting(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return "";
+    std::error_code ec;
+    const std::string path = std::filesystem::absolute(value, ec).string();
+    if (ec) return value;
+    ::setenv(name, path.c_str(), 1);
+    return path;
+}
+
+}  // namespace
+
 std::unique_ptr<Headless> Headless::fromEnvironment() {
-    const char* keys = std::getenv("VORTA_KEYS");
-    const std::string script = keys ? keys : "";
+    const std::string script = absoluteSetting("VORTA_KEYS");
     int fd = -1;
     struct stat named {};
     const bool haveNamed = ::stat(script.c_str(), &named) == 0;
@@ -189,9 +205,9 @@ std::unique_ptr<Headless> Headless::fromEnvironment() {
         const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
         for (ssize_t i = 0; i < got; ++i) firstLine += head[static_cast<size_t>(i)] == '\n';
     }
-    const char* frames = std::getenv("VORTA_SCREEN");
+    const std::string frames = absoluteSetting("VORTA_SCREEN");
     const char* attrs = std::getenv("VORTA_SCREEN_ATTRS");
-    return std::make_unique<Headless>(fd, script, firstLine, frames ? frames : "",
+    return std::make_unique<Headless>(fd, script, firstLine, frames,
                                       attrs && std::strcmp(attrs, "1") == 0,
                                       program_invocation_short_name);
 }

@@ -97,7 +97,7 @@ class Screen {
     // Writes at the cursor in the text attribute: CR to the window's left
     // edge, LF one row down, backspace one column left (not past the edge),
     // BEL the bell; wraps at the right edge and scrolls the window up at the
-    // bottom.
+    // bottom.  A cursor outside the window starts at the nearest cell in it.
     void write(std::string_view codes);
     // Reads a line of at most `max` characters at the cursor, echoed, with
     // Backspace; Enter ends it (the cursor goes to the next line), Esc ends

@@ -157,6 +157,19 @@ TEST_F(ScriptedProgramTest, AChildTakesTheNextLinesAndTheParentTheRest) {
                        }));
 }
 
+TEST_F(ScriptedProgramTest, AChildInAnotherDirectoryUsesTheSameScriptAndFrameFile) {
+    // Settings relative to the parent's directory.
+    ::setenv("VORTA_KEYS", "keys.txt", 1);
+    ::setenv("VORTA_SCREEN", "screen.txt", 1);
+    fs::create_directories(dir_ / "data");
+    const Result r = run(prog_, {"parent", prog_.string(), (dir_ / "data").string()},
+                         "a\nb\nc\nd\nq\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "parent 1e61\nparent 3062\nchild 2e63\nchild 2064\nchild exit 0\nparent 1071\n");
+    EXPECT_EQ(frames().size(), 7u);
+    EXPECT_TRUE(fs::is_empty(dir_ / "data"));
+}
+
 TEST_F(ScriptedProgramTest, AnErrorInTheChildsLinesNamesTheLineOfTheScript) {
     // Only the first process checks the whole script; a child given
     // the parent's descriptor reports the line of the script it stands at.

@@ -5,11 +5,14 @@
 //   screen_test_prog keys <label> <n>
 //                                 reads n keys, printing "<label> <code>"
 //                                 for each on standard output
-//   screen_test_prog parent <child>
-//                                 reads two keys, runs "<child> keys child 2",
-//                                 then reads keys until 'q'
+//   screen_test_prog parent <child> [<directory>]
+//                                 reads two keys, runs "<child> keys child 2"
+//                                 (in the directory when given), then reads
+//                                 keys until 'q'
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,12 +67,14 @@ int main(int argc, char** argv) {
         for (int i = std::atoi(argv[3]); i > 0; --i) report(argv[2]);
         return 0;
     }
-    if (mode == "parent" && argc == 3) {
+    if (mode == "parent" && (argc == 3 || argc == 4)) {
         report("parent");
         report("parent");
         auto& s = screen::console();
         s.suspend();
-        const int code = dos::run(argv[2], {"keys", "child", "2"});
+        const int code = dos::run(argv[2], {"keys", "child", "2"},
+                                  argc == 4 ? std::optional<std::filesystem::path>(argv[3])
+                                            : std::nullopt);
         s.resume();
         std::printf("child exit %d\n", code);
         while (report("parent").ch != 'q') {
