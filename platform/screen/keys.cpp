@@ -238,7 +238,7 @@ ScriptItem parseScriptLine(std::string_view line, double time) {
     const std::string_view t = trim(line);
     if (t.empty() || t.front() == '#') return item;
     if (startsWithCi(t, "text:")) {
-        const size_t at = line.find(t) + 5;
+        const auto at = static_cast<size_t>(t.data() - line.data()) + 5;
         if (!typeText(line.substr(at), item.inputs)) throw ScriptError(std::string(t));
         return item;
     }

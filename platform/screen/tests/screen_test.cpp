@@ -422,3 +422,61 @@ TEST_F(ScreenTest, VideoModesAndTicks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A back end of its own, as a terminal back end plugs in: it records what
+// the screen asks of it.
+class RecordingBackend : public Backend {
+  public:
+    explicit RecordingBackend(std::vector<std::string>& log) : log_(log) {}
+    std::optional<Input> next(bool wait) override {
+        log_.push_back(wait ? "wait" : "poll");
+        if (inputs_.empty()) return std::nullopt;
+        const Input in = inputs_.front();
+        inputs_.erase(inputs_.begin());
+        return in;
+    }
+    void present(const View& v) override {
+        log_.push_back("present " + std::string(1, static_cast<char>(v.cells[0].ch)));
+    }
+    void handOver(Moment m, const View&) override {
+        log_.push_back(m == Moment::Key ? "key" : m == Moment::Line ? "line" : "exit");
+    }
+    void bell() override { log_.push_back("bell"); }
+    bool mousePresent() const override { return false; }
+    void suspend() override { log_.push_back("suspend"); }
+    void resume(const View& v) override {
+        log_.push_back("resume " + std::string(1, static_cast<char>(v.cells[0].ch)));
+    }
+    std::vector<Input> inputs_;
+
+  private:
+    std::vector<std::string>& log_;
+};
+
+TEST(ScreenBackEnd, IsShownTheScreenBeforeEveryWaitAndToldOfEveryHandOver) {
+    std::vector<std::string> log;
+    auto backend = std::make_unique<RecordingBackend>(log);
+    backend->inputs_ = {typedKey('a'), typedKey('\r')};
+    RecordingBackend& b = *backend;
+    {
+        Screen s(std::move(backend));
+        EXPECT_FALSE(s.mousePresent());
+        s.put(0, 0, 'X', 7);
+        EXPECT_EQ(s.readKey(), typedKey('a'));
+        s.put(0, 0, 'Y', 7);
+        s.beep();
+        s.suspend();
+        s.resume();
+        EXPECT_EQ(s.readLine(5).text, "");
+        EXPECT_FALSE(s.testKey().has_value());
+        b.inputs_ = {MouseInput{4, 5, 0, 0}};
+        EXPECT_EQ(s.mouseState().col, 4);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"present X", "wait", "key", "bell", "suspend",
+                                             "resume Y", "present Y", "wait", "line", "present Y",
+                                             "poll", "present Y", "poll", "exit"}));
+}
+
+}  // namespace
