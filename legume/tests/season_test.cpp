@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -376,7 +377,10 @@ class ModelSeasonTest : public vortatest::ScratchDirTest {
         char letter;
     };
 
-    Season run(const std::vector<Change>& changes, Books& books) {
+    // Called after each crop day from emergence on.
+    using DayHook = std::function<void(const simframe::RUNDAT&, const PLSTAT&)>;
+
+    Season run(const std::vector<Change>& changes, Books& books, const DayHook& hook = {}) {
         std::string text = readText(root_ / "data" / "VORTA35" / "SOYBEAN" / "SAMPLE.INP");
         const size_t sim = text.find("*SIMULATION CONTROL\n");
         EXPECT_NE(sim, std::string::npos);
@@ -394,6 +398,7 @@ class ModelSeasonTest : public vortatest::ScratchDirTest {
             const PLSTAT& p = st->legume.plant;
             if (name != "HRVWIN" || r.CURDAT < r.PDATE || r.DAS < r.EMRDAS) return;
             checkBooks(p, r.DAS, books);
+            if (hook) hook(r, p);
             if (r.DAS == r.MSNDAS) out.nodes = p.NODNUM;
             if (r.DAS == r.PMTDAS) out.biomass = p.TOPSMS * 10.0f;
         };
@@ -469,4 +474,79 @@ TEST_F(ModelSeasonTest, WaterShortageLowersTheCrop) {
     EXPECT_LT(dry.laiMax, full.laiMax);
     std::cout << "unlimited: " << full << "\nsample rain: " << wet
               << "\nquarter of the rain: " << dry << '\n';
+}
+
+// From physiological maturity on the plant grows no more: pods and seeds
+// neither grow nor take nitrogen, no seed, pod or flower is added, no organ
+// gains mass and no nitrogen comes in; the plant only loses leaves,
+// stems, roots and nodules.  With nothing lost from the pods the seed of
+// the harvest date is the seed of harvest maturity, and that is the seed of
+// physiological maturity.
+TEST_F(ModelSeasonTest, NothingGrowsFromPhysiologicalMaturityOn) {
+    struct Case {
+        const char* name;
+        std::vector<Change> changes;
+        float rain;  // share of the sample's rain; the dry case comes last
+    };
+    const std::vector<Case> cases = {
+        {"sample", {}, 1.0f},
+        {"water and nitrogen unlimited", {{kOptions, kWater, 'N'}, {kOptions, kNitro, 'N'}}, 1.0f},
+        {"rain-fed, quarter of the rain", {{kManagement, kIrrig, 'N'}}, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.rain != 1.0f) scaleRain(c.rain);
+        // What the plant has at the end of a day, and the day's rates that
+        // add to it.
+        const auto stock = [](const PLSTAT& p) {
+            return std::vector<std::pair<const char*, float>>{
+                {"seed mass", p.SEEDMS}, {"shell mass", p.SHELMS}, {"leaf mass", p.LEAFMS},
+                {"stem mass", p.STEMMS}, {"root mass", p.ROOTMS},  {"nodule mass", p.NODMS},
+                {"seeds", p.SEEDNO},     {"pods", p.PODNO},        {"flowers", p.FLWNO},
+                {"seed N", p.SEEDN},     {"shell N", p.SHELN},     {"plant N", p.PLANTN}};
+        };
+        const auto rates = [](const PLSTAT& p) {
+            return std::vector<std::pair<const char*, float>>{
+                {"GRSEED", p.GRSEED}, {"GRSHEL", p.GRSHEL}, {"NGSEED", p.NGSEED},
+                {"NGSHEL", p.NGSHEL}, {"GRLEAF", p.GRLEAF}, {"GRSTEM", p.GRSTEM},
+                {"GRROOT", p.GRROOT}, {"GRNOD", p.GRNOD},   {"NUPTOT", p.NUPTOT},
+                {"NFIXD", p.NFIXD},   {"NMTOT", p.NMTOT},   {"NRLEAF", p.NRLEAF},
+                {"NRSTEM", p.NRSTEM}, {"CRLEAF", p.CRLEAF}, {"CRSTEM", p.CRSTEM}};
+        };
+        // From the maturity day on: the largest gain of each stock over a
+        // day and the largest of each rate.
+        std::map<std::string, float> gain, rate;
+        std::vector<std::pair<const char*, float>> before;
+        float atMaturity = -1, atHarvest = -1, last = -1;
+        int matureDays = 0;
+        const auto hook = [&](const simframe::RUNDAT& r, const PLSTAT& p) {
+            const auto now = stock(p);
+            if (r.DAS >= r.PMTDAS) {
+                ++matureDays;
+                if (r.DAS == r.PMTDAS) atMaturity = p.SEEDMS;
+                for (size_t i = 0; i < now.size(); ++i) {
+                    float& g = gain[now[i].first];
+                    g = std::max(g, now[i].second - before[i].second);
+                }
+                for (const auto& [name, value] : rates(p)) rate[name] = std::max(rate[name], value);
+            }
+            if (r.CURDAT == r.HMTDAT) atHarvest = p.SEEDMS;
+            last = p.SEEDMS;
+            before = now;
+        };
+        Books books;
+        const Season s = run(c.changes, books, hook);
+        SCOPED_TRACE(testing::Message() << s);
+        books.expectClosed();
+        ASSERT_GT(s.maturity, 0);
+        ASSERT_GT(s.harvest, s.maturity);
+        // Harvest maturity and then the harvest date follow maturity.
+        EXPECT_GT(matureDays, s.harvest - s.maturity);
+        for (const auto& [name, g] : gain) EXPECT_LE(g, 1e-5f) << name << " grows";
+        for (const auto& [name, v] : rate) EXPECT_EQ(v, 0.0f) << name;
+        EXPECT_GT(atMaturity, 0.0f);
+        EXPECT_EQ(atHarvest, atMaturity);
+        EXPECT_EQ(s.yield, atHarvest * 10.0f);
+        EXPECT_EQ(last, atMaturity);
+    }
 }
