@@ -62,11 +62,10 @@ class SampleCropTest : public vortatest::ScratchDirTest {
   protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
-        fs::copy(vortatest::sourceRoot() / "data" / "VORTA35", dir_ / "VORTA35",
-                 fs::copy_options::recursive);
-        ::setenv("VORTA_DRIVE_C", dir_.c_str(), 1);
+        vortatest::useSampleTree(dir_, {"GENOTYPE", "SOIL", "SOYBEAN", "WEATHER"});
         // The input module finds the profile in its data directory.
-        fs::copy_file(dir_ / "VORTA35" / "VORTAPRO.FLE", dir_ / "VORTA35" / "SOYBEAN" / "VORTAPRO.FLE");
+        fs::copy_file(vortatest::sourceRoot() / "data" / "VORTA35" / "VORTAPRO.FLE",
+                      dir_ / "VORTA35" / "SOYBEAN" / "VORTAPRO.FLE");
         fs::current_path(dir_ / "VORTA35" / "SOYBEAN");
         // A keyed error waits for ENTER: give the model no terminal.
         if (!std::freopen("/dev/null", "r", stdin)) FAIL();
