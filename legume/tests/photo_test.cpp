@@ -93,7 +93,10 @@ TEST_F(PhotoTest, DailyCurveFollowsLightCo2NitrogenAndRows) {
         p.PLTSPC = p.ROWSPC;
         s.weather.PAR = 40.0f;
         s.weather.CO2 = 350.0f;
+        p.LTINT = 0.1f;
         DLYCAN(s, p);
+        EXPECT_NEAR(p.LTINT, 1.0f - std::exp(-(p.KCAN + 0.15f) * p.GRNLAI), 1e-6f)
+            << "the day's interception, not a mean with the day before";
         const float k = p.CO2EFF / p.CO2MAX;
         const float want =
             (1.0f - std::exp(-40.0f / p.PARMAX)) * p.PGREF * (1.0f - std::exp(-p.GRNLAI * p.KCAN)) *
