@@ -66,9 +66,9 @@ void CRPDAY(fortio::Units& units, simframe::SimState& s, LegumeState& lp) {
     const bool mature = r.DAS >= r.PMTDAS;
 
     // Carbohydrate: the day's photosynthesis and what the reserves give.
-    p.CHMOB = mature ? 0.0f
-                     : (p.LEAFCR + p.STEMCR + p.ROOTCR + p.SHELCR) * (p.TDVEG + p.FILLFR) *
-                           p.RMOBCH;
+    p.CHMOB = mature
+                  ? 0.0f
+                  : (p.LEAFCR + p.STEMCR + p.ROOTCR + p.SHELCR) * (p.TDVEG + p.FILLFR) * p.RMOBCH;
     p.NAVL = 0;
     p.CAVAIL = p.GPHOT + p.CHMOB;
 

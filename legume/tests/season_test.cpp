@@ -443,8 +443,8 @@ class ModelSeasonTest : public vortatest::ScratchDirTest {
     fs::path root_;
 };
 
-constexpr int kOptions = 1, kManagement = 3;
-constexpr int kWater = 20, kNitro = 26, kIrrig = 26;
+constexpr int kOptions = 1, kMethods = 2, kManagement = 3, kOutputs = 4;
+constexpr int kWater = 20, kNitro = 26, kPhoto = 50, kIrrig = 26, kLong = 80;
 
 }  // namespace
 
@@ -553,5 +553,111 @@ TEST_F(ModelSeasonTest, NothingGrowsFromPhysiologicalMaturityOn) {
         EXPECT_EQ(atHarvest, atMaturity);
         EXPECT_EQ(s.yield, atHarvest * 10.0f);
         EXPECT_EQ(last, atMaturity);
+    }
+}
+
+// The carbon records' light interception LI%D is the share of the PAR that
+// the day's canopy photosynthesis had: with the daily canopy curve the
+// interception 1 - exp(-k x green LAI), k the canopy's extinction
+// coefficient adjusted for the rows, and with the hourly canopy model the
+// PAR its leaves absorb over the day.  Both rise and fall with the green
+// leaf area of the season.  The long records show the same day's value as
+// LI%N.
+TEST_F(ModelSeasonTest, LightInterceptionFollowsTheGreenLeafArea) {
+    struct Case {
+        const char* name;
+        char photo;
+    };
+    for (const Case& c : {Case{"daily canopy", 'C'}, Case{"hourly canopy", 'L'}}) {
+        SCOPED_TRACE(c.name);
+        // By date: the green LAI that the day's photosynthesis saw (that of
+        // the end of the day before), the daily curve's interception of it,
+        // % of the PAR, and the plant's light absorption of the day.
+        struct Day {
+            float lai = 0, curve = 0, plant = 0;
+        };
+        std::map<int32_t, Day> days;
+        float lai = 0;
+        const auto hook = [&](const simframe::RUNDAT& r, const PLSTAT& p) {
+            const float rows = p.PLTSPC <= p.ROWSPC ? p.PLTSPC / p.ROWSPC : p.ROWSPC / p.PLTSPC;
+            const float k = p.KCAN - (1.0f - rows) * 0.1f;
+            days[r.CURDAT % 100000] = {lai, 100.0f * (1.0f - std::exp(-k * lai)), p.PCTABS};
+            lai = p.GRNLAI;
+        };
+        Books books;
+        const Season s = run({{kMethods, kPhoto, c.photo}, {kOutputs, kLong, 'Y'}}, books, hook);
+        SCOPED_TRACE(testing::Message() << s);
+        books.expectClosed();
+
+        // LI%D and LI%N of the carbon records, by date.
+        std::map<int32_t, float> li, liN;
+        for (const auto& e : fs::directory_iterator(".")) {
+            std::string ext = e.path().extension().string();
+            for (char& ch : ext)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            if (ext != ".SBC") continue;
+            bool records = false;
+            for (const std::string& l : vortatest::lines(readText(e.path()))) {
+                if (l.rfind("@DATE", 0) == 0) {
+                    ASSERT_EQ(l.substr(0, 30), "@DATE   CDAY  SOCD  TWAD  LI%D");
+                    ASSERT_EQ(l.substr(90, 6), "  LI%N");
+                    records = true;
+                } else if (records && l.size() >= 96 &&
+                           std::isdigit(static_cast<unsigned char>(l[5]))) {
+                    li[std::stoi(l.substr(0, 6))] = std::stof(l.substr(24, 6));
+                    liN[std::stoi(l.substr(0, 6))] = std::stof(l.substr(90, 6));
+                }
+            }
+        }
+        int green = 0;
+        float peak = 0, atPeakLai = 0, peakLai = 0;
+        for (const auto& [date, d] : days) {
+            SCOPED_TRACE(testing::Message() << "day " << date << ", green LAI " << d.lai);
+            ASSERT_EQ(li.count(date), 1u);
+            const float shown = li[date];
+            // The record shows the plant's value, to its two decimals.
+            EXPECT_NEAR(shown, d.plant, 0.0051f);
+            EXPECT_EQ(liN[date], shown);
+            if (c.photo == 'C') {
+                EXPECT_NEAR(shown, d.curve, std::max(0.0051f, 0.01f * d.curve));
+            }
+            EXPECT_GE(shown, 0.0f);
+            EXPECT_LT(shown, 100.0f);
+            if (d.lai > 0.01f) {
+                ++green;
+                EXPECT_GT(shown, 0.0f);
+            }
+            peak = std::max(peak, shown);
+            if (d.lai > peakLai) peakLai = d.lai, atPeakLai = shown;
+        }
+        EXPECT_GT(green, 80);
+        // A closed canopy at the peak of the leaf area; little intercepted
+        // while the leaf area is small, early and late in the season.
+        EXPECT_GT(peakLai, 3.0f);
+        EXPECT_GT(atPeakLai, 80.0f);
+        EXPECT_GE(atPeakLai, peak - 5.0f);
+        for (const auto& [date, d] : days) {
+            if (d.lai > 0.01f && d.lai < 0.25f) {
+                EXPECT_LT(li[date], 25.0f) << date;
+            }
+        }
+        // More green leaf area, more interception: while the canopy grows,
+        // and again while it loses its leaves, a day with at least half a
+        // unit of LAI more than another intercepts more.  (Across the peak
+        // the hedgerow of the hourly model has another shape: the late,
+        // tall and wide canopy takes more light with the same leaf area.)
+        int32_t peakDate = 0;
+        for (const auto& [date, d] : days) {
+            if (d.lai == peakLai) peakDate = date;
+        }
+        int compared = 0;
+        for (const auto& [a, da] : days) {
+            for (const auto& [b, db] : days) {
+                if ((a <= peakDate) != (b <= peakDate) || da.lai < db.lai + 0.5f) continue;
+                ++compared;
+                EXPECT_GT(li[a], li[b]) << a << " against " << b;
+            }
+        }
+        EXPECT_GT(compared, 1000);
     }
 }
