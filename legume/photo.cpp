@@ -29,6 +29,9 @@ float specificLeafWeight(const PLSTAT& p) {
 
 void DLYCAN(const simframe::SimState& s, PLSTAT& p) {
     const simframe::HRDAY& w = s.weather;
+    // The day's light interception, not smoothed: the daily curve replaces
+    // the two-day mean of the day.
+    p.LTINT = 1.0f - std::exp(-(p.KCAN + 0.15f) * p.GRNLAI);
     // Canopy light response.
     const float light = (1.0f - std::exp(-w.PAR / p.PARMAX)) * p.PGREF;
     // Row geometry: rows wider apart than the plants in them let more light

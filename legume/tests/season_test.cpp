@@ -311,12 +311,17 @@ TEST_F(SeasonTest, UnlimitedNitrogenGivesAFullCanopyAndCrop) {
     EXPECT_LE(s.maturity, 140);
     EXPECT_GT(books.podDays, 30);
     books.expectClosed();
-    // Short of nitrogen (no mineral N in this soil, fixation only) the crop
-    // is smaller.
+    // Short of nitrogen (no mineral N in this soil and no nodules: only the
+    // seed's N) the crop is smaller.  With nodules it fixes its N, but its
+    // canopy lags behind while the nodules grow.
+    const Season starved = run("VR0001", {}, [](std::string& t) { setOption(t, 32, 'N'); });
+    EXPECT_LT(starved.laiMax, s.laiMax);
+    EXPECT_LT(starved.biomass, s.biomass);
     const Season fixing = run("VR0001");
     EXPECT_LT(fixing.laiMax, s.laiMax);
-    EXPECT_LT(fixing.biomass, s.biomass);
-    std::cout << "unlimited N: " << s << "\nfixation only: " << fixing << '\n';
+    EXPECT_GT(fixing.biomass, starved.biomass);
+    std::cout << "unlimited N: " << s << "\nfixation only: " << fixing
+              << "\nseed N only: " << starved << '\n';
 }
 
 // With pod detachment switched on in the species file, old pods drop from
