@@ -21,6 +21,7 @@
 #include "simframe/errstp.hpp"
 #include "simframe/lines.hpp"
 #include "simframe/small.hpp"
+#include "simframe/weather.hpp"
 
 namespace input {
 namespace {
@@ -28,6 +29,16 @@ namespace {
 using simframe::ERRSTP;
 using simframe::rtrim;
 using simframe::UPCHAR;
+
+// The CO2 concentration of the run's weather, as the model reads it: the
+// station line of a weather file, the default for generated weather.  The
+// model reports a weather file it cannot read; here it only leaves the
+// default.
+float weatherCO2(const ExpState& s, fortio::Units& units) {
+    if (s.methods.WTHER != 'M' && s.methods.WTHER != 'G') return simframe::kDefaultCO2;
+    return simframe::weatherFileCO2(units, simframe::kWeatherUnit, s.weatherFile)
+        .value_or(simframe::kDefaultCO2);
+}
 namespace ioerr = simframe::ioerr;
 
 constexpr int kQuestions = 25;
@@ -365,7 +376,8 @@ int INPUT(const Args& args, ExpState& s, Console& con, const Trace& trace) {
     textureCodes(s);
 
     phase("SETENV");
-    SETENV(s.environment, s.WMOD, s.WMFAC, s.CO2VAL, s.ENVLINE, s.general.SDATE);
+    SETENV(s.environment, s.WMOD, s.WMFAC, weatherCO2(s, units), s.CO2VAL, s.ENVLINE,
+           s.general.SDATE);
 
     if (s.MODE == 'I') {
         phase("IPTLN3");

@@ -12,6 +12,7 @@
 #include "fortio/fortio.hpp"
 #include "simframe/dates.hpp"
 #include "simframe/errstp.hpp"
+#include "simframe/irrig.hpp"
 #include "simframe/small.hpp"
 
 namespace simframe {
@@ -521,7 +522,8 @@ void YRSHFT(SimState& s) {
     }
     size_t amounts = 0, sevens = 0;
     for (IrrigationEvent& e : ev.irrigation) {
-        IrrSchedule* sch = e.IROPN == 7 ? &ev.schedule7 : (e.IROPN <= 5 ? &ev.schedule : nullptr);
+        IrrSchedule* sch = e.IROPN == 7 ? &ev.schedule7
+                                        : (e.IROPN <= kLastWaterOperation ? &ev.schedule : nullptr);
         if (!sch) continue;
         size_t& i = sch == &ev.schedule7 ? sevens : amounts;
         if (i < static_cast<size_t>(std::clamp(sch->count, 0, IrrSchedule::kSize))) {
