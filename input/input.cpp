@@ -230,7 +230,7 @@ void soilProfileTotals(ExpState& s) {
         if (p[SLOC] <= 0) p[SLOC] = 0.0f;
         if (ic.SNO3 <= 0) ic.SNO3 = 0.0f;
         if (ic.SNH4 <= 0) ic.SNH4 = 0.0f;
-        if (p[SLNI] < -9) p[SLNI] = -9.0f;
+        p[SLNI] = simframe::carriedSLNI(p[SLNI]);
 
         if (s.options.NITRO == 'Y') {
             if (p[SBDM] <= 0) p[SBDM] = 1.2f;
