@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -281,22 +282,20 @@ TEST_F(ModelInputTest, MissingValuesStayMissing) {
     // Each field alone, so that a field that turns -99 into another value is
     // named; then all of them at once.
     ModelInput all = mi;
-    for (const auto& [name, field] : reals) {
-        ModelInput one = mi;
-        field(one) = -99.0f;
-        field(all) = -99.0f;
-        ASSERT_EQ(write(one), "") << name;
-        ModelInput back = read(dir_ / "OUT.INP");
-        EXPECT_EQ(field(back), -99.0f) << name;
-    }
-    for (const auto& [name, field] : wholes) {
-        ModelInput one = mi;
-        field(one) = -99;
-        field(all) = -99;
-        ASSERT_EQ(write(one), "") << name;
-        ModelInput back = read(dir_ / "OUT.INP");
-        EXPECT_EQ(field(back), -99) << name;
-    }
+    const auto missingEach = [&](const auto& fields) {
+        for (const auto& [name, field] : fields) {
+            ModelInput one = mi;
+            using Value = std::remove_reference_t<decltype(field(one))>;
+            const auto missing = static_cast<Value>(-99);
+            field(one) = missing;
+            field(all) = missing;
+            ASSERT_EQ(write(one), "") << name;
+            ModelInput back = read(dir_ / "OUT.INP");
+            EXPECT_EQ(field(back), missing) << name;
+        }
+    };
+    missingEach(reals);
+    missingEach(wholes);
     ASSERT_EQ(write(all), "");
     EXPECT_EQ(read(dir_ / "OUT.INP"), all);
     // No field fills with asterisks.
