@@ -450,6 +450,13 @@ TEST_F(WlibTest, MessageBoxPlaceAndSize) {
         EXPECT_EQ(w_->W_GETBG(), 0) << c.what;
         EXPECT_EQ(w_->current().number, shell::kNoWindow) << c.what;
     }
+    // Lines given in place; an extended key comes back as its scan code.
+    backend_->keys = {special(scan::F10)};
+    backend_->shown.clear();
+    EXPECT_EQ(w_->message_box(15, 16, "T", "B", {"first", "second"}), scan::F10);
+    EXPECT_TRUE(w_->key_extended);
+    ASSERT_EQ(backend_->shown.size(), 1u);
+    EXPECT_EQ(text(backend_->shown[0], 12, 22, 36), "\xBA" + std::string(14, ' ') + "second" + std::string(14, ' ') + "\xBA");
 }
 
 TEST_F(WlibTest, MessageBoxScreens) {
