@@ -1,7 +1,6 @@
 #include "shell/wlib.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -365,7 +364,7 @@ bool Windows::W_VALID(uint8_t ch, char picture) {
 int Windows::W_INPUT(int col, int row, int width, std::string_view prompt, std::string& buffer,
                      std::string_view picture, int fg, int bg, bool autoAdvance, bool leave) {
     width = std::min(width, screen::kCols);
-    if (width < 1) return wkey::Enter;
+    if (width < 1) return wkey::Enter;  // nothing to edit
     buffer.resize(static_cast<size_t>(width), ' ');
     const std::string kept = buffer;
     const int oldFg = fg_, oldBg = bg_;

@@ -107,6 +107,8 @@ class Windows {
     // ---- saving the screen
     void W_SAVE(int col, int row, int width, int height, std::vector<screen::Cell>& buffer) const;
     void W_RESTORE(int col, int row, int width, int height, const std::vector<screen::Cell>& buffer);
+    // The whole screen's cells into one buffer of the library and back (the
+    // cursor stays where it is).
     void W_SAVESCR();
     void W_RESTSCR();
 
