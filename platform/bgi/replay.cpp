@@ -1,12 +1,13 @@
 // Replaying a display list through a libplot bitmap plotter.
 //
 // libplot draws everything; this file only maps the screen's pixel rules onto
-// it.  The user frame puts integer coordinates on pixel centres (y upward,
-// y = 479 - screen y).  In that frame libplot's zero-width lines run through
-// the centres from end point to end point, and its fills cover the pixels
-// whose centres lie inside the outline (right and bottom edges open).  So:
-//  - a bar's outline lies half a pixel outside its corner pixels, which makes
-//    it inclusive of both corners;
+// it.  The user frame is the screen's pixel grid (fspace 0..639, 0..479, y
+// upward: user y = 479 - screen y), so integer coordinates are pixel centres.
+// In it libplot's zero-width lines run from centre to centre, both end points
+// included, and its fills cover the pixels whose centres lie inside the
+// outline, the right and bottom edges open.  So:
+//  - a bar is the outline from its top left corner to one past its bottom
+//    right corner, which covers both corners;
 //  - line styles are cut into their runs of set pattern bits here, one pixel
 //    per step along the line's longer axis, so that a pattern restarts at
 //    every line and reads the same on any slope; a run of one pixel is a point;
@@ -16,8 +17,8 @@
 //    the fill colour, on screen rows (LINE) or on the diagonals x + y (LTSLASH)
 //    that repeat every 8 pixels;
 //  - clipping is done on the geometry: lines are cut at the rectangle of
-//    pixel centres, fills are cut at its outer pixel edges, circles become the
-//    arcs inside it, and a character that does not fit whole is left out.
+//    pixel centres, fills at its edges, circles become the arcs inside it,
+//    and a character that does not fit whole is left out.
 
 #include "bgi/bgi.hpp"
 #include "bgi/displaylist.hpp"

@@ -155,6 +155,25 @@ TEST_F(DisplayList, TheSameListTwiceGivesByteIdenticalPngFiles) {
     EXPECT_EQ(one, two);
 }
 
+TEST(Pnm, PicturesOfFewColoursDecodeToTheirPaletteColours) {
+    // libplot writes a black-and-white picture as P4 and a grey one as P5.
+    const std::pair<std::vector<std::string>, std::uint32_t> cases[] = {
+        {{"line 10 10 20 10 15 solid FFFF 1 off"}, 0xFFFFFF},
+        {{"line 10 10 20 10 7 solid FFFF 1 off"}, 0xAAAAAA},
+        {{"line 10 10 20 10 8 solid FFFF 1 off", "bkcolor 7"}, 0x555555},
+        {{"line 10 10 20 10 14 solid FFFF 1 off"}, 0xFFFF55},
+    };
+    for (const auto& [list, colour] : cases) {
+        SCOPED_TRACE(list[0]);
+        std::optional<std::string> pnm = bgi::renderPnm(list);
+        ASSERT_TRUE(pnm);
+        std::optional<bgi::Picture> p = bgi::decodePnm(*pnm);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->at(15, 10), colour);
+        EXPECT_EQ(p->at(15, 11), bgi::paletteRgb(list.size() > 1 ? 7 : 0));
+    }
+}
+
 TEST(Pnm, DecodesTheBinaryKindsAndRefusesOthers) {
     std::string bitmap = "P4\n# two rows\n10 2\n" + std::string("\x80\x40\x00\x00", 4);
     std::optional<bgi::Picture> p = bgi::decodePnm(bitmap);
