@@ -2,6 +2,8 @@
 
 #include "bgi/bgi.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "picture.hpp"
@@ -67,6 +69,49 @@ TEST_F(Shapes, CoverExactlyTheirPixelsInThePaletteColour) {
         }
         EXPECT_EQ(wrong, 0);
         EXPECT_EQ(png.drawn().size(), png.pixelsOf(bgi::LIGHTRED).size()) << "other colours drawn";
+    }
+}
+
+TEST_F(Shapes, FilledPolygonsOfAnySlopeLeaveNoGapInsideTheirOutline) {
+    // Every pixel well inside is filled and nothing lies more than a pixel
+    // outside the polygon, whatever the slopes and the winding.
+    const std::vector<std::vector<int>> polygons = {
+        {100, 100, 300, 130, 140, 260},
+        {500, 50, 420, 300, 610, 210},
+        {50, 300, 250, 300, 250, 310, 60, 470},
+    };
+    for (const std::vector<int>& pts : polygons) {
+        SCOPED_TRACE(pts[0]);
+        openScreen();
+        bgi::setcolor(bgi::WHITE);
+        bgi::setfillstyle(bgi::SOLID_FILL, bgi::WHITE);
+        int n = static_cast<int>(pts.size() / 2);
+        bgi::fillpoly(n, pts.data());
+        Png png = picture();
+        // the distance of a point from the polygon: negative inside
+        auto distance = [&](double x, double y) {
+            bool inside = false;
+            double nearest = 1e9;
+            for (int i = 0, j = n - 1; i < n; j = i++) {
+                double ax = pts[2 * j], ay = pts[2 * j + 1], bx = pts[2 * i], by = pts[2 * i + 1];
+                if ((ay > y) != (by > y) && x < ax + (y - ay) * (bx - ax) / (by - ay)) inside = !inside;
+                double dx = bx - ax, dy = by - ay;
+                double t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+                nearest = std::min(nearest, std::hypot(x - ax - t * dx, y - ay - t * dy));
+            }
+            return inside ? -nearest : nearest;
+        };
+        int holes = 0, spills = 0;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                double d = distance(x, y);
+                bool lit = png.at(x, y) != 0;
+                if (d < -0.75 && !lit) ++holes;
+                if (d > 1.0 && lit) ++spills;
+            }
+        }
+        EXPECT_EQ(holes, 0);
+        EXPECT_EQ(spills, 0);
     }
 }
 
