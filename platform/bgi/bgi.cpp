@@ -365,9 +365,10 @@ void settextstyle(int font, int direction, int charsize) {
         s.result = grError;
         return;
     }
-    // Size 0 asks the stroked fonts for their natural size (4); the largest
-    // size is 10.
-    int size = charsize <= 0 ? (font == DEFAULT_FONT ? 1 : 4) : std::min(charsize, 10);
+    // Size 0 asks the stroked fonts for their natural size (4).  Sizes go on
+    // past the ten the original library knew, for pages larger than the
+    // screen; the largest is maxTextSize.
+    int size = charsize <= 0 ? (font == DEFAULT_FONT ? 1 : 4) : std::min(charsize, maxTextSize);
     s.text.font = font;
     s.text.direction = direction;
     s.text.charsize = size;

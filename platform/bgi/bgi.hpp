@@ -65,6 +65,7 @@ inline constexpr int CENTER_TEXT = 1;
 inline constexpr int RIGHT_TEXT = 2;
 inline constexpr int BOTTOM_TEXT = 0;
 inline constexpr int TOP_TEXT = 2;
+inline constexpr int maxTextSize = 64;
 
 struct viewporttype {
     int left = 0, top = 0, right = 0, bottom = 0;

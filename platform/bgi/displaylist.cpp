@@ -1,5 +1,7 @@
 #include "bgi/displaylist.hpp"
 
+#include "bgi/bgi.hpp"
+
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -262,8 +264,8 @@ bool parse(const std::string& line, Record& r, std::string& why) {
         ok = ok && w.number(r.size, "size") && w.name(r.hjust, hjusts, "justification") &&
              w.name(r.vjust, vjusts, "justification") && w.colour(r.colour) && w.clip(r.clip) &&
              w.quoted(r.text);
-        if (ok && (r.size < 1 || r.size > 10)) {
-            why = "size outside 1-10";
+        if (ok && (r.size < 1 || r.size > maxTextSize)) {
+            why = "size outside 1-" + std::to_string(maxTextSize);
             return false;
         }
     } else if (ok) {

@@ -101,42 +101,54 @@ Ink measureLabel(const char* fontName, const std::string& label, double* advance
     return ink;
 }
 
-FontMetrics measureFont(const char* fontName) {
-    FontMetrics metrics;
-    double advance = 0;
-    Ink capital = measureLabel(fontName, "H", &advance);
-    if (!capital.any) throw std::runtime_error("libplot draws no Hershey capital");
-    metrics.capTop = (measureY - capital.minY) / measureSize;
-    metrics.capHeight = (capital.maxY - capital.minY + 1) / measureSize;
-    std::array<bool, 256> drawn{};
-    for (int c = 32; c < 127; ++c) drawn[c] = true;
-    drawn[230] = drawn[236] = true;
-    for (int c = 0; c < 256; ++c) {
-        if (!drawn[c]) continue;
-        GlyphMetric& g = metrics.glyph[c];
-        Ink ink = measureLabel(fontName, strokeLabel(static_cast<unsigned char>(c)), &g.advance);
-        if (!ink.any) continue;
-        g.ink = true;
-        g.inkStart = (ink.minX - measureX) / measureSize;
-        g.inkEnd = (ink.maxX + 1 - measureX) / measureSize;
-        metrics.inkTop = std::max(metrics.inkTop, (measureY - ink.minY) / measureSize);
-        metrics.inkBottom = std::max(metrics.inkBottom, (ink.maxY - measureY) / measureSize);
-    }
-    for (int c = 0; c < 256; ++c) {
-        if (!drawn[c]) metrics.glyph[c] = metrics.glyph['?'];
-    }
-    return metrics;
-}
+// Whether libplot is given the byte itself (or its escape) rather than "?".
+bool strokeDraws(int c) { return (c >= 32 && c < 127) || c == 230 || c == 236; }
 
-const FontMetrics& metricsOf(int font) {
-    static std::once_flag smallOnce, triplexOnce;
-    static FontMetrics small, triplex;
-    if (font == TRIPLEX_FONT) {
-        std::call_once(triplexOnce, [] { triplex = measureFont(strokeFontName(TRIPLEX_FONT)); });
-        return triplex;
+// The metrics of one font: the capital height and the reach of the ink come
+// first; each character is measured the first time a text needs it.
+class Font {
+  public:
+    explicit Font(int font) : name_(strokeFontName(font)) {
+        double advance = 0;
+        Ink capital = measureLabel(name_, "H", &advance);
+        if (!capital.any) throw std::runtime_error("libplot draws no Hershey capital");
+        metrics_.capTop = (measureY - capital.minY) / measureSize;
+        metrics_.capHeight = (capital.maxY - capital.minY + 1) / measureSize;
+        // The characters that reach highest and lowest.
+        Ink reach = measureLabel(name_, "()[]{}|$@gjpqy_^`'", &advance);
+        metrics_.inkTop = (measureY - reach.minY) / measureSize;
+        metrics_.inkBottom = (reach.maxY - measureY) / measureSize;
     }
-    std::call_once(smallOnce, [] { small = measureFont(strokeFontName(SMALL_FONT)); });
-    return small;
+
+    const FontMetrics& metrics() const { return metrics_; }
+
+    GlyphMetric glyph(unsigned char c) {
+        int code = strokeDraws(c) ? c : '?';
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!measured_[code]) {
+            GlyphMetric& g = metrics_.glyph[code];
+            Ink ink = measureLabel(name_, strokeLabel(static_cast<unsigned char>(code)), &g.advance);
+            g.ink = ink.any;
+            if (ink.any) {
+                g.inkStart = (ink.minX - measureX) / measureSize;
+                g.inkEnd = (ink.maxX + 1 - measureX) / measureSize;
+            }
+            measured_[code] = true;
+        }
+        return metrics_.glyph[code];
+    }
+
+  private:
+    const char* name_;
+    FontMetrics metrics_;
+    std::array<bool, 256> measured_{};
+    std::mutex mutex_;
+};
+
+Font& fontOf(int font) {
+    static Font small(SMALL_FONT);
+    static Font triplex(TRIPLEX_FONT);
+    return font == TRIPLEX_FONT ? triplex : small;
 }
 
 double capPixels(int font, int size) {
@@ -177,7 +189,8 @@ TextLayout layoutText(int font, int direction, int size, int hjust, int vjust, i
         along = static_cast<int>(text.size()) * cell;
         across = cell;
     } else {
-        const FontMetrics& m = metricsOf(font);
+        Font& f = fontOf(font);
+        const FontMetrics& m = f.metrics();
         double capPx = capPixels(font, size);
         double fs = capPx / m.capHeight;
         layout.fontSize = fs;
@@ -185,7 +198,7 @@ TextLayout layoutText(int font, int direction, int size, int hjust, int vjust, i
         double first = 0;
         double last = 0;
         for (size_t i = 0; i < text.size(); ++i) {
-            const GlyphMetric& g = m.glyph[static_cast<unsigned char>(text[i])];
+            GlyphMetric g = f.glyph(static_cast<unsigned char>(text[i]));
             PlacedChar c;
             c.code = static_cast<unsigned char>(text[i]);
             c.origin = origin;

@@ -153,6 +153,13 @@ TEST_F(Text, StrokedCapitalHeightsScaleFromSizeFour) {
     EXPECT_NEAR(bgi::textwidth("WIDE"), 2 * two, 1);
     bgi::settextstyle(bgi::SMALL_FONT, bgi::HORIZ_DIR, 0);
     EXPECT_EQ(bgi::textheight("M"), 6) << "size 0 is the natural size 4";
+    bgi::settextstyle(bgi::SMALL_FONT, bgi::HORIZ_DIR, 12);
+    EXPECT_EQ(bgi::textheight("M"), 18) << "sizes go on past 10";
+    bgi::settextstyle(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 80);
+    bgi::textsettingstype t;
+    bgi::gettextsettings(&t);
+    EXPECT_EQ(t.charsize, bgi::maxTextSize);
+    EXPECT_EQ(bgi::textheight("M"), 8 * bgi::maxTextSize);
 }
 
 TEST_F(Text, StrokedFontsDrawMicroInfinityAndQuestionMarksForTheRest) {
