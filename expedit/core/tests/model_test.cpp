@@ -26,22 +26,25 @@ Level numbered(int n) {
     return lv;
 }
 
+// The factor columns of a treatment, in the order of allLevels.
+const std::vector<int16_t trt::*> kColumns = {&trt::CU, &trt::FL, &trt::SA, &trt::IC, &trt::MP,
+                                              &trt::MI, &trt::MF, &trt::MR, &trt::MC, &trt::MT,
+                                              &trt::ME, &trt::MH, &trt::SM};
+
+// Treatment n holding `level` in every factor column.
 trt treatment(int n, int level) {
     trt t;
     t.N = static_cast<int16_t>(n);
-    for (int16_t trt::*col : {&trt::CU, &trt::FL, &trt::SA, &trt::IC, &trt::MP, &trt::MI, &trt::MF,
-                              &trt::MR, &trt::MC, &trt::MT, &trt::ME, &trt::MH, &trt::SM}) {
-        t.*col = static_cast<int16_t>(level);
-    }
+    for (int16_t trt::*col : kColumns) t.*col = static_cast<int16_t>(level);
     return t;
 }
 
-// An experiment with levels 1, 2 and 3 of every factor, each with one entry
-// where the factor has entries.
-fileX threeOfEach() {
+// An experiment with levels 1 to `count` of every factor, each with one
+// entry where the factor has entries.
+fileX levelsOfEach(int count) {
     fileX x;
     x.notes.push_back({"first note"});
-    for (int n = 1; n <= 3; ++n) {
+    for (int n = 1; n <= count; ++n) {
         insertLevel(x.cults, numbered<cultivar>(n));
         insertLevel(x.flds, numbered<field>(n));
         insertLevel(x.soils, numbered<soilA>(n)).layers.push_back({});
@@ -57,6 +60,9 @@ fileX threeOfEach() {
         insertLevel(x.simCs, numbered<simLv>(n));
     }
     return x;
+}
+fileX threeOfEach() {
+    return levelsOfEach(3);
 }
 
 void runAllChecks(fileX& x) {
@@ -111,26 +117,35 @@ TEST(ExperimentModel, LevelsAscendTreatmentsFollowTheirEqualsSimulationControlsK
 }
 
 TEST(ExperimentModel, LevelUseChecksKeepOnlyLevelsATreatmentHolds) {
-    fileX x = threeOfEach();
-    insertTrt(x.trts, treatment(1, 3));
-    insertTrt(x.trts, treatment(2, 1));
-    trt partial = treatment(3, 0);  // a treatment without levels
-    insertTrt(x.trts, partial);
+    // Levels 1-13 of every factor.  Treatment 1 holds level k + 1 in the
+    // k-th factor column, treatment 2 level 13 in every column, treatment 3
+    // no level at all.
+    fileX x = levelsOfEach(13);
+    trt one = treatment(1, 0);
+    for (size_t k = 0; k < kColumns.size(); ++k) one.*kColumns[k] = static_cast<int16_t>(k + 1);
+    insertTrt(x.trts, one);
+    insertTrt(x.trts, treatment(2, 13));
+    insertTrt(x.trts, treatment(3, 0));
     runAllChecks(x);
-    for (const auto& levels : allLevels(x)) EXPECT_EQ(levels, (std::vector<int>{1, 3}));
+    auto levels = allLevels(x);
+    for (size_t k = 0; k < levels.size(); ++k) {
+        const int own = static_cast<int>(k) + 1;
+        EXPECT_EQ(levels[k], (own == 13 ? std::vector<int>{13} : std::vector<int>{own, 13}))
+            << "factor " << k;
+    }
     EXPECT_EQ(x.soils.back().layers.size(), 1u) << "a kept level keeps its entries";
 
-    // Each check looks at its own column only: treatment 1 moves its
-    // cultivar to level 1, so only the cultivar list loses level 3.
-    x.trts.front().CU = 1;
+    x.trts.erase(std::next(x.trts.begin()));
     runAllChecks(x);
-    EXPECT_EQ(numbers(x.cults), (std::vector<int>{1}));
-    EXPECT_EQ(numbers(x.simCs), (std::vector<int>{1, 3}));
+    levels = allLevels(x);
+    for (size_t k = 0; k < levels.size(); ++k) {
+        EXPECT_EQ(levels[k], (std::vector<int>{static_cast<int>(k) + 1})) << "factor " << k;
+    }
 
-    // Deleting the only treatments leaves every factor list empty.
+    // Deleting the treatments leaves every factor list empty.
     delTrts(x.trts);
     runAllChecks(x);
-    for (const auto& levels : allLevels(x)) EXPECT_TRUE(levels.empty());
+    for (const auto& lv : allLevels(x)) EXPECT_TRUE(lv.empty());
     EXPECT_EQ(x.notes.size(), 1u) << "notes belong to no treatment";
 }
 
