@@ -5,20 +5,6 @@
 
 namespace expedit {
 
-std::string xFileExt(xTypes type, std::string_view cropCode) {
-    switch (type) {
-        case xTypes::experiment:
-            return "." + std::string(cropCode) + "X";
-        case xTypes::sequence:
-            return ".SQX";
-        case xTypes::seasonal:
-            return ".SNX";
-        case xTypes::spatial:
-            return ".GSX";
-    }
-    return "";
-}
-
 std::string xCropGroup(xTypes type, std::string_view cropCode) {
     switch (type) {
         case xTypes::experiment:
@@ -31,6 +17,12 @@ std::string xCropGroup(xTypes type, std::string_view cropCode) {
             return "GS";
     }
     return "";
+}
+
+// The extension is the crop group and "X" for every kind of work.
+std::string xFileExt(xTypes type, std::string_view cropCode) {
+    const std::string group = xCropGroup(type, cropCode);
+    return group.empty() && type != xTypes::experiment ? "" : "." + group + "X";
 }
 
 Text<11>& simLv::label(int row) {
