@@ -4,8 +4,9 @@
 // it uses (0: none); treatments share a level by holding the same number.
 //
 // Conventions of every record:
-// - fields stand in the order of the experiment details file's description
-//   of them; the member initialisers are the values a blank column reads as;
+// - fields keep their declared order, which is not always the order of the
+//   file's columns (an irrigation level's line puts EFIR first); the member
+//   initialisers are the values a blank column reads as;
 // - numbers are 32-bit floats or 16-bit integers, -99 marks a missing one;
 // - text fields hold at most their capacity (Text<n>); dates are YYDDD text;
 // - each level starts with its level number (`level`; the file's column
@@ -24,14 +25,11 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
-#include <iterator>
 #include <list>
 #include <memory>
 #include <new>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 #include "expedit/core/report.hpp"
 #include "expedit/core/text.hpp"
@@ -624,7 +622,8 @@ struct EntryComparer {
     }
 };
 // Deletes a list whole, or from a given record to its end (the records
-// before it stay).  Levels go with their entries.
+// before it stay).  Levels go with their entries.  A single record goes
+// with the list's erase.
 template <class Record>
 struct ListDeleter {
     void operator()(std::list<Record>& list) const { list.clear(); }

@@ -50,7 +50,9 @@ class Text {
 
     friend bool operator==(const Text& a, const Text& b) { return a.view() == b.view(); }
     friend bool operator==(const Text& a, std::string_view b) { return a.view() == b; }
-    friend bool operator==(const Text& a, const char* b) { return a.view() == std::string_view(b); }
+    friend bool operator==(const Text& a, const char* b) {
+        return a.view() == (b ? std::string_view(b) : std::string_view());
+    }
     friend std::ostream& operator<<(std::ostream& os, const Text& t) { return os << t.view(); }
 
   private:
