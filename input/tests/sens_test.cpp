@@ -14,6 +14,7 @@
 #include "input/input.hpp"
 #include "input/menu.hpp"
 #include "input/sens.hpp"
+#include "simframe/dates.hpp"
 #include "simframe/small.hpp"
 #include "testdir.hpp"
 
@@ -972,4 +973,123 @@ TEST(EventSort, StableBySignedDate) {
     EVSORT(std::span(one).subspan(0, 0), [](const Event& x) { return x.date; });
     EVSORT(std::span(one), [](const Event& x) { return x.date; });
     EXPECT_EQ(one[0].tag, 1);
+}
+
+// ---------------------------------------------------------------------------
+// The main menu on the first treatment of the sample experiment, read by
+// the input module's readers.
+
+class SampleMainMenu : public vortatest::ScratchDirTest {
+  protected:
+    void SetUp() override {
+        ScratchDirTest::SetUp();
+        const fs::path tree = dir_ / "C" / "VORTA35";
+        fs::create_directories(tree.parent_path());
+        fs::copy(fs::path(SAMPLE_TREE) / "VORTA35", tree, fs::copy_options::recursive);
+        ::setenv("VORTA_DRIVE_C", (dir_ / "C").c_str(), 1);
+        fs::copy_file(tree / "VORTAPRO.FLE", tree / "SOYBEAN" / "VORTAPRO.FLE");
+        fs::current_path(tree / "SOYBEAN");
+    }
+    void TearDown() override {
+        ::unsetenv("VORTA_DRIVE_C");
+        ScratchDirTest::TearDown();
+    }
+};
+
+TEST_F(SampleMainMenu, ExactScreenOfTreatmentOne) {
+    ExpState s;
+    {
+        std::istringstream in;
+        std::ostringstream out;
+        Console con(in, out);
+        const Args args =
+            parseArgs({"modinput", "SBLGM980.EXE", "TRELON35.INP", "I", "N", "1", "1"});
+        ASSERT_EQ(INPUT(args, s, con), 0) << out.str();
+    }
+    s.RNMODE = 'I';
+    s.RUNNO = 1;
+    // The status texts below are those of the sample's switches.
+    const auto& o = s.options;
+    const auto& m = s.management;
+    ASSERT_EQ(std::string({o.WATER, o.NITRO, o.SYMBI, o.DISES, s.methods.WTHER, s.methods.INCON}),
+              "YYYNMM");
+    ASSERT_EQ(std::string({m.IRRIG, m.FERTI, m.RESID, m.HARVS}), "RRRR");
+
+    Session a("\n0\n");
+    SENS(a.con, s);
+    EXPECT_TRUE(a.allRead());
+    const auto date = [](int32_t yyddd) {
+        std::string month;
+        int32_t day = 0;
+        simframe::DOYMON(yyddd % 1000, yyddd / 1000, month, day);
+        return month + " " + fortio::fmt("(I2)", day) + " " + std::to_string(1900 + yyddd / 1000);
+    };
+    const auto p = [](const std::string& text, size_t n) { return fortio::padTo(text, n); };
+    const std::string b10(10, ' ');
+    const auto& md = s.methods;
+    const auto& op = s.outputs;
+    const std::vector<std::string> expected =
+        blankLines(6) +
+        std::vector<std::string>{
+            "     MANAGEMENT / SENSITIVITY ANALYSIS OPTIONS",
+            "     =========================================",
+            "",
+            "  0. RETURN TO THE MAIN MENU",
+            "",
+            "  1. Simulation Timing .......  " + date(s.general.SDATE),
+            "  2. Crop ....................  " + p(s.CROPD, 10) + b10 + p(s.speciesFile.name, 12) +
+                " " + p(s.cultivarFile.name, 12),
+            "  3. Cultivar ................  " + p(s.cultivars.CNAME, 16) + "    MAT :" +
+                fortio::fmt("(I2)", s.MATGRP) + "     " + p(s.ECONAM, 16),
+            "  4. Weather .................  " + s.weatherFile.name.substr(0, 4) +
+                std::string(16, ' ') + "OBSERVED    WMOD:" + s.WMOD,
+            "  5. Soil ....................  " + p(s.field.ID_SOIL, 10) + b10 + p(s.field.SLTX, 5),
+            "  6. Initial Conditions ......  AS REPORTED    ",
+            "  7. Planting ................  " + date(s.planting.PDATE) + "         ROW SP:" +
+                fortio::fmt("(F4.0)", s.planting.PLRS) + " PLANTS/m2:" +
+                fortio::fmt("(F6.2)", s.planting.PPOE),
+            "  8. Harvest .................  ON REPORTED DATE(S)      ",
+            "  9. Water and Irrigation ....  ON REPORTED DATE(S)           ",
+            " 10. Nitrogen ................  ON REPORTED DATE(S)           N-FIX SIMULAT. ",
+            " 11. Phosphorus ..............  N/A",
+            " 12. Residue .................  ON REPORTED DATE(S)      ",
+            " 13. Pests and Diseases ......  PEST & DISEASE INTERACTION NOT SIMULATED",
+            " 14. Field ...................",
+            " 15. Crop Process Options ....  H20:" + std::string(1, md.HYDRO) +
+                " NIT:Y N-FIX:Y PEST:N PHOTO:" + md.PHOTO + " WTH:M ET:" + md.EVAPO,
+            " 16. Output Control ..........  FREQ:" + fortio::fmt("(I2)", op.FROPT) +
+                " OVV:" + op.OVVEW + " SUM:" + op.SUMRY + " GROWTH:" + op.GROUT + " H20:" +
+                op.WAOUT + " NIT:" + op.NIOUT + " PEST:" + op.DIOUT,
+            "",
+            "     SELECTION ?  [Default = 0] ===> ",
+        };
+    EXPECT_EQ(a.screen(), expected);
+
+    // The introduction of run 1, before the menu.
+    const std::string intro = a.out.str().substr(0, a.out.str().find("OPTIONS"));
+    EXPECT_NE(intro.find("                    MANAGEMENT / SENSITIVITY ANALYSIS\n"
+                         "                    =================================\n"
+                         "         The options which follow relate to the initial\n"),
+              std::string::npos);
+    EXPECT_NE(intro.find("         press the ENTER key in response to the questions.\n\n"
+                         "         Please press < ENTER > to continue    ===> "),
+              std::string::npos);
+}
+
+TEST_F(SampleMainMenu, FiftyUnreadableAnswersStopTheInputModule) {
+    // The introduction, experiment 1, treatment 1, the menus, the main
+    // menu's introduction; then answers the main menu cannot read.
+    std::string answers = "\n1\n1\n1\n\n";
+    for (int k = 0; k < 50; ++k) answers += "ab\n";
+    const fs::path screen = dir_ / "screen";
+    EXPECT_EQ(inputtest::runProgram("modinput", {"SBLGM980.EXE", "TRELON35.INP", "I", "I"},
+                                    answers + "0\n", screen),
+              99);
+    const std::string text = readText(screen);
+    EXPECT_NE(text.find(" The main menu of the management and sensitivity options was shown\n"
+                        " 50 times in one visit."),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(" Error key: SENS\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists("TRELON35.INP"));
 }
