@@ -282,14 +282,12 @@ void SENS(Console& con, ExpState& s) {
 // The date shift to another weather year.
 
 void DATEC(ExpState& s) {
-    using simframe::ioerr::kEnd;
-    using simframe::ioerr::kField;
-    using simframe::ioerr::kOpen;
+    namespace ioerr = simframe::ioerr;
     const std::string name = simframe::rtrim(s.weatherFile.name);
     const std::string dir = pathPart(s.weatherFile.path);
     fortio::Units units;
     if (units.open(kWeatherUnit, dir + name, fortio::OpenStatus::Old) != fortio::kOk) {
-        ERRSTP("DATEC", kOpen, name, 1);
+        ERRSTP("DATEC", ioerr::kOpen, name, 1);
     }
     // Past the section line and the station line to the first daily record.
     int32_t lnum = 0, found = simframe::kLineSection;
@@ -297,12 +295,12 @@ void DATEC(ExpState& s) {
     while (found == simframe::kLineSection) {
         found = simframe::NXTLIN(units, kWeatherUnit, lnum, line);
     }
-    if (found != simframe::kLineFound) ERRSTP("DATEC", kEnd, name, lnum);
+    if (found != simframe::kLineFound) ERRSTP("DATEC", ioerr::kEnd, name, lnum);
     if (simframe::NXTLIN(units, kWeatherUnit, lnum, line) != simframe::kLineFound) {
-        ERRSTP("DATEC", kEnd, name, lnum);
+        ERRSTP("DATEC", ioerr::kEnd, name, lnum);
     }
     const auto fileYear = fortio::parseInt(line.substr(0, 2));
-    if (!fileYear) ERRSTP("DATEC", kField, name, lnum);
+    if (!fileYear) ERRSTP("DATEC", ioerr::kField, name, lnum);
     units.close(kWeatherUnit);
 
     const int32_t shift = *fileYear - s.WYEAR;
