@@ -355,8 +355,12 @@ TEST_F(TimingMenu, EndDateBecomesTheFirstHarvestDate) {
         run("3\n" + std::string(c.answers) + "0\n");
         EXPECT_EQ(s.management.HARVS, c.HARVS) << c.answers;
         ASSERT_EQ(s.harvest.size(), c.after) << c.answers;
-        if (c.after > 0) EXPECT_EQ(s.harvest[0].HDATE, c.HDATE) << c.answers;
-        if (c.after > 1) EXPECT_EQ(s.harvest[1].HDATE, 88300) << c.answers;
+        if (c.after > 0) {
+            EXPECT_EQ(s.harvest[0].HDATE, c.HDATE) << c.answers;
+        }
+        if (c.after > 1) {
+            EXPECT_EQ(s.harvest[1].HDATE, 88300) << c.answers;
+        }
     }
     // The end date is shown for the rest of the call, and forgotten at the next.
     s = base();
