@@ -61,8 +61,8 @@ struct SoilTotals {
 // switch value the menu does not know leaves its text as it was, so they
 // last from one display, and one call of the menu, to the next.
 struct SensTexts {
-    std::string weather = std::string(15, ' ');   // weather method
-    std::string initial = std::string(15, ' ');   // initial conditions
+    std::string weather = std::string(15, ' ');  // weather method
+    std::string initial = std::string(15, ' ');  // initial conditions
     std::string harvest = std::string(25, ' ');
     std::string water = std::string(30, ' ');
     std::string nitrogen = std::string(25, ' ');

@@ -119,8 +119,8 @@ struct SwitchMenu {
     std::string key;
     std::string title;
     std::vector<std::string> rows;
-    std::string current;                  // the current-value label
-    std::function<std::string()> value;   // the current value's text
+    std::string current;                 // the current-value label
+    std::function<std::string()> value;  // the current value's text
     std::string prompt;
     std::vector<std::pair<int32_t, std::function<void()>>> answers;
 };

@@ -26,10 +26,10 @@ using simframe::ERRSTP;
 namespace {
 
 // The keys of the menus' display limits.
-constexpr std::string_view kSENS = "SENS", kSETIME = "SETIME", kSESIM = "SESIM",
-                           kSEFREQ = "SEFREQ", kSWWATB = "SWWATB", kSENIT = "SENIT",
-                           kSWWTH = "SWWTH", kSWINSC = "SWINSC", kSWPHOT = "SWPHOT",
-                           kSWEVAP = "SWEVAP", kSWSOM = "SWSOM", kSWFIX = "SWFIX";
+constexpr std::string_view kSENS = "SENS", kSETIME = "SETIME", kSESIM = "SESIM", kSEFREQ = "SEFREQ",
+                           kSWWATB = "SWWATB", kSENIT = "SENIT", kSWWTH = "SWWTH",
+                           kSWINSC = "SWINSC", kSWPHOT = "SWPHOT", kSWEVAP = "SWEVAP",
+                           kSWSOM = "SWSOM", kSWFIX = "SWFIX";
 
 constexpr int kWeatherUnit = 11;
 
@@ -67,36 +67,69 @@ void statusTexts(ExpState& s) {
     const auto& o = s.options;
     const auto& m = s.management;
     switch (s.methods.WTHER) {
-        case 'M': t.weather = "OBSERVED   DATA"; break;
-        case 'G': t.weather = "EXT. SIMUL.    "; break;
-        case 'S': t.weather = "INT. GENER.    "; break;
-        default: break;
+        case 'M':
+            t.weather = "OBSERVED   DATA";
+            break;
+        case 'G':
+            t.weather = "EXT. SIMUL.    ";
+            break;
+        case 'S':
+            t.weather = "INT. GENER.    ";
+            break;
+        default:
+            break;
     }
     t.pest = o.DISES == 'Y' ? "PEST & DISEASE INTERACTION SIMULATED    "
                             : "PEST & DISEASE INTERACTION NOT SIMULATED";
     if (s.methods.INCON == 'M') t.initial = "AS REPORTED    ";
     if (s.methods.INCON == 'S') t.initial = "PREVIOUS RUN   ";
     switch (m.HARVS) {
-        case 'A': t.harvest = pad("AUTOMATIC", 25); break;
-        case 'G': t.harvest = pad("AT REPORTED GROWTH STAGES", 25); break;
-        case 'M': t.harvest = pad("AT HARVEST MATURITY", 25); break;
-        case 'R': t.harvest = pad("ON REPORTED DATE(S)", 25); break;
-        case 'D': t.harvest = pad("ON REPORTED DAP", 25); break;
-        default: break;
+        case 'A':
+            t.harvest = pad("AUTOMATIC", 25);
+            break;
+        case 'G':
+            t.harvest = pad("AT REPORTED GROWTH STAGES", 25);
+            break;
+        case 'M':
+            t.harvest = pad("AT HARVEST MATURITY", 25);
+            break;
+        case 'R':
+            t.harvest = pad("ON REPORTED DATE(S)", 25);
+            break;
+        case 'D':
+            t.harvest = pad("ON REPORTED DAP", 25);
+            break;
+        default:
+            break;
     }
     if (o.WATER == 'N') {
         t.water = pad("NO WATER BALANCE SIMULATION", 30);
     } else {
         const char* w = "";
         switch (m.IRRIG) {
-            case 'A': w = "AUTOMATIC IRRIGAT-REFILL PROF"; break;
-            case 'F': w = "AUTOMATIC IRRIGAT-FIXED AMOUNT"; break;
-            case 'N': w = "RAINFED"; break;
-            case 'P': w = "FIELD SCHEDULE & AUT REFILL PR"; break;
-            case 'R': w = "ON REPORTED DATE(S)"; break;
-            case 'D': w = "ON REPORTED DAP"; break;
-            case 'W': w = "FIELD SCHEDULE & AUT. FIXED AM"; break;
-            default: break;
+            case 'A':
+                w = "AUTOMATIC IRRIGAT-REFILL PROF";
+                break;
+            case 'F':
+                w = "AUTOMATIC IRRIGAT-FIXED AMOUNT";
+                break;
+            case 'N':
+                w = "RAINFED";
+                break;
+            case 'P':
+                w = "FIELD SCHEDULE & AUT REFILL PR";
+                break;
+            case 'R':
+                w = "ON REPORTED DATE(S)";
+                break;
+            case 'D':
+                w = "ON REPORTED DAP";
+                break;
+            case 'W':
+                w = "FIELD SCHEDULE & AUT. FIXED AM";
+                break;
+            default:
+                break;
         }
         t.water = pad(w, 30);
     }
@@ -105,11 +138,16 @@ void statusTexts(ExpState& s) {
         if (o.NITRO != 'Y') return pad("NO N-BALANCE SIMULATION", 25);
         switch (sw) {
             case 'A':
-            case 'F': return pad(automatic, 25);
-            case 'N': return pad(none, 25);
-            case 'R': return pad("ON REPORTED DATE(S)", 25);
-            case 'D': return pad("ON REPORTED DAP", 25);
-            default: return blanks(25);
+            case 'F':
+                return pad(automatic, 25);
+            case 'N':
+                return pad(none, 25);
+            case 'R':
+                return pad("ON REPORTED DATE(S)", 25);
+            case 'D':
+                return pad("ON REPORTED DAP", 25);
+            default:
+                return blanks(25);
         }
     };
     t.nitrogen = byManagement(m.FERTI, "AUTOMATIC N-FERTILIZER AP", "NO N-FERTILIZER APPLICAT.");
@@ -139,16 +177,20 @@ std::string dateText(int32_t date, const std::string& month, int32_t day) {
 
 std::string fixationText(char SYMBI) {
     switch (SYMBI) {
-        case 'Y': return "N-FIX SIMULAT. ";
-        case 'N': return "NO N-FIX SIMUL.";
-        case 'U': return "UNLIMITED N-FIX";
-        default: return "N-FIX NON LIMIT";
+        case 'Y':
+            return "N-FIX SIMULAT. ";
+        case 'N':
+            return "NO N-FIX SIMUL.";
+        case 'U':
+            return "UNLIMITED N-FIX";
+        default:
+            return "N-FIX NON LIMIT";
     }
 }
 
 std::vector<std::string_view> menuKeys() {
-    return {kSENS,   kSETIME, kSESIM,  kSEFREQ, kSWWATB, kSENIT,
-            kSWWTH,  kSWINSC, kSWPHOT, kSWEVAP, kSWSOM,  kSWFIX};
+    return {kSENS,  kSETIME, kSESIM,  kSEFREQ, kSWWATB, kSENIT,
+            kSWWTH, kSWINSC, kSWPHOT, kSWEVAP, kSWSOM,  kSWFIX};
 }
 
 // ---------------------------------------------------------------------------
@@ -178,29 +220,38 @@ void SENS(Console& con, ExpState& s) {
     std::vector<Row> rows = {
         {1, "  1. Simulation Timing .......",
          [&] { return two(dateText(s.general.SDATE, startMonth, startDay)); },
-         [&] { SETIME(con, s); return Next::again; }},
-        {2, "  2. Crop ....................",
+         [&] {
+             SETIME(con, s);
+             return Next::again;
+         }},
+        {2,
+         "  2. Crop ....................",
          [&] {
              return two(pad(s.CROPD, 10) + blanks(10) + pad(s.speciesFile.name, 12) + " " +
                         pad(s.cultivarFile.name, 12));
          },
          {}},
-        {3, "  3. Cultivar ................",
+        {3,
+         "  3. Cultivar ................",
          [&] {
              return two(pad(s.cultivars.CNAME, 16) + blanks(4) + "MAT :" + I(2, s.MATGRP) +
                         blanks(5) + pad(s.ECONAM, 16));
          },
          {}},
-        {4, "  4. Weather .................",
+        {4,
+         "  4. Weather .................",
          [&] {
              return two(pad(s.WSTAT, 4) + blanks(16) + s.sensTexts.weather.substr(0, 11) + " " +
                         "WMOD:" + s.WMOD);
          },
          {}},
-        {5, "  5. Soil ....................",
-         [&] { return two(pad(s.field.ID_SOIL, 10) + blanks(10) + pad(s.field.SLTX, 5)); }, {}},
+        {5,
+         "  5. Soil ....................",
+         [&] { return two(pad(s.field.ID_SOIL, 10) + blanks(10) + pad(s.field.SLTX, 5)); },
+         {}},
         {6, "  6. Initial Conditions ......", [&] { return two(s.sensTexts.initial); }, {}},
-        {7, "  7. Planting ................",
+        {7,
+         "  7. Planting ................",
          [&] {
              return two(dateText(s.planting.PDATE, plantMonth, plantDay) + blanks(9) +
                         "ROW SP:" + fortio::fmt("(F4.0)", s.planting.PLRS) + " " +
@@ -209,8 +260,10 @@ void SENS(Console& con, ExpState& s) {
          {}},
         {8, "  8. Harvest .................", [&] { return two(s.sensTexts.harvest); }, {}},
         {9, "  9. Water and Irrigation ....", [&] { return two(s.sensTexts.water); }, {}},
-        {10, " 10. Nitrogen ................",
-         [&] { return two(s.sensTexts.nitrogen + blanks(5) + s.sensTexts.fixation); }, {}},
+        {10,
+         " 10. Nitrogen ................",
+         [&] { return two(s.sensTexts.nitrogen + blanks(5) + s.sensTexts.fixation); },
+         {}},
         {11, " 11. Phosphorus ..............", [] { return std::string("  N/A"); },
          [&] {
              if (s.RNMODE == 'I') out << "\n" << at(6) << "Option Currently Not Available\n";
@@ -227,21 +280,23 @@ void SENS(Console& con, ExpState& s) {
                         " PEST:" + o.DISES + " PHOTO:" + md.PHOTO + " WTH:" + md.WTHER +
                         " ET:" + md.EVAPO);
          },
-         [&] { SESIM(con, s); return Next::again; }},
+         [&] {
+             SESIM(con, s);
+             return Next::again;
+         }},
     };
     if (s.RUNNO == 1) {
-        rows.push_back(
-            {16, " 16. Output Control ..........",
-             [&] {
-                 return two("FREQ:" + I(2, op.FROPT) + " OVV:" + op.OVVEW + " SUM:" + op.SUMRY +
-                            " GROWTH:" + op.GROUT + " H20:" + op.WAOUT + " NIT:" + op.NIOUT +
-                            " PEST:" + op.DIOUT);
-             },
-             [&] {
-                 SEFREQ(con, s);
-                 s.outputFiles = outputFileNames(s.outputs.FNAME, s.EXPER, s.ECROP);
-                 return Next::again;
-             }});
+        rows.push_back({16, " 16. Output Control ..........",
+                        [&] {
+                            return two("FREQ:" + I(2, op.FROPT) + " OVV:" + op.OVVEW + " SUM:" +
+                                       op.SUMRY + " GROWTH:" + op.GROUT + " H20:" + op.WAOUT +
+                                       " NIT:" + op.NIOUT + " PEST:" + op.DIOUT);
+                        },
+                        [&] {
+                            SEFREQ(con, s);
+                            s.outputFiles = outputFileNames(s.outputs.FNAME, s.EXPER, s.ECROP);
+                            return Next::again;
+                        }});
     }
     // An option that moved the planting date changes the inputs the
     // measured data belong to.
@@ -371,8 +426,9 @@ void SETIME(Console& con, ExpState& s) {
          [&] { return startMonth + " " + I(2, startDay); },
          [&] {
              if (shown()) {
-                 out << "\n" << at(10) << "SELECTED SIMULATION INITIATION DATE ===> " << startMonth
-                     << " " << I(2, startDay) << "\n"
+                 out << "\n"
+                     << at(10) << "SELECTED SIMULATION INITIATION DATE ===> " << startMonth << " "
+                     << I(2, startDay) << "\n"
                      << at(10) << "NEW DATE ? (Ex. JUN 15)             ---> ";
              }
              if (const auto doy = menu::monthDay(con, startYear)) {
@@ -381,12 +437,12 @@ void SETIME(Console& con, ExpState& s) {
              }
              return Next::again;
          }},
-        {2, " 2. Year of Simulation .................]",
-         [&] { return "   19" + I(2, s.WYEAR); },
+        {2, " 2. Year of Simulation .................]", [&] { return "   19" + I(2, s.WYEAR); },
          [&] {
              if (shown()) {
-                 out << "\n" << at(10) << "CURRENT SIMULATION YEAR          ===>" << "19"
-                     << I(2, s.WYEAR) << "\n"
+                 out << "\n"
+                     << at(10) << "CURRENT SIMULATION YEAR          ===>"
+                     << "19" << I(2, s.WYEAR) << "\n"
                      << at(10) << "NEW SIMULATION YEAR ?            ---> ";
              }
              const auto y = menu::year(con);
@@ -410,8 +466,9 @@ void SETIME(Console& con, ExpState& s) {
          [&] { return endMonth + " " + I(2, endDay); },
          [&] {
              if (shown()) {
-                 out << "\n" << at(10) << "SELECTED END OF SIMULATION DATE     ===> " << endMonth
-                     << " " << I(2, endDay) << "\n"
+                 out << "\n"
+                     << at(10) << "SELECTED END OF SIMULATION DATE     ===> " << endMonth << " "
+                     << I(2, endDay) << "\n"
                      << at(10) << "NEW DATE ? (Ex. JUN 15)             ---> ";
              }
              const std::string typed = con.answer();
@@ -420,8 +477,9 @@ void SETIME(Console& con, ExpState& s) {
              if (!readable) return Next::again;
              if (endYear == 0) endYear = s.WYEAR;
              if (shown()) {
-                 out << "\n" << at(10) << "CURRENT END OF SIMULATION YEAR   ===>" << "19"
-                     << I(2, endYear) << "\n"
+                 out << "\n"
+                     << at(10) << "CURRENT END OF SIMULATION YEAR   ===>"
+                     << "19" << I(2, endYear) << "\n"
                      << at(10) << "NEW END OF SIMULATION YEAR       ---> ";
              }
              if (const auto y = menu::year(con)) endYear = *y;
@@ -441,8 +499,8 @@ void SETIME(Console& con, ExpState& s) {
         {4, " 4. Number of Years to Be Simulated ....] ", [&] { return I(6, g.NYERS); },
          [&] {
              if (shown()) {
-                 out << "\n" << at(10) << "CURRENT NUMBER OF YEARS          ===>" << I(4, g.NYERS)
-                     << "\n"
+                 out << "\n"
+                     << at(10) << "CURRENT NUMBER OF YEARS          ===>" << I(4, g.NYERS) << "\n"
                      << at(10) << "NEW NUMBER OF YEARS ?            --->" << blanks(4);
              }
              const auto n = menu::value(con, [](float v) { return v > 0 && v <= 99; });
@@ -511,11 +569,18 @@ void SESIM(Console& con, ExpState& s) {
         if (o.WATER != 'Y') water = pad("NO WATER BALANCE", 17);
         fixation = o.NITRO == 'Y' ? fixationText(o.SYMBI) : blanks(15);
         switch (md.WTHER) {
-            case 'M': weather = pad("OBSERVED DATA", 15); break;
-            case 'G': weather = pad("SIMULATED DATA", 15); break;
+            case 'M':
+                weather = pad("OBSERVED DATA", 15);
+                break;
+            case 'G':
+                weather = pad("SIMULATED DATA", 15);
+                break;
             case 'S':
-            case 'W': weather = "INTERNALLY SIM."; break;
-            default: break;
+            case 'W':
+                weather = "INTERNALLY SIM.";
+                break;
+            default:
+                break;
         }
         if (md.INCON == 'M') initial = pad("AS REPORTED", 15);
         if (md.INCON == 'S') initial = pad("PREVIOUS RUN", 15);
@@ -572,7 +637,8 @@ void SESIM(Console& con, ExpState& s) {
              const char w = md.WTHER;
              if (w == 'M' || w == 'G') {
                  if (name[10] == ' ') {
-                     name.replace(4, 8, fortio::fmt("(I2.2)", s.WYEAR) + (w == 'M' ? "01.WTH" : "01.WTG"));
+                     name.replace(
+                         4, 8, fortio::fmt("(I2.2)", s.WYEAR) + (w == 'M' ? "01.WTH" : "01.WTG"));
                  } else {
                      name[11] = w == 'M' ? 'H' : 'G';
                  }
@@ -635,30 +701,28 @@ void SESIM(Console& con, ExpState& s) {
 void SWWATB(Console& con, char RNMODE, char& HYDRO, char& WATER, char& NITRO, int32_t& NSWIT) {
     std::string current = blanks(15);
     menu::run(con, RNMODE,
-              menu::SwitchMenu{
-                  std::string(kSWWATB),
-                  "WATER BALANCE SIMULATION METHODS",
-                  {" 1. Routing water balance ............................",
-                   " 2. No water balance simulation ......................"},
-                  "CURRENT WATER BALANCE METHOD    ===> ",
-                  [&] {
-                      if (WATER == 'Y' && HYDRO == 'R') current = pad("ROUTING", 15);
-                      if (WATER == 'Y' && HYDRO == 'A') current = "ADAPT HYDROLOGY";
-                      if (WATER != 'Y') current = "NO WATER BALANC";
-                      return current;
-                  },
-                  "SELECTION (#) ? [ Default = 0 ] ---> ",
-                  {{1,
-                    [&] {
-                        HYDRO = 'R';
-                        WATER = 'Y';
-                    }},
-                   {2,
-                    [&] {
-                        WATER = 'N';
-                        NITRO = 'N';
-                        NSWIT = 0;
-                    }}}});
+              menu::SwitchMenu{std::string(kSWWATB),
+                               "WATER BALANCE SIMULATION METHODS",
+                               {" 1. Routing water balance ............................",
+                                " 2. No water balance simulation ......................"},
+                               "CURRENT WATER BALANCE METHOD    ===> ",
+                               [&] {
+                                   if (WATER == 'Y' && HYDRO == 'R') current = pad("ROUTING", 15);
+                                   if (WATER == 'Y' && HYDRO == 'A') current = "ADAPT HYDROLOGY";
+                                   if (WATER != 'Y') current = "NO WATER BALANC";
+                                   return current;
+                               },
+                               "SELECTION (#) ? [ Default = 0 ] ---> ",
+                               {{1,
+                                 [&] {
+                                     HYDRO = 'R';
+                                     WATER = 'Y';
+                                 }},
+                                {2, [&] {
+                                     WATER = 'N';
+                                     NITRO = 'N';
+                                     NSWIT = 0;
+                                 }}}});
 }
 
 namespace {
@@ -666,10 +730,15 @@ namespace {
 // A switch menu whose answers each set one letter, with the text of each
 // letter as the current value.
 void letterMenu(Console& con, char RNMODE, std::string_view key, std::string title,
-                std::vector<std::string> rows, std::string current, std::string prompt,
-                char& sw, const std::vector<std::pair<std::string_view, std::string_view>>& set) {
-    menu::SwitchMenu m{std::string(key), std::move(title), std::move(rows), std::move(current),
-                       {}, std::move(prompt), {}};
+                std::vector<std::string> rows, std::string current, std::string prompt, char& sw,
+                const std::vector<std::pair<std::string_view, std::string_view>>& set) {
+    menu::SwitchMenu m{std::string(key),
+                       std::move(title),
+                       std::move(rows),
+                       std::move(current),
+                       {},
+                       std::move(prompt),
+                       {}};
     m.value = [&sw, &set] {
         for (const auto& [letters, text] : set) {
             if (letters.find(sw) != std::string_view::npos) return std::string(text);
@@ -677,7 +746,8 @@ void letterMenu(Console& con, char RNMODE, std::string_view key, std::string tit
         return std::string();
     };
     for (size_t k = 0; k < set.size(); ++k) {
-        m.answers.push_back({static_cast<int32_t>(k + 1), [&sw, &set, k] { sw = set[k].first[0]; }});
+        m.answers.push_back(
+            {static_cast<int32_t>(k + 1), [&sw, &set, k] { sw = set[k].first[0]; }});
     }
     menu::run(con, RNMODE, m);
 }
@@ -770,15 +840,32 @@ void SENIT(Console& con, char RNMODE, char& NITRO, int32_t& NSWIT) {
     while (true) {
         displays.next();
         switch (NSWIT) {
-            case 0: current = "Switch off nitrogen balance totally"; break;
-            case 1: current = "Switch on nitrogen balance"; break;
-            case 5: current = "Switch off nitrification only"; break;
-            case 6: current = "Switch off denitrification only"; break;
-            case 7: current = "Switch off NH3 loss from floodwater"; break;
-            case 8: current = "Switch off NH3 loss from drained soils"; break;
-            case 9: current = "Switch off leaching"; break;
-            case 10: current = "Switch off runoff losses"; break;
-            default: break;
+            case 0:
+                current = "Switch off nitrogen balance totally";
+                break;
+            case 1:
+                current = "Switch on nitrogen balance";
+                break;
+            case 5:
+                current = "Switch off nitrification only";
+                break;
+            case 6:
+                current = "Switch off denitrification only";
+                break;
+            case 7:
+                current = "Switch off NH3 loss from floodwater";
+                break;
+            case 8:
+                current = "Switch off NH3 loss from drained soils";
+                break;
+            case 9:
+                current = "Switch off leaching";
+                break;
+            case 10:
+                current = "Switch off runoff losses";
+                break;
+            default:
+                break;
         }
         current = pad(current, 40);
         std::string marks(8, NITRO == 'N' ? 'N' : 'Y');
@@ -843,11 +930,13 @@ void SEFREQ(Console& con, ExpState& s) {
              }
              return Next::again;
          }},
-        {2, " 2. Overview Output File ..........................", letter(op.OVVEW), flip(op.OVVEW)},
+        {2, " 2. Overview Output File ..........................", letter(op.OVVEW),
+         flip(op.OVVEW)},
         {3, " 3. Summary Output File ...........................", letter(op.SUMRY),
          [&] {
              if (s.RNMODE == 'I') {
-                 out << "\n" << at(9) << "Please enter :\n"
+                 out << "\n"
+                     << at(9) << "Please enter :\n"
                      << at(23) << "Y for YES\n"
                      << at(23) << "N for NO\n"
                      << at(23) << "A for APPEND\n\n"
@@ -858,12 +947,18 @@ void SEFREQ(Console& con, ExpState& s) {
              if (c == 'A' || c == 'N' || c == 'Y') op.SUMRY = c;
              return Next::again;
          }},
-        {4, " 4. Growth Output File ............................", letter(op.GROUT), flip(op.GROUT)},
-        {5, " 5. Carbon Balance Output File ....................", letter(op.CAOUT), flip(op.CAOUT)},
-        {6, " 6. Water Balance Output File .....................", letter(op.WAOUT), flip(op.WAOUT)},
-        {7, " 7. Nitrogen Balance Output File ..................", letter(op.NIOUT), flip(op.NIOUT)},
-        {8, " 8. Mineral Nutrients Output File .................", letter(op.MIOUT), flip(op.MIOUT)},
-        {9, " 9. Pest Output File ..............................", letter(op.DIOUT), flip(op.DIOUT)},
+        {4, " 4. Growth Output File ............................", letter(op.GROUT),
+         flip(op.GROUT)},
+        {5, " 5. Carbon Balance Output File ....................", letter(op.CAOUT),
+         flip(op.CAOUT)},
+        {6, " 6. Water Balance Output File .....................", letter(op.WAOUT),
+         flip(op.WAOUT)},
+        {7, " 7. Nitrogen Balance Output File ..................", letter(op.NIOUT),
+         flip(op.NIOUT)},
+        {8, " 8. Mineral Nutrients Output File .................", letter(op.MIOUT),
+         flip(op.MIOUT)},
+        {9, " 9. Pest Output File ..............................", letter(op.DIOUT),
+         flip(op.DIOUT)},
         {10, "10. Frequency of Simulation Output (in days).......",
          [&] { return " " + I(3, op.FROPT); },
          [&] {
@@ -877,10 +972,13 @@ void SEFREQ(Console& con, ExpState& s) {
                  if (n.value <= 0) break;
                  if (n.flag > 0 || n.value > 99) {
                      if (shown) {
-                         out << "\n" << at(9) << "Output frequency must be a number between 1 and 99\n";
+                         out << "\n"
+                             << at(9) << "Output frequency must be a number between 1 and 99\n";
                      }
                  } else if (n.value != std::floor(n.value)) {
-                     if (shown) out << "\n" << at(9) << "ERROR-Frequency selection must be an INTEGER value\n";
+                     if (shown)
+                         out << "\n"
+                             << at(9) << "ERROR-Frequency selection must be an INTEGER value\n";
                  } else {
                      op.FROPT = menu::whole(n.value);
                      break;

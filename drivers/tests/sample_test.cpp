@@ -9,9 +9,9 @@
 #include <map>
 
 #include "dos/dos.hpp"
+#include "drivers/drivers.hpp"
 #include "fortio/units.hpp"
 #include "simframe/modelinput.hpp"
-#include "drivers/drivers.hpp"
 #include "simframe/small.hpp"
 #include "vorta/nbal.hpp"
 #include "vorta/testing.hpp"
@@ -291,8 +291,8 @@ TEST_F(SensitivityRunTest, MenusChangeTheRunThatIsWritten) {
     // menu: 15 and 2 (nitrogen off), 16 with 4 (growth file off) and 11
     // (experiment-named files off), 1 with 4 and 2 (two years); then the
     // run name and ENTER for every pause; ENTER at the driver's question.
-    const std::string answers = "\n1\n1\n1\n\n15\n2\n0\n16\n4\n11\n0\n1\n4\n2\n0\n0\n" +
-                                std::string(20, '\n');
+    const std::string answers =
+        "\n1\n1\n1\n\n15\n2\n0\n16\n4\n11\n0\n1\n4\n2\n0\n0\n" + std::string(20, '\n');
     EXPECT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]}, answers), 0)
         << readText(dir_ / "screen.log");
     const simframe::ModelInput mi = modelInput();

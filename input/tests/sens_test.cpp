@@ -107,10 +107,17 @@ TEST(MenuAnswers, SelectionYearMonthDayAndValue) {
         std::optional<int32_t> selection, year;
     };
     const Case cases[] = {
-        {"", 0, std::nullopt},       {"7", 7, 7},           {" 7", 7, 7},
-        {"12", 12, 12},              {"123", 12, std::nullopt},  // columns 1-2 only
-        {"ab", std::nullopt, std::nullopt}, {"1990", 19, 90}, {"2001", 20, std::nullopt},
-        {"0", 0, std::nullopt},      {"1900", 19, std::nullopt}, {"99", 99, 99},
+        {"", 0, std::nullopt},
+        {"7", 7, 7},
+        {" 7", 7, 7},
+        {"12", 12, 12},
+        {"123", 12, std::nullopt},  // columns 1-2 only
+        {"ab", std::nullopt, std::nullopt},
+        {"1990", 19, 90},
+        {"2001", 20, std::nullopt},
+        {"0", 0, std::nullopt},
+        {"1900", 19, std::nullopt},
+        {"99", 99, 99},
         {"12345678901", 12, std::nullopt},  // a long number is only out of range
     };
     for (const Case& c : cases) {
@@ -154,7 +161,8 @@ TEST(MenuAnswers, PauseStartsATypedCommandWithoutAShell) {
 
     Session missing("no-such-program-of-the-suite x\n");
     menu::pause(missing.con, false);
-    EXPECT_EQ(missing.out.str(), " The command no-such-program-of-the-suite could not be started.\n");
+    EXPECT_EQ(missing.out.str(),
+              " The command no-such-program-of-the-suite could not be started.\n");
 
     Session blank("   \n");
     menu::pause(blank.con, false);
@@ -229,8 +237,8 @@ TEST(SwitchMenus, WaterBalanceNitrogenAndFixation) {
         const char* answers;
         char SYMBI, NITRO;
     };
-    for (const Fix& c : {Fix{"1\n", 'N', 'Y'}, Fix{"2\n", 'Y', 'Y'}, Fix{"3\n", 'U', 'Y'},
-                         Fix{"4\n", 'Q', 'N'}}) {
+    for (const Fix& c :
+         {Fix{"1\n", 'N', 'Y'}, Fix{"2\n", 'Y', 'Y'}, Fix{"3\n", 'U', 'Y'}, Fix{"4\n", 'Q', 'N'}}) {
         Session a(c.answers);
         char NITRO = 'N', WATER = 'N', SYMBI = 'Q';
         SWFIX(a.con, 'I', NITRO, WATER, SYMBI, "NO N-FIX SIMUL.");
@@ -325,7 +333,8 @@ TEST_F(TimingMenu, YearOfSimulationNeedsItsWeatherFile) {
         EXPECT_EQ(s.WYEAR, c.WYEAR) << c.answer;
         EXPECT_EQ(s.weatherFile.name, c.name) << c.answer;
         EXPECT_EQ(s.general.SDATE, c.WYEAR * 1000 + 130) << c.answer;
-        const std::string notice = "         You selected a year for which no weather file exists !";
+        const std::string notice =
+            "         You selected a year for which no weather file exists !";
         const auto screen = a.screen();
         EXPECT_EQ(std::count(screen.begin(), screen.end(), notice), c.notice ? 1 : 0) << c.answer;
         EXPECT_EQ(s.planting.PDATE, 88140) << "no other date moves";
@@ -376,9 +385,9 @@ TEST_F(TimingMenu, YearsAndInitialConditions) {
         int32_t NYERS;
         char INCON;
     };
-    for (const Case& c : {Case{"4\n2\n", 2, 'M'}, Case{"4\n2.6\n", 3, 'M'}, Case{"4\n150\n", 1, 'M'},
-                          Case{"4\n0\n", 1, 'M'}, Case{"4\n\n", 1, 'M'}, Case{"5\n2\n", 1, 'S'},
-                          Case{"7\n", 1, 'M'}}) {
+    for (const Case& c : {Case{"4\n2\n", 2, 'M'}, Case{"4\n2.6\n", 3, 'M'},
+                          Case{"4\n150\n", 1, 'M'}, Case{"4\n0\n", 1, 'M'}, Case{"4\n\n", 1, 'M'},
+                          Case{"5\n2\n", 1, 'S'}, Case{"7\n", 1, 'M'}}) {
         s = base();
         const Session& a = run(std::string(c.answers) + "0\n");
         EXPECT_EQ(s.general.NYERS, c.NYERS) << c.answers;
@@ -488,9 +497,10 @@ TEST_F(SimulationMenu, WeatherMethodRenamesTheWeatherFile) {
 
     // With a profile the directory of the new file is looked up as the
     // weather menu does, unless the file is here.
-    write("VORTAPRO.FLE", "*** *  VORTA PROFILE * ***\n"
-                          "WED C: \\VORTA35\\WEATHER 0 0 0 0\n"
-                          "CLD C: \\VORTA35\\CLIMATE 0 0 0 0\n");
+    write("VORTAPRO.FLE",
+          "*** *  VORTA PROFILE * ***\n"
+          "WED C: \\VORTA35\\WEATHER 0 0 0 0\n"
+          "CLD C: \\VORTA35\\CLIMATE 0 0 0 0\n");
     s = base();
     s.profileFile = "VORTAPRO.FLE";
     s.methods.WTHER = 'S';
@@ -569,15 +579,36 @@ TEST(OutputMenu, SwitchesVideoAndNames) {
         int screens;
     };
     const Case cases[] = {
-        {"2\n4\n5\n6\n7\n8\n9\n", 1, "INYNYNNYY" "YN", 8},
-        {"3\na\n", 1, "IYAYNYYNN" "YN", 2},
-        {"3\nq\n", 1, "IYYYNYYNN" "YN", 2},
-        {"11\n12\n", 1, "IYYYNYYNN" "NY", 3},
-        {"11\n12\n", 2, "IYYYNYYNN" "YN", 3},
+        {"2\n4\n5\n6\n7\n8\n9\n", 1,
+         "INYNYNNYY"
+         "YN",
+         8},
+        {"3\na\n", 1,
+         "IYAYNYYNN"
+         "YN",
+         2},
+        {"3\nq\n", 1,
+         "IYYYNYYNN"
+         "YN",
+         2},
+        {"11\n12\n", 1,
+         "IYYYNYYNN"
+         "NY",
+         3},
+        {"11\n12\n", 2,
+         "IYYYNYYNN"
+         "YN",
+         3},
         // Video off: the screens stop (the clear of the switch aside), the
         // answers are still read; and on again.
-        {"1\n4\n", 1, "NYYNNYYNN" "YN", 2},
-        {"1\n1\n4\n", 1, "IYYNNYYNN" "YN", 4},
+        {"1\n4\n", 1,
+         "NYYNNYYNN"
+         "YN",
+         2},
+        {"1\n1\n4\n", 1,
+         "IYYNNYYNN"
+         "YN",
+         4},
     };
     for (const Case& c : cases) {
         ExpState s = base();
@@ -602,27 +633,28 @@ TEST(MenuScreens, SimulationControl) {
     Session a("0\n");
     SESIM(a.con, s);
     const std::vector<std::string> expected =
-        blankLines(8) + std::vector<std::string>{
-                            "         SIMULATION CONTROL AND MODIFICATION",
-                            "         ===================================",
-                            "",
-                            "      0. Return to Main Menu ",
-                            "",
-                            "      1. Water Balance Simulation .................] ROUTING HYDROLOGY",
-                            "      2. Nitrogen Balance Simulation ..............] Y",
-                            "      3. Nitrogen Fixation Simulation .............] N-FIX SIMULAT. ",
-                            "      4. Phosphorus Balance Simulation ............] N",
-                            "      5. Pest and Disease Interaction Simulation ..] N",
-                            "      6. Weather Input Method .....................] OBSERVED DATA  ",
-                            "      7. Initial Conditions .......................] AS REPORTED    ",
-                            "      8. Photosynthesis Simulation Method .........] CANOPY PHOT    ",
-                            "      9. Evaporation Simulation Method ............] PRIESTLEY-TAYLOR",
-                            "     10. Soil organic matter dynamic simulation ...] THREE POOL",
-                            "",
-                            "",
-                            "",
-                            "         SELECTION ? [ Default = 0 ] ===> ",
-                        };
+        blankLines(8) +
+        std::vector<std::string>{
+            "         SIMULATION CONTROL AND MODIFICATION",
+            "         ===================================",
+            "",
+            "      0. Return to Main Menu ",
+            "",
+            "      1. Water Balance Simulation .................] ROUTING HYDROLOGY",
+            "      2. Nitrogen Balance Simulation ..............] Y",
+            "      3. Nitrogen Fixation Simulation .............] N-FIX SIMULAT. ",
+            "      4. Phosphorus Balance Simulation ............] N",
+            "      5. Pest and Disease Interaction Simulation ..] N",
+            "      6. Weather Input Method .....................] OBSERVED DATA  ",
+            "      7. Initial Conditions .......................] AS REPORTED    ",
+            "      8. Photosynthesis Simulation Method .........] CANOPY PHOT    ",
+            "      9. Evaporation Simulation Method ............] PRIESTLEY-TAYLOR",
+            "     10. Soil organic matter dynamic simulation ...] THREE POOL",
+            "",
+            "",
+            "",
+            "         SELECTION ? [ Default = 0 ] ===> ",
+        };
     EXPECT_EQ(a.screen(), expected);
 }
 
@@ -687,11 +719,11 @@ TEST(MainMenu, AnswersAndRows) {
         bool row16;
     };
     const Case cases[] = {
-        {"\n", 2, 1, false},              // ENTER returns at once
-        {"\n\n", 1, 1, true},             // the introduction's line first at run 1
+        {"\n", 2, 1, false},               // ENTER returns at once
+        {"\n\n", 1, 1, true},              // the introduction's line first at run 1
         {"ab\n99\n-1\n0\n", 2, 4, false},  // unreadable or no option: shown again
-        {"16\n0\n", 2, 2, false},         // no output control after run 1
-        {"11\n\n0\n", 2, 2, false},       // not available, then the pause
+        {"16\n0\n", 2, 2, false},          // no output control after run 1
+        {"11\n\n0\n", 2, 2, false},        // not available, then the pause
         {"2\n3\n4\n5\n6\n7\n8\n9\n10\n12\n13\n14\n0\n", 2, 13, false},  // menus yet to come
     };
     for (const Case& c : cases) {
@@ -788,7 +820,8 @@ TEST(MainMenu, DisplayLimitsAndKeys) {
          [](Console& c, ExpState& s) {
              SWWATB(c, 'I', s.methods.HYDRO, s.options.WATER, s.options.NITRO, s.methods.NSWIT);
          }},
-        {"SENIT", 25, [](Console& c, ExpState& s) { SENIT(c, 'I', s.options.NITRO, s.methods.NSWIT); }},
+        {"SENIT", 25,
+         [](Console& c, ExpState& s) { SENIT(c, 'I', s.options.NITRO, s.methods.NSWIT); }},
         {"SWWTH", 25,
          [](Console& c, ExpState& s) { SWWTH(c, 'I', s.methods.WTHER, s.weatherFile.path); }},
         {"SWINSC", 25, [](Console& c, ExpState& s) { SWINSC(c, 'N', s.methods.INCON); }},
@@ -822,8 +855,10 @@ TEST(MainMenu, DisplayLimitsAndKeys) {
     // The message file holds a block 1 for each (key in columns 1-6, number
     // right-aligned in 7-11).
     std::set<std::string> blocks;
-    for (const std::string& l : lines(readText(vortatest::sourceRoot() / "simframe" / "MODEL.ERR"))) {
-        if (l.size() == 11 && l.substr(6) == "    1") blocks.insert(simframe::rtrim(l.substr(0, 6)));
+    for (const std::string& l :
+         lines(readText(vortatest::sourceRoot() / "simframe" / "MODEL.ERR"))) {
+        if (l.size() == 11 && l.substr(6) == "    1")
+            blocks.insert(simframe::rtrim(l.substr(0, 6)));
     }
     for (std::string_view k : keys) EXPECT_TRUE(blocks.count(std::string(k))) << k;
 }
@@ -870,13 +905,14 @@ class DateShift : public inputtest::DataDirTest {
     ExpState s = base();
     void SetUp() override {
         DataDirTest::SetUp();
-        write("VRKL8701.WTH", "*WEATHER DATA : VRKL 1987\n"
-                              "! a comment\n"
-                              "\n"
-                              "@ INSI      LAT     LONG  ELEV   TAV  TAMP REFHT WNDHT\n"
-                              "  VRKL   38.250  -91.500  250.  13.0  24.8   1.5   2.0\n"
-                              "@DATE  SRAD  TMAX  TMIN  RAIN\n"
-                              "87001   4.2   2.9 -10.8   0.0\n");
+        write("VRKL8701.WTH",
+              "*WEATHER DATA : VRKL 1987\n"
+              "! a comment\n"
+              "\n"
+              "@ INSI      LAT     LONG  ELEV   TAV  TAMP REFHT WNDHT\n"
+              "  VRKL   38.250  -91.500  250.  13.0  24.8   1.5   2.0\n"
+              "@DATE  SRAD  TMAX  TMIN  RAIN\n"
+              "87001   4.2   2.9 -10.8   0.0\n");
         s.WYEAR = 85;
         s.general.SDATE = 85130;
         s.planting.PDATE = 85140;
@@ -1043,15 +1079,15 @@ TEST_F(SampleMainMenu, ExactScreenOfTreatmentOne) {
             "  1. Simulation Timing .......  " + date(s.general.SDATE),
             "  2. Crop ....................  " + p(s.CROPD, 10) + b10 + p(s.speciesFile.name, 12) +
                 " " + p(s.cultivarFile.name, 12),
-            "  3. Cultivar ................  " + p(s.cultivars.CNAME, 16) + "    MAT :" +
-                fortio::fmt("(I2)", s.MATGRP) + "     " + p(s.ECONAM, 16),
+            "  3. Cultivar ................  " + p(s.cultivars.CNAME, 16) +
+                "    MAT :" + fortio::fmt("(I2)", s.MATGRP) + "     " + p(s.ECONAM, 16),
             "  4. Weather .................  " + s.weatherFile.name.substr(0, 4) +
                 std::string(16, ' ') + "OBSERVED    WMOD:" + s.WMOD,
             "  5. Soil ....................  " + p(s.field.ID_SOIL, 10) + b10 + p(s.field.SLTX, 5),
             "  6. Initial Conditions ......  AS REPORTED    ",
-            "  7. Planting ................  " + date(s.planting.PDATE) + "         ROW SP:" +
-                fortio::fmt("(F4.0)", s.planting.PLRS) + " PLANTS/m2:" +
-                fortio::fmt("(F6.2)", s.planting.PPOE),
+            "  7. Planting ................  " + date(s.planting.PDATE) +
+                "         ROW SP:" + fortio::fmt("(F4.0)", s.planting.PLRS) +
+                " PLANTS/m2:" + fortio::fmt("(F6.2)", s.planting.PPOE),
             "  8. Harvest .................  ON REPORTED DATE(S)      ",
             "  9. Water and Irrigation ....  ON REPORTED DATE(S)           ",
             " 10. Nitrogen ................  ON REPORTED DATE(S)           N-FIX SIMULAT. ",
@@ -1062,8 +1098,8 @@ TEST_F(SampleMainMenu, ExactScreenOfTreatmentOne) {
             " 15. Crop Process Options ....  H20:" + std::string(1, md.HYDRO) +
                 " NIT:Y N-FIX:Y PEST:N PHOTO:" + md.PHOTO + " WTH:M ET:" + md.EVAPO,
             " 16. Output Control ..........  FREQ:" + fortio::fmt("(I2)", op.FROPT) +
-                " OVV:" + op.OVVEW + " SUM:" + op.SUMRY + " GROWTH:" + op.GROUT + " H20:" +
-                op.WAOUT + " NIT:" + op.NIOUT + " PEST:" + op.DIOUT,
+                " OVV:" + op.OVVEW + " SUM:" + op.SUMRY + " GROWTH:" + op.GROUT +
+                " H20:" + op.WAOUT + " NIT:" + op.NIOUT + " PEST:" + op.DIOUT,
             "",
             "     SELECTION ?  [Default = 0] ===> ",
         };

@@ -20,7 +20,8 @@ TEST(Small, TxtnumAnswers) {
         {".5", 0.5f, -1.0f},         {"x", 0.0f, 1.0f},        {"-+3", 0.0f, 1.0f},
         // Ten digits and more are a large number (out of every answer's
         // range), not a wrapped one.
-        {"4294967297", 4294967297.0f, -1.0f}, {"-12345678901234", -12345678901234.0f, -1.0f},
+        {"4294967297", 4294967297.0f, -1.0f},
+        {"-12345678901234", -12345678901234.0f, -1.0f},
         {"99999999999.5", 99999999999.5f, -1.0f},
     };
     for (const auto& c : cases) {
