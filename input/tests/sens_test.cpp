@@ -1023,10 +1023,8 @@ class SampleMainMenu : public vortatest::ScratchDirTest {
   protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
-        const fs::path tree = dir_ / "C" / "VORTA35";
-        fs::create_directories(tree.parent_path());
-        fs::copy(fs::path(SAMPLE_TREE) / "VORTA35", tree, fs::copy_options::recursive);
-        ::setenv("VORTA_DRIVE_C", (dir_ / "C").c_str(), 1);
+        vortatest::useSampleTree(dir_, {"GENOTYPE", "SOIL", "SOYBEAN", "WEATHER", "VORTAPRO.FLE"});
+        const fs::path tree = dir_ / "VORTA35";
         fs::copy_file(tree / "VORTAPRO.FLE", tree / "SOYBEAN" / "VORTAPRO.FLE");
         fs::current_path(tree / "SOYBEAN");
     }
