@@ -22,12 +22,13 @@
 #include <vector>
 
 #include "input/console.hpp"
+#include "screen/cp437.hpp"
 
 namespace input::menu {
 
 // The ENTER symbol of the prompts: two horizontal lines and a bottom-right
 // corner of the single-line box characters.
-inline constexpr const char* kEnterSymbol = "\u2500\u2500\u2518";
+inline std::string enterSymbol() { return cp437::utf8("\xC4\xC4\xD9"); }
 
 // Counts the displays of one call of a menu.
 class Displays {

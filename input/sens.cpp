@@ -879,7 +879,7 @@ void SENIT(Console& con, char RNMODE, char& NITRO, int32_t& NSWIT) {
             for (size_t k = 0; k < 8; ++k) out << at(7) << kRows[k] << marks[k] << "\n";
             out << "\n\n"
                 << at(10) << "Current N simulation method  ===> " << current << "\n"
-                << at(10) << "Selection (#) ? [ " << menu::kEnterSymbol << " = 0 ] ---> ";
+                << at(10) << "Selection (#) ? [ " << menu::enterSymbol() << " = 0 ] ---> ";
         }
         const auto answer = menu::selection(con);
         if (!answer) continue;
