@@ -22,16 +22,6 @@ std::string_view cols(std::string_view line, int from, int to) {
     return line.substr(at, static_cast<std::size_t>(to - from + 1));
 }
 
-bool isBlank(std::string_view s) {
-    return s.find_first_not_of(' ') == std::string_view::npos;
-}
-
-std::string_view stripped(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // Ordinary decimal conversion; what does not convert reads as 0.
 float toFloat(std::string_view s) {
     return std::strtof(std::string(s).c_str(), nullptr);
@@ -68,7 +58,7 @@ int16_t levelOf(std::string_view line) {
 // A text of at most three digits: a day of the year without a year, or one
 // of the placeholders 155, 200, 365.  -1 for any other text.
 int bareDay(std::string_view s) {
-    s = stripped(s);
+    s = stripBlanks(s);
     if (s.empty() || s.size() > 3) return -1;
     int v = 0;
     for (char c : s) {
@@ -99,7 +89,7 @@ void completeDate(Text<N>& date, std::string_view p, int placeholder, int days) 
 }
 
 bool isDate(std::string_view s) {
-    s = stripped(s);
+    s = stripBlanks(s);
     if (s.size() != 5) return false;
     for (char c : s)
         if (c < '0' || c > '9') return false;
@@ -115,7 +105,7 @@ bool leavesDirectory(std::string_view name) {
 
 std::string shiftDate(std::string_view yyddd, int days) {
     if (!isDate(yyddd)) return "";
-    const long j = toLong(stripped(yyddd));
+    const long j = toLong(stripBlanks(yyddd));
     const long yy = j / 1000;
     // Two-digit years as the editor's calendar takes them.
     const long fullYear = yy > 25 ? 1900 + yy : 2000 + yy;
@@ -222,7 +212,7 @@ void XFileReader::readGenSect() {
         else if (line.find("@SITE") != std::string::npos) mark = Mark::site;
         else if (line.find("@ PAREA") != std::string::npos) mark = Mark::plot;
         if (line.empty() || line[0] == '@' || line[0] == '!') continue;
-        const std::string_view body = stripped(line).substr(0, 75);
+        const std::string_view body = stripBlanks(line).substr(0, 75);
         switch (mark) {
             case Mark::people:
                 x.people = body;
@@ -273,7 +263,7 @@ void XFileReader::readGenSect() {
 
 void XFileReader::addNotes(std::string_view line) {
     if (!templateX) return;
-    templateX->notes.push_back(note{Text<75>(stripped(line).substr(0, 75))});
+    templateX->notes.push_back(note{Text<75>(stripBlanks(line).substr(0, 75))});
 }
 
 void XFileReader::readSect(sects section) {

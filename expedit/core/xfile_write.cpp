@@ -74,10 +74,6 @@ class Writer {
     std::string out_;
 };
 
-bool blank(std::string_view s) {
-    return s.find_first_not_of(' ') == std::string_view::npos;
-}
-
 void writeGeneral(Writer& w, const fileX& x) {
     bool opened = false;
     const auto open = [&] {
@@ -89,7 +85,7 @@ void writeGeneral(Writer& w, const fileX& x) {
     const std::pair<std::string_view, const Text<75>*> texts[] = {
         {"@PEOPLE", &x.people}, {"@ADDRESS", &x.address}, {"@SITE", &x.site}};
     for (const auto& [header, t] : texts) {
-        if (blank(t->view())) continue;
+        if (isBlank(t->view())) continue;
         open();
         w.line(header);
         w.line(Line().lit(" ").lit(t->view()));
@@ -473,11 +469,11 @@ std::string fileXText(fileX& x) {
                                                                   {"@GENOTYPE", &x.genoInfo},
                                                                   {"@EXPERIMENT", &x.exptInfo}};
     bool anyInfo = false;
-    for (const auto& [label, t] : info) anyInfo = anyInfo || !blank(t->view());
+    for (const auto& [label, t] : info) anyInfo = anyInfo || !isBlank(t->view());
     if (anyInfo) {
         section(w, "*FILE INFORMATION");
         for (const auto& [label, t] : info) {
-            if (blank(t->view())) continue;
+            if (isBlank(t->view())) continue;
             w.line(label);
             w.line(t->view());
         }
@@ -488,7 +484,7 @@ std::string fileXText(fileX& x) {
 
 int makeFileX(fileX& x, std::string_view fileName, Reporter& rep) {
     const std::string text = fileXText(x);
-    if (leavesDirectory(fileName) || blank(fileName) ||
+    if (leavesDirectory(fileName) || isBlank(fileName) ||
         !replaceFile(dos::resolveForWrite(fileName), text)) {
         rep.error("Unable to open experiment file : " + std::string(fileName) + " for output.");
         return 0;
@@ -522,7 +518,7 @@ int validXName(std::string_view name, Reporter& rep) {
         rep.error(message);
         return 0;
     };
-    if (blank(name)) return fail("Blank file name.");
+    if (isBlank(name)) return fail("Blank file name.");
     if (name.find(' ') != std::string_view::npos) return fail("Blank space(s) in file name.");
     if (name.find_first_not_of('.') == std::string_view::npos)
         return fail("No extension in file name.");

@@ -360,7 +360,9 @@ TEST_F(XFileWrite, Need2saveX) {
         if (c.saved) vortatest::writeText("FILEX.CMP", c.saved);
         EXPECT_EQ(need2saveX(rep), c.changed);
         EXPECT_EQ(rep.messages.size(), c.message ? 1u : 0u);
-        if (c.message) EXPECT_EQ(rep.messages.front().text, "Unable to open FILEX.CMP in need2saveX().");
+        if (c.message) {
+            EXPECT_EQ(rep.messages.front().text, "Unable to open FILEX.CMP in need2saveX().");
+        }
     }
 }
 
