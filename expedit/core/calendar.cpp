@@ -13,14 +13,7 @@ namespace {
 // The number of a part of a calendar text: one or two digits, blanks
 // around them allowed.  -1 for anything else.
 int partValue(std::string_view part) {
-    part = stripBlanks(part);
-    if (part.empty() || part.size() > 2) return -1;
-    int v = 0;
-    for (char c : part) {
-        if (c < '0' || c > '9') return -1;
-        v = v * 10 + (c - '0');
-    }
-    return v;
+    return digitsValue(part, 2);
 }
 
 // The three parts of a calendar text; false when it is not shaped DD/MM/YY.

@@ -24,6 +24,9 @@ int blankStr(std::string& text);
 bool isBlank(std::string_view text);
 // The text without its leading and trailing blanks.
 std::string_view stripBlanks(std::string_view text);
+// The number that a text of 1 to `maxDigits` digits stands for, blanks
+// around them allowed; -1 for any other text.
+int digitsValue(std::string_view text, std::size_t maxDigits);
 
 template <std::size_t N>
 void trim(Text<N>& text) {

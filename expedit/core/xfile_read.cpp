@@ -58,14 +58,7 @@ int16_t levelOf(std::string_view line) {
 // A text of at most three digits: a day of the year without a year, or one
 // of the placeholders 155, 200, 365.  -1 for any other text.
 int bareDay(std::string_view s) {
-    s = stripBlanks(s);
-    if (s.empty() || s.size() > 3) return -1;
-    int v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return -1;
-        v = v * 10 + (c - '0');
-    }
-    return v;
+    return digitsValue(s, 3);
 }
 
 // A date of the simulation controls completed from the first planting date

@@ -37,15 +37,20 @@ std::string lineAfter(const std::vector<std::string>& lines, const std::string& 
     return at == lines.end() || at + 1 == lines.end() ? "<none>" : *(at + 1);
 }
 
-// The experiment read back from its written text.
-fileX readBack(fileX& x, RecordingReporter& rep) {
-    vortatest::writeText("BACK.SBX", fileXText(x));
+// The experiment of a file.
+fileX readFile(const std::string& name, RecordingReporter& rep) {
     fileX y;
     XFileReader reader(rep);
     reader.templateX = &y;
-    reader.xFileName = "BACK.SBX";
+    reader.xFileName = name;
     reader.readXFile();
     return y;
+}
+
+// The experiment read back from its written text.
+fileX readBack(fileX& x, RecordingReporter& rep) {
+    vortatest::writeText("BACK.SBX", fileXText(x));
+    return readFile("BACK.SBX", rep);
 }
 
 class XFileWrite : public vortatest::ScratchDirTest {
@@ -205,11 +210,7 @@ TEST_F(XFileWrite, KeptColumnsGoBackWhereTheyStood) {
         " 1 OP              Y     Y     Y     N     N     N     N     N\n"
         " 1 ME              M     M     E     R     S     C     R     1     G\n";
     vortatest::writeText("ABCD9101.PIX", text);
-    fileX x;
-    XFileReader reader(rep);
-    reader.templateX = &x;
-    reader.xFileName = "ABCD9101.PIX";
-    reader.readXFile();
+    fileX x = readFile("ABCD9101.PIX", rep);
     pltLv fresh;
     fresh.level = 2;
     x.plts.push_back(fresh);
