@@ -71,6 +71,11 @@ void writeOut(std::string_view text) {
     }
 }
 
+// A program waiting for a key looks at the terminal's size this often
+// (milliseconds): a resize signal that comes while the screen is being
+// drawn can pass unnoticed.
+constexpr int kSizeCheck = 250;
+
 enum class Colours { Sixteen, Eight, None };
 
 std::string tooSmall(int cols, int rows) {
@@ -125,6 +130,7 @@ class Terminal : public Backend {
     void redrawAll();
     void placeCursor();
     void resized();
+    void checkSize();
     std::optional<Input> special(int code, bool alt);
     std::optional<Input> character(wchar_t wc, bool alt);
     std::optional<Input> escape();
@@ -399,6 +405,16 @@ void Terminal::present(const View& view) {
     }
 }
 
+void Terminal::checkSize() {
+    struct winsize ws {};
+    if (::ioctl(1, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return;
+    int rows = 0, cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    if (ws.ws_row == rows && ws.ws_col == cols) return;
+    resizeterm(ws.ws_row, ws.ws_col);
+    resized();
+}
+
 void Terminal::resized() {
     int rows = 0, cols = 0;
     getmaxyx(stdscr, rows, cols);
@@ -598,7 +614,7 @@ std::optional<Input> Terminal::next(bool wait) {
         return named("Esc");
     }
     for (;;) {
-        wtimeout(stdscr, wait ? -1 : (emptyPolls_ >= kFreePolls ? 1 : 0));
+        wtimeout(stdscr, wait ? kSizeCheck : (emptyPolls_ >= kFreePolls ? 1 : 0));
         wint_t wc = 0;
         const int r = wget_wch(stdscr, &wc);
         std::optional<Input> in;
@@ -609,6 +625,8 @@ std::optional<Input> Terminal::next(bool wait) {
         } else if (!wait) {
             ++emptyPolls_;
             return std::nullopt;
+        } else {
+            checkSize();
         }
         if (in) {
             emptyPolls_ = 0;
