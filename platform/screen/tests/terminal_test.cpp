@@ -33,6 +33,7 @@ class PtyRun {
   public:
     struct Options {
         int cols = 80, rows = 25;
+        std::string term = "xterm-256color";
         bool stdoutToFile = false;  // standard output into `outFile` instead
         fs::path outFile;
         static Options size(int c, int r) {
@@ -49,7 +50,7 @@ class PtyRun {
         ws.ws_row = static_cast<unsigned short>(o.rows);
         pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
         if (pid_ == 0) {
-            ::setenv("TERM", "xterm-256color", 1);
+            ::setenv("TERM", o.term.c_str(), 1);
             for (const char* name : {"VORTA_KEYS", "VORTA_KEYS_FD", "VORTA_SCREEN", "LINES", "COLUMNS",
                                      "ESCDELAY"}) {
                 ::unsetenv(name);
@@ -273,33 +274,81 @@ TEST_F(TerminalTest, TerminalInputBecomesPcKeysAndMouseEvents) {
     EXPECT_EQ(recorded().size(), seen);
 }
 
-TEST_F(TerminalTest, ScreenGoesOutAsUnicodeGlyphsInTheTextColours) {
+TEST_F(TerminalTest, CellsGoOutAsUnicodeGlyphsAndTheCursorAsSet) {
     auto run = start({"events"});
     const std::string& out = run->output();
     // Code 201 and code 253 of the PC set, in UTF-8.
     EXPECT_TRUE(has(out, "\xe2\x95\x94\xe2\x95\x90")) << "no double-lined corner";
     EXPECT_TRUE(has(out, "plants/m\xc2\xb2"));
-    // The colour settings just before a text: ANSI bright yellow (93) on
-    // blue (44) for attribute 0x1E, black (30) on white (47) for 0x70,
-    // bright white on blue for 0x1F.
-    struct Case {
-        const char* text;
-        std::vector<std::string> sequences;
+    // The cursor on column 3 of row 4, after the last cell drawn.
+    EXPECT_EQ(out.rfind("\033[4;3H"), out.rfind("row 25 ends here") + 16);
+    // Its shapes, as xterm's terminal description sets them.
+    struct Shape {
+        const char* key;
+        std::string sequence;
     };
-    for (const Case& c : std::vector<Case>{{" Trial plots ", {"\033[93m", "\033[44m"}},
-                                           {"row 25 ends here", {"\033[30m", "\033[47m"}},
-                                           {"\xe2\x95\x94", {"\033[97m", "\033[44m"}}}) {
-        SCOPED_TRACE(c.text);
-        const size_t at = out.find(c.text);
-        ASSERT_NE(at, std::string::npos);
-        const std::string before = out.substr(at >= 24 ? at - 24 : 0, at >= 24 ? 24 : at);
-        for (const std::string& seq : c.sequences) EXPECT_TRUE(has(before, seq)) << before;
+    for (const Shape& c : std::vector<Shape>{{"h", "\033[?25l"}, {"b", "\033[?12;25h"}, {"u", "\033[?12l\033[?25h"}}) {
+        SCOPED_TRACE(c.key);
+        run->settle();
+        const size_t mark = out.size();
+        run->send(c.key);
+        EXPECT_TRUE(run->waitFor([&] { return has(out.substr(mark), c.sequence); })) << out.substr(mark);
     }
     // Mouse reporting asked for: motion and the SGR form.
     EXPECT_TRUE(has(out, "\033[?1003h"));
     EXPECT_TRUE(has(out, "\033[?1006h"));
     run->send("\x11");
     EXPECT_TRUE(run->finish());
+}
+
+TEST_F(TerminalTest, TextColoursAsTheTerminalHasThem) {
+    struct Shown {
+        const char* text;
+        std::vector<std::string> sequences;  // among the 24 bytes before the text
+    };
+    struct Case {
+        const char* term;
+        std::vector<Shown> shown;
+        std::vector<std::string> never;
+    };
+    const std::vector<Case> cases = {
+        // 16 colours: attribute 0x1E bright yellow (ANSI 11) on blue (ANSI 4),
+        // 0x8C blinking light red, 0x70 black on grey, 0x1F bright white on blue.
+        {"xterm-256color",
+         {{" Trial plots ", {"\033[93m", "\033[44m"}},
+          {"frost", {"\033[0;5m", "\033[91m", "\033[40m"}},
+          {"row 25 ends here", {"\033[30m", "\033[47m"}},
+          {"\xe2\x95\x94", {"\033[97m", "\033[44m"}}},
+         {"\033[7m", "\033[0;7m"}},
+        // 8 colours: the bright ones as bold.
+        {"xterm",
+         {{" Trial plots ", {"\033[33m", "\033[44m"}},
+          {"frost", {"\033[0;1;5m", "\033[31m", "\033[40m"}},
+          {"row 25 ends here", {"\033[30m", "\033[47m"}}},
+         {"\033[93m", "\033[91m"}},
+        // No colours: backgrounds other than black in reverse.
+        {"vt100",
+         {{" Trial plots ", {"\033[0;1;7m"}}, {"frost", {"\033[0;1;5m"}}, {"row 25 ends here", {"\033[0;7m"}}},
+         {"\033[44m", "\033[47m", "\033[33m"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        std::filesystem::remove(record());
+        PtyRun::Options o;
+        o.term = c.term;
+        auto run = start({"events"}, o);
+        const std::string& out = run->output();
+        for (const Shown& s : c.shown) {
+            SCOPED_TRACE(s.text);
+            const size_t at = out.find(s.text);
+            ASSERT_NE(at, std::string::npos);
+            const std::string before = out.substr(at >= 24 ? at - 24 : 0, at >= 24 ? 24 : at);
+            for (const std::string& seq : s.sequences) EXPECT_TRUE(has(before, seq)) << before;
+        }
+        for (const std::string& seq : c.never) EXPECT_FALSE(has(out, seq)) << seq.substr(1);
+        run->send("\x11");
+        EXPECT_TRUE(run->finish());
+    }
 }
 
 TEST_F(TerminalTest, OnlyChangedCellsAreSent) {

@@ -1,10 +1,13 @@
 // The program the terminal tests run in a pseudo-terminal.  It shows a
-// small screen (a double-lined box titled in yellow on blue), writes
+// small screen (a double-lined box titled in yellow on blue, a blinking
+// word, a grey last row), writes
 // "ready" to the record file and then:
 //
 //   terminal_test_prog events <record>    records every key and mouse event
 //                                         until Ctrl-Q, showing each key's
-//                                         character in column 11 of row 4
+//                                         character in column 11 of row 4;
+//                                         keys 'h', 'b' and 'u' make the
+//                                         cursor hidden, a block or a line
 //   terminal_test_prog suspend <record>   after a key hands the terminal to
 //                                         a child that shows the terminal's
 //                                         modes and a line, takes it back
@@ -57,6 +60,7 @@ void drawScreen(screen::Screen& s) {
     s.putText(2, 0, " Trial plots ", 0x1E);
     s.putText(2, 2, "Plot 12: maize, 7.5 plants/m", 0x1F);
     s.put(30, 2, 0xFD, 0x1F);  // the superscript 2
+    s.putText(50, 2, "frost", 0x8C);  // blinking light red
     s.putText(0, 24, "row 25 ends here", 0x70);
     s.setCursor(2, 3);
 }
@@ -68,6 +72,9 @@ int events() {
         if (const auto* k = std::get_if<screen::Key>(&e)) {
             if (k->ch == 0x11) return 0;  // Ctrl-Q
             s.put(10, 3, k->ch ? k->ch : '*', 0x1F);
+            if (k->ch == 'h') s.setCursorShape(screen::CursorShape::Hidden);
+            if (k->ch == 'b') s.setCursorShape(screen::CursorShape::Block);
+            if (k->ch == 'u') s.setCursorShape(screen::CursorShape::Underline);
             note(keyLine(*k));
         } else {
             note(mouseLine(std::get<screen::MouseEvent>(e)));
