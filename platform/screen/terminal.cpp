@@ -107,6 +107,16 @@ void restoreOnSignal(int sig) {
     ::raise(sig);
 }
 
+// While a child has the terminal its Ctrl-C and Ctrl-\ reach this program
+// too: they are the child's, this program goes on.  (A handler, unlike
+// ignoring the signal, is not passed on to the child.)
+void childsSignal(int) {}
+
+void handleSignals(void (*interactive)(int)) {
+    for (const int sig : {SIGTERM, SIGHUP}) ::signal(sig, restoreOnSignal);
+    for (const int sig : {SIGINT, SIGQUIT}) ::signal(sig, interactive);
+}
+
 class Terminal : public Backend {
   public:
     Terminal();
@@ -187,7 +197,7 @@ Terminal::Terminal() {
         std::fprintf(stderr, "%s\n", tooSmall(cols, rows).c_str());
         std::exit(1);
     }
-    for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) ::signal(sig, restoreOnSignal);
+    handleSignals(restoreOnSignal);
     raw();
     noecho();
     nonl();
@@ -443,12 +453,14 @@ void Terminal::suspend() {
     def_prog_mode();
     endwin();
     mouseReporting(false);
+    handleSignals(childsSignal);
     std::fflush(stdout);
 }
 
 void Terminal::resume(const View& view) {
     if (active_) return;
     reset_prog_mode();
+    handleSignals(restoreOnSignal);
     active_ = true;
     inCurses = mouse_ ? 2 : 1;
     mouseReporting(true);

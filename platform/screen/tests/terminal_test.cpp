@@ -449,7 +449,12 @@ TEST_F(TerminalTest, SuspendHandsTheTerminalToAChildAndResumeShowsTheScreenAgain
     auto run = start({"suspend"});
     const size_t mark = run->output().size();
     run->send("x");
-    ASSERT_TRUE(run->waitFor([&] { return recorded().size() == 2; })) << run->output().substr(mark);
+    ASSERT_TRUE(run->waitFor([&] { return has(run->output().substr(mark), "plain text from the child"); }))
+        << run->output().substr(mark);
+    // Ctrl-C while the child runs (sleeps) ends the child, not the program.
+    run->pump(300);
+    run->send("\x03");
+    ASSERT_TRUE(run->waitFor([&] { return recorded().size() == 2; }, 2000)) << run->output().substr(mark);
     run->pump(200);
     const std::string after = run->output().substr(mark);
     const size_t child = after.find("plain text from the child");
