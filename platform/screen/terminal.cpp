@@ -138,6 +138,7 @@ class Terminal : public Backend {
     void resume(const View& view) override;
 
   private:
+    void takeBack();
     void setUpKeys();
     void setUpColours();
     void startMouse();
@@ -147,6 +148,7 @@ class Terminal : public Backend {
     void placeCursor();
     void resized();
     void checkSize();
+    bool followSize();
     std::optional<Input> special(int code, bool alt);
     std::optional<Input> character(wchar_t wc, bool alt);
     std::optional<Input> escape();
@@ -155,6 +157,7 @@ class Terminal : public Backend {
     void idleWait();
 
     bool active_ = false;  // the terminal is in the program's mode
+    bool ended_ = false;   // the program has ended, the terminal restored
     bool small_ = false;   // shrunk below 80x25 while running
     Colours colours_ = Colours::None;
     bool mouse_ = false;
@@ -423,14 +426,18 @@ void Terminal::present(const View& view) {
     }
 }
 
-void Terminal::checkSize() {
+bool Terminal::followSize() {
     struct winsize ws {};
-    if (::ioctl(1, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return;
+    if (::ioctl(1, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
     int rows = 0, cols = 0;
     getmaxyx(stdscr, rows, cols);
-    if (ws.ws_row == rows && ws.ws_col == cols) return;
+    if (ws.ws_row == rows && ws.ws_col == cols) return false;
     resizeterm(ws.ws_row, ws.ws_col);
-    resized();
+    return true;
+}
+
+void Terminal::checkSize() {
+    if (followSize()) resized();
 }
 
 void Terminal::resized() {
@@ -443,7 +450,9 @@ void Terminal::resized() {
 }
 
 void Terminal::handOver(Moment moment, const View&) {
-    if (moment != Moment::Exit || !active_) return;
+    if (moment != Moment::Exit || ended_) return;
+    ended_ = true;
+    if (!active_) return;  // handed over: already restored
     active_ = false;
     inCurses = 0;
     endwin();
@@ -462,14 +471,23 @@ void Terminal::suspend() {
     std::fflush(stdout);
 }
 
-void Terminal::resume(const View& view) {
-    if (active_) return;
+void Terminal::takeBack() {
     reset_prog_mode();
     handleSignals(restoreOnSignal);
     active_ = true;
     inCurses = mouse_ ? 2 : 1;
     mouseReporting(true);
-    resized();  // the size may have changed meanwhile
+    followSize();  // the size may have changed meanwhile
+    int rows = 0, cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    small_ = cols < kCols || rows < kRows;
+    cursorVisibility_ = -1;
+    clearok(curscr, TRUE);
+}
+
+void Terminal::resume(const View& view) {
+    if (active_ || ended_) return;
+    takeBack();
     shownValid_ = false;
     present(view);
 }
@@ -630,8 +648,12 @@ std::optional<Input> Terminal::next(bool wait) {
     }
     if (!active_) {
         if (!wait) return std::nullopt;
-        // The terminal is handed over or restored: no key can come.
-        return named("Esc");
+        // The program has ended: no key can come.
+        if (ended_) return named("Esc");
+        // A key asked for while the terminal is handed over: the terminal
+        // comes back first, with the screen as last shown.
+        takeBack();
+        redrawAll();
     }
     for (;;) {
         wtimeout(stdscr, wait ? kSizeCheck : (emptyPolls_ >= kFreePolls ? 1 : 0));
