@@ -7,7 +7,9 @@
 // missing until it is large enough again).  Cells go out as the Unicode
 // glyphs of their PC codes in the 16 text colours; ncurses sends only the
 // cells that changed.  Keys come back as the PC keyboard gives them: the
-// scan code, the character and the shift state.
+// scan code, the character and the shift state.  Handed over to a child
+// (suspend), the terminal is in its normal modes until resume, or until
+// the program waits for a key, which takes it back first.
 // curses.h names its terminal type `struct screen`, the name of this
 // layer's namespace: in this file the type goes by another name.
 #define NCURSES_WIDECHAR 1
