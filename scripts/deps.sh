@@ -3,7 +3,7 @@
 set -euo pipefail
 need=()
 for p in g++ cmake make googletest libgtest-dev libgmock-dev libbenchmark-dev \
-         libplot-dev libpng-dev; do
+         libplot-dev libpng-dev libsdl2-dev libsixel-dev; do
     dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
