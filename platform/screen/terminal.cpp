@@ -71,6 +71,11 @@ void writeOut(std::string_view text) {
     }
 }
 
+// A program waiting for a key looks at the terminal's size this often
+// (milliseconds): a resize signal that comes while the screen is being
+// drawn can pass unnoticed.
+constexpr int kSizeCheck = 250;
+
 enum class Colours { Sixteen, Eight, None };
 
 std::string tooSmall(int cols, int rows) {
@@ -125,6 +130,7 @@ class Terminal : public Backend {
     void redrawAll();
     void placeCursor();
     void resized();
+    void checkSize();
     std::optional<Input> special(int code, bool alt);
     std::optional<Input> character(wchar_t wc, bool alt);
     std::optional<Input> escape();
@@ -281,22 +287,24 @@ void Terminal::setUpKeys() {
 
 void Terminal::setUpColours() {
     if (!has_colors() || start_color() == ERR) return;
-    if (COLORS >= 16 && COLOR_PAIRS >= 1 + 8 * 16) {
+    // Pair bg * n + fg for n foregrounds; pair 0 is the terminal's own
+    // colours, so black on black, which shows nothing but blanks, takes
+    // the pair of grey on black.
+    const auto pairs = [](int n) {
+        for (int bg = 0; bg < 8; ++bg) {
+            for (int fg = 0; fg < n; ++fg) {
+                if (bg == 0 && fg == 0) continue;
+                init_pair(static_cast<short>(bg * n + fg), kAnsi[static_cast<size_t>(fg)],
+                          kAnsi[static_cast<size_t>(bg)]);
+            }
+        }
+    };
+    if (COLORS >= 16 && COLOR_PAIRS >= 8 * 16) {
         colours_ = Colours::Sixteen;
-        for (int bg = 0; bg < 8; ++bg) {
-            for (int fg = 0; fg < 16; ++fg) {
-                init_pair(static_cast<short>(1 + bg * 16 + fg), kAnsi[static_cast<size_t>(fg)],
-                          kAnsi[static_cast<size_t>(bg)]);
-            }
-        }
-    } else if (COLORS >= 8 && COLOR_PAIRS >= 1 + 8 * 8) {
+        pairs(16);
+    } else if (COLORS >= 8 && COLOR_PAIRS >= 8 * 8) {
         colours_ = Colours::Eight;
-        for (int bg = 0; bg < 8; ++bg) {
-            for (int fg = 0; fg < 8; ++fg) {
-                init_pair(static_cast<short>(1 + bg * 8 + fg), kAnsi[static_cast<size_t>(fg)],
-                          kAnsi[static_cast<size_t>(bg)]);
-            }
-        }
+        pairs(8);
     }
 }
 
@@ -323,12 +331,13 @@ void Terminal::mouseReporting(bool on) {
 
 cchar_t Terminal::glyph(Cell c) const {
     const int fg = c.attr & 15, bg = (c.attr >> 4) & 7;
+    const bool unseen = fg == 0 && bg == 0;  // black on black
     attr_t a = (c.attr & 0x80) ? A_BLINK : A_NORMAL;
     short pair = 0;
     switch (colours_) {
-        case Colours::Sixteen: pair = static_cast<short>(1 + bg * 16 + fg); break;
+        case Colours::Sixteen: pair = static_cast<short>(unseen ? 7 : bg * 16 + fg); break;
         case Colours::Eight:
-            pair = static_cast<short>(1 + bg * 8 + (fg & 7));
+            pair = static_cast<short>(unseen ? 7 : bg * 8 + (fg & 7));
             if (fg & 8) a |= A_BOLD;
             break;
         case Colours::None:
@@ -336,7 +345,7 @@ cchar_t Terminal::glyph(Cell c) const {
             if (fg & 8) a |= A_BOLD;
             break;
     }
-    const wchar_t text[2] = {static_cast<wchar_t>(cp437::unicode(c.ch)), L'\0'};
+    const wchar_t text[2] = {unseen ? L' ' : static_cast<wchar_t>(cp437::unicode(c.ch)), L'\0'};
     cchar_t out{};
     setcchar(&out, text, a, pair, nullptr);
     return out;
@@ -397,6 +406,16 @@ void Terminal::present(const View& view) {
         placeCursor();
         wrefresh(stdscr);
     }
+}
+
+void Terminal::checkSize() {
+    struct winsize ws {};
+    if (::ioctl(1, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return;
+    int rows = 0, cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    if (ws.ws_row == rows && ws.ws_col == cols) return;
+    resizeterm(ws.ws_row, ws.ws_col);
+    resized();
 }
 
 void Terminal::resized() {
@@ -598,7 +617,7 @@ std::optional<Input> Terminal::next(bool wait) {
         return named("Esc");
     }
     for (;;) {
-        wtimeout(stdscr, wait ? -1 : (emptyPolls_ >= kFreePolls ? 1 : 0));
+        wtimeout(stdscr, wait ? kSizeCheck : (emptyPolls_ >= kFreePolls ? 1 : 0));
         wint_t wc = 0;
         const int r = wget_wch(stdscr, &wc);
         std::optional<Input> in;
@@ -609,6 +628,8 @@ std::optional<Input> Terminal::next(bool wait) {
         } else if (!wait) {
             ++emptyPolls_;
             return std::nullopt;
+        } else {
+            checkSize();
         }
         if (in) {
             emptyPolls_ = 0;

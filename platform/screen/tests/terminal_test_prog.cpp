@@ -1,12 +1,17 @@
 // The program the terminal tests run in a pseudo-terminal.  It shows a
-// small screen (a double-lined box titled in yellow on blue), writes
+// small screen (a double-lined box titled in yellow on blue, a blinking
+// word, a grey last row), writes
 // "ready" to the record file and then:
 //
 //   terminal_test_prog events <record>    records every key and mouse event
-//                                         until Ctrl-Q
+//                                         until Ctrl-Q, showing each key's
+//                                         character in column 11 of row 4;
+//                                         keys 'h', 'b' and 'u' make the
+//                                         cursor hidden, a block or a line
 //   terminal_test_prog suspend <record>   after a key hands the terminal to
-//                                         a child that writes a line, takes
-//                                         it back ("resumed"), ends on a key
+//                                         a child that shows the terminal's
+//                                         modes and a line, takes it back
+//                                         ("resumed"), ends on a key
 //   terminal_test_prog end <record> <how> ends by return, std::exit or (wait)
 //                                         a signal while waiting for a key
 //   terminal_test_prog poll <record> <ms> tests for a key until one comes or
@@ -54,7 +59,8 @@ void drawScreen(screen::Screen& s) {
     s.put(39, 0, 0xBB, 0x1F);
     s.putText(2, 0, " Trial plots ", 0x1E);
     s.putText(2, 2, "Plot 12: maize, 7.5 plants/m", 0x1F);
-    s.put(29, 2, 0xFD, 0x1F);  // the superscript 2
+    s.put(30, 2, 0xFD, 0x1F);  // the superscript 2
+    s.putText(50, 2, "frost", 0x8C);  // blinking light red
     s.putText(0, 24, "row 25 ends here", 0x70);
     s.setCursor(2, 3);
 }
@@ -65,6 +71,10 @@ int events() {
         const screen::Event e = s.waitEvent();
         if (const auto* k = std::get_if<screen::Key>(&e)) {
             if (k->ch == 0x11) return 0;  // Ctrl-Q
+            s.put(10, 3, k->ch ? k->ch : '*', 0x1F);
+            if (k->ch == 'h') s.setCursorShape(screen::CursorShape::Hidden);
+            if (k->ch == 'b') s.setCursorShape(screen::CursorShape::Block);
+            if (k->ch == 'u') s.setCursorShape(screen::CursorShape::Underline);
             note(keyLine(*k));
         } else {
             note(mouseLine(std::get<screen::MouseEvent>(e)));
@@ -76,7 +86,7 @@ int suspendAndResume() {
     auto& s = screen::console();
     s.readKey();
     s.suspend();
-    dos::run("/bin/echo", {"plain text from the child"});
+    dos::run("/bin/sh", {"-c", "stty -a; echo plain text from the child"});
     s.resume();
     note("resumed");
     s.readKey();
@@ -103,9 +113,9 @@ int pollFor(int ms) {
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     const std::string_view mode = argv[1];
+    auto& s = screen::console();
     record = std::fopen(argv[2], "a");
     if (!record) return 2;
-    auto& s = screen::console();
     drawScreen(s);
     s.present();
     note("ready");
