@@ -113,9 +113,16 @@ std::unique_ptr<Shower> makeShower(Display d, std::unique_ptr<Shower> window) {
     return nullptr;
 }
 
+// The shower while graphics is shown; after restorecrtmode the text screen
+// has the terminal and its keys.
+Shower* shown() {
+    State& s = state();
+    return s.shower && graphicsShown() ? s.shower.get() : nullptr;
+}
+
 void refresh() {
     State& s = state();
-    if (!s.shower || !graphicsShown()) return;
+    if (!shown()) return;
     if (s.shownValid && s.shownChanges == displayListChanges()) return;
     s.shower->show(displayList());
     s.shownChanges = displayListChanges();
@@ -126,9 +133,10 @@ void refresh() {
 // into the key queue and the mouse counts; true when something came.
 bool drain(int timeoutMs) {
     State& s = state();
-    if (!s.shower || !s.shower->hasInput()) return false;
+    Shower* shower = shown();
+    if (!shower || !shower->hasInput()) return false;
     bool any = false;
-    while (auto in = s.shower->poll(any ? 0 : timeoutMs)) {
+    while (auto in = shower->poll(any ? 0 : timeoutMs)) {
         any = true;
         if (const auto* k = std::get_if<screen::Key>(&*in)) {
             s.keys.push_back(*k);
@@ -160,7 +168,7 @@ void writeHeadlessPicture() {
 screen::Key nextKey() {
     State& s = state();
     refresh();
-    if (!s.shower || !s.shower->hasInput()) {
+    if (!shown() || !shown()->hasInput()) {
         if (!s.keys.empty()) {
             const screen::Key k = s.keys.front();
             s.keys.pop_front();

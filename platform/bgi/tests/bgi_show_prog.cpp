@@ -6,6 +6,10 @@
 //   bgi_show_prog terminal   one picture and one key, the back end chosen
 //                            from the environment; writes "<display> <key>"
 //                            to show.txt
+//   bgi_show_prog textmode   a picture, the text screen between two
+//                            pictures (restorecrtmode, setgraphmode) and a
+//                            second picture, a key each; writes
+//                            "<display> <keys>" to show.txt
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -60,6 +64,27 @@ int main(int argc, char** argv) {
         const auto shown = bgi::currentDisplay();
         bgi::closegraph();
         std::ofstream("show.txt") << (shown ? name(*shown) : "none") << ' ' << key << '\n';
+        scr.putText(0, 2, "Back on the text screen", 0x07);
+        scr.present();
+        return 0;
+    }
+    if (std::strcmp(argv[1], "textmode") == 0) {
+        scr.present();
+        open();
+        bgi::setfillstyle(bgi::SOLID_FILL, bgi::LIGHTRED);
+        bgi::bar(10, 10, 100, 100);
+        const int first = bgi::readkey();
+        const auto shown = bgi::currentDisplay();
+        bgi::restorecrtmode();
+        scr.putText(0, 3, "Text mode between pictures", 0x07);
+        const int second = bgi::readkey();
+        bgi::setgraphmode(bgi::getgraphmode());
+        bgi::setfillstyle(bgi::SOLID_FILL, bgi::GREEN);
+        bgi::bar(200, 10, 300, 100);
+        const int third = bgi::readkey();
+        bgi::closegraph();
+        std::ofstream("show.txt") << (shown ? name(*shown) : "none") << ' ' << first << ' ' << second << ' '
+                                  << third << '\n';
         scr.putText(0, 2, "Back on the text screen", 0x07);
         scr.present();
         return 0;

@@ -223,4 +223,28 @@ TEST_F(TerminalProgram, ShowsThePictureTheTerminalCanShowAndRedrawsTheScreenAfte
     }
 }
 
+TEST_F(TerminalProgram, TextModeBetweenPicturesHasTheTerminalAndItsKeys) {
+    PtyProgram p(dir_, {"textmode"});
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.readUntil("\033[c")) << p.output();
+    p.send("\033[?62;22c");
+    const std::string notice = "Picture written to " + (dir_ / "BGI_SHOW_PROG.PNG").string() + "; press a key";
+    ASSERT_TRUE(p.readUntil(notice)) << p.output();
+    size_t at = p.output().size();
+    p.send("x");
+    ASSERT_TRUE(p.readUntil("Text mode between pictures", at)) << p.output().substr(at);
+    EXPECT_NE(p.output().find("Text screen before the picture", at), std::string::npos) << "not redrawn whole";
+    at = p.output().size();
+    p.send("y");
+    ASSERT_TRUE(p.readUntil(notice, at)) << "no second picture: " << p.output().substr(at);
+    const bgitest::Png png = bgitest::readPng(dir_ / "BGI_SHOW_PROG.PNG");
+    EXPECT_EQ(png.at(250, 50), bgi::paletteRgb(bgi::GREEN));
+    EXPECT_EQ(png.at(50, 50), bgi::paletteRgb(bgi::BLACK)) << "setgraphmode starts a new picture";
+    at = p.output().size();
+    p.send("z");
+    ASSERT_TRUE(p.readUntil("Back on the text screen", at)) << p.output().substr(at);
+    EXPECT_EQ(p.finish(), 0);
+    EXPECT_EQ(readText(dir_ / "show.txt"), "file 120 121 122\n");
+}
+
 }  // namespace
