@@ -59,7 +59,10 @@ State& state() {
 }
 
 void restoreAtExit() {
-    if (state().tty) state().tty->restore();
+    if (state().tty && state().terminalTaken) {
+        state().tty->mouse(false);
+        state().tty->restore();
+    }
 }
 
 // The picture takes the terminal from the text screen.
@@ -76,6 +79,7 @@ void takeTerminal() {
         }
     }
     s.tty->raw();
+    s.tty->mouse(true);
     s.terminalTaken = true;
 }
 
@@ -83,6 +87,7 @@ void takeTerminal() {
 void giveTerminal() {
     State& s = state();
     if (!s.terminalTaken) return;
+    s.tty->mouse(false);
     s.tty->restore();
     s.terminalTaken = false;
     screen::console().resume();

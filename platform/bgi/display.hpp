@@ -75,8 +75,10 @@ class Tty {
     // the answer: true when it lists sixel graphics (attribute 4).  Bytes
     // that come before the answer are kept as typed keys.
     bool answersSixel(int timeoutMs);
-    // The next key the terminal sends, waiting at most timeoutMs.
-    std::optional<screen::Key> key(int timeoutMs);
+    // The next key or mouse report the terminal sends, waiting at most
+    // timeoutMs.  mouse() turns xterm's mouse reports (SGR form) on or off.
+    std::optional<screen::Input> input(int timeoutMs);
+    void mouse(bool on);
     void write(const std::string& text) const;
 
   private:
@@ -84,16 +86,18 @@ class Tty {
     int in_, out_;
     bool terminal_ = false;
     bool raw_ = false;
+    bool mouse_ = false;
     struct Saved;
     std::unique_ptr<Saved> saved_;
     std::string bytes_;
 };
 
-// The keys of a terminal's byte sequences: nullopt until `bytes` holds a
-// whole key (and `complete` says no more bytes are coming: a lone Esc is
-// then the Esc key).  `used` is the number of bytes the key took (also for
-// sequences that give no key).
-std::optional<screen::Key> decodeKey(const std::string& bytes, bool complete, size_t* used);
+// The keys and mouse reports of a terminal's byte sequences: nullopt until
+// `bytes` holds a whole one (and `complete` says no more bytes are coming:
+// a lone Esc is then the Esc key).  `used` is the number of bytes taken
+// (also for sequences that give nothing).  A mouse report (SGR form) gives
+// the cell and the button pressed, or no button for a release.
+std::optional<screen::Input> decodeInput(const std::string& bytes, bool complete, size_t* used);
 
 // The picture as a sixel image in the 16 colours of the palette.
 std::string sixelImage(const Picture& picture);

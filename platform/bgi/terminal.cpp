@@ -10,6 +10,7 @@
 
 #include <sixel/sixel.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <utility>
 
 #include "bgi/display.hpp"
+#include "screen/backend.hpp"
 #include "screen/cp437.hpp"
 
 namespace bgi::display {
@@ -138,7 +140,7 @@ std::optional<screen::Key> typed(std::string_view utf8) {
 
 }  // namespace
 
-std::optional<screen::Key> decodeKey(const std::string& bytes, bool complete, size_t* used) {
+std::optional<screen::Input> decodeInput(const std::string& bytes, bool complete, size_t* used) {
     *used = 0;
     if (bytes.empty()) return std::nullopt;
     const unsigned char c = static_cast<unsigned char>(bytes[0]);
@@ -166,7 +168,14 @@ std::optional<screen::Key> decodeKey(const std::string& bytes, bool complete, si
                 } else if (b >= 0x40 && b <= 0x7E) {
                     if (value >= 0) params.push_back(value);
                     *used = i + 1;
-                    if (second == '[' && (b == 'M' || b == 'm') && bytes[2] == '<') return std::nullopt;
+                    if (second == '[' && (b == 'M' || b == 'm') && bytes[2] == '<') {
+                        // ESC [ < button ; column ; row (1-based), M pressed, m released.
+                        if (params.size() != 3 || (params[0] & (32 | 64))) return std::nullopt;
+                        constexpr int pcButton[] = {1, 4, 2, 0};
+                        const int held = b == 'M' ? pcButton[params[0] & 3] : 0;
+                        return screen::MouseInput{std::clamp(params[1] - 1, 0, screen::kCols - 1),
+                                                  std::clamp(params[2] - 1, 0, screen::kRows - 1), held, 0};
+                    }
                     if (second == '[' && b == 'M' && i == 2) {
                         // The old mouse report: three bytes follow.
                         if (bytes.size() < 6) {
@@ -194,8 +203,9 @@ std::optional<screen::Key> decodeKey(const std::string& bytes, bool complete, si
         const unsigned char next = static_cast<unsigned char>(second);
         if (next > 32 && next < 127) {
             *used = 2;
-            if (auto k = keyNamed(std::string("Alt-") + static_cast<char>(next))) return k;
-            return typed(bytes.substr(1, 1));
+            if (auto k = keyNamed(std::string("Alt-") + static_cast<char>(next))) return *k;
+            if (auto k = typed(bytes.substr(1, 1))) return *k;
+            return std::nullopt;
         }
         *used = 1;
         return keyNamed("Esc");
@@ -229,6 +239,7 @@ Tty::Tty(int in, int out) : in_(in), out_(out), saved_(std::make_unique<Saved>()
 }
 
 Tty::~Tty() {
+    mouse(false);
     restore();
 }
 
@@ -299,12 +310,19 @@ bool Tty::answersSixel(int timeoutMs) {
     }
 }
 
-std::optional<screen::Key> Tty::key(int timeoutMs) {
+void Tty::mouse(bool on) {
+    if (!terminal_ || mouse_ == on) return;
+    // Button presses and releases, in the SGR form.
+    write(on ? "\033[?1000h\033[?1006h" : "\033[?1006l\033[?1000l");
+    mouse_ = on;
+}
+
+std::optional<screen::Input> Tty::input(int timeoutMs) {
     const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         size_t used = 0;
         while (!bytes_.empty()) {
-            const std::optional<screen::Key> k = decodeKey(bytes_, false, &used);
+            const std::optional<screen::Input> k = decodeInput(bytes_, false, &used);
             if (used == 0) break;  // a sequence still coming
             bytes_.erase(0, used);
             if (k) return k;
@@ -312,7 +330,7 @@ std::optional<screen::Key> Tty::key(int timeoutMs) {
         if (!bytes_.empty()) {
             // The rest of a sequence comes at once, or never.
             if (!fill(kEscWaitMs)) {
-                const std::optional<screen::Key> k = decodeKey(bytes_, true, &used);
+                const std::optional<screen::Input> k = decodeInput(bytes_, true, &used);
                 bytes_.erase(0, used ? used : bytes_.size());
                 if (k) return k;
             }
@@ -395,8 +413,7 @@ class TerminalShower : public Shower {
     explicit TerminalShower(std::shared_ptr<Tty> tty) : tty_(std::move(tty)) {}
     bool hasInput() const override { return true; }
     std::optional<screen::Input> poll(int timeoutMs) override {
-        if (auto k = tty_->key(timeoutMs)) return *k;
-        return std::nullopt;
+        return tty_->input(timeoutMs);
     }
 
   protected:

@@ -80,14 +80,14 @@ TEST(TerminalKeys, ByteSequencesGiveThePcKeys) {
         {"\x1bx", "Alt-X", 2},
         {"\x03", "Ctrl-C", 1},
         {"\xc3\xa9", "\xe9", 2},  // e acute, the PC's 0x82 typed
-        {"\x1b[<0;10;5M", nullptr, 10},  // a mouse report: no key
         {"\x1b[99~", nullptr, 5},
         {"a\x1b[A", "a", 1},  // one key at a time
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
         size_t used = 0;
-        const auto k = bgi::display::decodeKey(c.bytes, true, &used);
+        const auto in = bgi::display::decodeInput(c.bytes, true, &used);
+        const screen::Key* k = in ? std::get_if<screen::Key>(&*in) : nullptr;
         EXPECT_EQ(used, c.used);
         if (!c.key) {
             EXPECT_FALSE(k);
@@ -111,15 +111,44 @@ TEST(TerminalKeys, WaitsForTheRestOfASequence) {
     for (const char* bytes : partial) {
         SCOPED_TRACE(testing::PrintToString(std::string(bytes)));
         size_t used = 99;
-        EXPECT_FALSE(bgi::display::decodeKey(bytes, false, &used));
+        EXPECT_FALSE(bgi::display::decodeInput(bytes, false, &used));
         EXPECT_EQ(used, 0u);
     }
     // Nothing more came: a lone Esc is the Esc key.
     size_t used = 0;
-    const auto esc = bgi::display::decodeKey("\x1b", true, &used);
-    ASSERT_TRUE(esc);
-    EXPECT_EQ(esc->ch, 27);
+    const auto esc = bgi::display::decodeInput("\x1b", true, &used);
+    ASSERT_TRUE(esc && std::holds_alternative<screen::Key>(*esc));
+    EXPECT_EQ(std::get<screen::Key>(*esc).ch, 27);
     EXPECT_EQ(used, 1u);
+}
+
+struct MouseCase {
+    const char* bytes;
+    std::optional<screen::MouseInput> mouse;
+    size_t used;
+};
+
+TEST(TerminalKeys, MouseReportsGiveTheCellAndTheButton) {
+    const MouseCase cases[] = {
+        {"\x1b[<0;10;5M", screen::MouseInput{9, 4, 1, 0}, 10},   // left pressed
+        {"\x1b[<0;10;5m", screen::MouseInput{9, 4, 0, 0}, 10},   // and released
+        {"\x1b[<2;1;1M", screen::MouseInput{0, 0, 2, 0}, 9},      // right
+        {"\x1b[<1;200;90M", screen::MouseInput{79, 24, 4, 0}, 12},  // middle, beyond the screen
+        {"\x1b[<32;10;5M", std::nullopt, 11},                     // motion
+        {"\x1b[<64;10;5M", std::nullopt, 11},                     // the wheel
+    };
+    for (const MouseCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+        size_t used = 0;
+        const auto in = bgi::display::decodeInput(c.bytes, true, &used);
+        EXPECT_EQ(used, c.used);
+        if (!c.mouse) {
+            EXPECT_FALSE(in);
+            continue;
+        }
+        ASSERT_TRUE(in && std::holds_alternative<screen::MouseInput>(*in));
+        EXPECT_EQ(std::get<screen::MouseInput>(*in), *c.mouse);
+    }
 }
 
 class Sixel : public bgitest::DrawingTest {};
