@@ -97,7 +97,8 @@ using Clock = std::chrono::steady_clock;
 // The program on a pseudo-terminal of 100x30, killed if it outlives the test.
 class PtyProgram {
   public:
-    PtyProgram(const fs::path& dir, const std::vector<std::string>& args) {
+    PtyProgram(const fs::path& dir, const std::vector<std::string>& args,
+               const std::vector<std::pair<const char*, const char*>>& env = {}) {
         struct winsize ws {};
         ws.ws_col = 100;
         ws.ws_row = 30;
@@ -109,6 +110,7 @@ class PtyProgram {
                 ::unsetenv(v);
             }
             ::setenv("TERM", "xterm", 1);
+            for (const auto& [name, value] : env) ::setenv(name, value, 1);
             std::vector<char*> argv{const_cast<char*>(prog.c_str())};
             for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
@@ -179,6 +181,7 @@ struct TerminalCase {
     const char* name;
     const char* answer;  // to the device attributes question; nullptr: silence
     const char* display;
+    std::vector<std::pair<const char*, const char*>> env = {};
 };
 
 class TerminalProgram : public vortatest::ScratchDirTest {};
@@ -188,12 +191,15 @@ TEST_F(TerminalProgram, ShowsThePictureTheTerminalCanShowAndRedrawsTheScreenAfte
         {"a terminal that does not answer", nullptr, "file"},
         {"a terminal without sixel graphics", "\033[?62;22c", "file"},
         {"a terminal with sixel graphics", "\033[?62;4;22c", "sixel"},
+        // No X server answers on display 99: the window cannot open.
+        {"a desktop whose window fails, in a plain terminal", "\033[?62;22c", "file",
+         {{"DISPLAY", ":99"}, {"SDL_VIDEODRIVER", "x11"}}},
     };
     for (const TerminalCase& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(dir_ / "BGI_SHOW_PROG.PNG");
         fs::remove(dir_ / "show.txt");
-        PtyProgram p(dir_, {"terminal"});
+        PtyProgram p(dir_, {"terminal"}, c.env);
         ASSERT_TRUE(p.started());
         ASSERT_TRUE(p.readUntil("Text screen before the picture")) << p.output();
         ASSERT_TRUE(p.readUntil("\033[c")) << "no device attributes question";
