@@ -47,7 +47,7 @@ struct State {
     unsigned long shownChanges = 0;
     bool shownValid = false;
     std::deque<screen::Key> keys;  // keys of the shower's device, not yet read
-    int windowButtons = 0;
+    int deviceButtons = 0;
     int releases = 0;
     std::optional<int> pendingScan;
     int emptyPolls = 0;
@@ -147,8 +147,8 @@ bool drain(int timeoutMs) {
             s.keys.push_back(*k);
         } else {
             const auto& m = std::get<screen::MouseInput>(*in);
-            if (s.windowButtons & ~m.buttons) ++s.releases;
-            s.windowButtons = m.buttons;
+            if (s.deviceButtons & ~m.buttons) ++s.releases;
+            s.deviceButtons = m.buttons;
         }
     }
     return any;
@@ -232,7 +232,7 @@ void open() {
     s.shower = makeShower(d, std::move(window));
     s.shownValid = false;
     s.keys.clear();
-    s.windowButtons = 0;
+    s.deviceButtons = 0;
     s.releases = 0;
     s.pendingScan.reset();
 }
