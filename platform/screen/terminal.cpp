@@ -55,9 +55,10 @@ constexpr int kEscDelay = 50;
 // the keyboard does not keep a processor busy.
 constexpr int kFreePolls = 50;
 
-// Key codes this back end gives the two forms of mouse report (above any
-// that ncurses hands out).
-constexpr int kSgrMouse = 0x7F00, kByteMouse = 0x7F01;
+// Key codes of this back end's own, above any that ncurses hands out: the
+// two forms of mouse report, and from kOwnKeys on modified cursor keys
+// that ncurses does not read by itself.
+constexpr int kSgrMouse = 0x7F00, kByteMouse = 0x7F01, kOwnKeys = 0x7E00;
 
 // xterm's mouse modes: all motion, the SGR form of the reports.
 constexpr std::string_view kMouseOn = "\033[?1000h\033[?1003h\033[?1006h";
@@ -105,6 +106,21 @@ void restoreOnSignal(int sig) {
     }
     ::signal(sig, SIG_DFL);
     ::raise(sig);
+}
+
+bool hungUp() {
+    struct pollfd p {0, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// While a child has the terminal its Ctrl-C and Ctrl-\ reach this program
+// too: they are the child's, this program goes on.  (A handler, unlike
+// ignoring the signal, is not passed on to the child.)
+void childsSignal(int) {}
+
+void handleSignals(void (*interactive)(int)) {
+    for (const int sig : {SIGTERM, SIGHUP}) ::signal(sig, restoreOnSignal);
+    for (const int sig : {SIGINT, SIGQUIT}) ::signal(sig, interactive);
 }
 
 class Terminal : public Backend {
@@ -187,7 +203,7 @@ Terminal::Terminal() {
         std::fprintf(stderr, "%s\n", tooSmall(cols, rows).c_str());
         std::exit(1);
     }
-    for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) ::signal(sig, restoreOnSignal);
+    handleSignals(restoreOnSignal);
     raw();
     noecho();
     nonl();
@@ -259,6 +275,7 @@ void Terminal::setUpKeys() {
     // Ctrl-Left, kUP3 Alt-Up; 2 is Shift, 3 Alt, 4 Shift-Alt, 5 Ctrl,
     // 6 Ctrl-Shift, 7 Ctrl-Alt.
     use_extended_names(TRUE);
+    int ownCode = kOwnKeys;
     const std::array<std::pair<const char*, std::string_view>, 10> bases = {{
         {"UP", "Up"}, {"DN", "Down"}, {"LFT", "Left"}, {"RIT", "Right"}, {"HOM", "Home"},
         {"END", "End"}, {"PRV", "PgUp"}, {"NXT", "PgDn"}, {"IC", "Ins"}, {"DC", "Del"},
@@ -272,10 +289,8 @@ void Terminal::setUpKeys() {
             if (seq == nullptr || seq == reinterpret_cast<char*>(-1)) continue;
             int code = key_defined(seq);
             if (code == 0) {
-                // Not a key ncurses knows yet: give it a code of its own.
-                static int nextCode = KEY_MAX + 1;
-                while (keyname(nextCode) != nullptr && key_defined(keyname(nextCode)) > 0) ++nextCode;
-                code = nextCode++;
+                // Not a key ncurses reads yet: a code of this back end's own.
+                code = ownCode++;
                 define_key(seq, code);
             }
             if (code > 0 && !keys_.contains(code)) {
@@ -443,12 +458,14 @@ void Terminal::suspend() {
     def_prog_mode();
     endwin();
     mouseReporting(false);
+    handleSignals(childsSignal);
     std::fflush(stdout);
 }
 
 void Terminal::resume(const View& view) {
     if (active_) return;
     reset_prog_mode();
+    handleSignals(restoreOnSignal);
     active_ = true;
     inCurses = mouse_ ? 2 : 1;
     mouseReporting(true);
@@ -625,6 +642,10 @@ std::optional<Input> Terminal::next(bool wait) {
             in = special(static_cast<int>(wc), false);
         } else if (r == OK) {
             in = wc == 27 ? escape() : character(static_cast<wchar_t>(wc), false);
+        } else if (hungUp()) {
+            // The terminal is gone (a hang-up without its signal): the end
+            // a hang-up brings.
+            ::raise(SIGHUP);
         } else if (!wait) {
             ++emptyPolls_;
             return std::nullopt;

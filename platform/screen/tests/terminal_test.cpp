@@ -139,6 +139,12 @@ class PtyRun {
         return t;
     }
 
+    // The terminal goes away.
+    void hangUp() {
+        ::close(master_);
+        master_ = -1;
+    }
+
     void resize(int cols, int rows) {
         struct winsize ws {};
         ws.ws_col = static_cast<unsigned short>(cols);
@@ -153,6 +159,10 @@ class PtyRun {
         return !exited_;
     }
     void readSome(int ms) {
+        if (master_ < 0) {
+            ::usleep(static_cast<useconds_t>(ms) * 1000);
+            return;
+        }
         struct pollfd p {master_, POLLIN, 0};
         if (::poll(&p, 1, ms) <= 0) return;
         char buf[4096];
@@ -449,7 +459,12 @@ TEST_F(TerminalTest, SuspendHandsTheTerminalToAChildAndResumeShowsTheScreenAgain
     auto run = start({"suspend"});
     const size_t mark = run->output().size();
     run->send("x");
-    ASSERT_TRUE(run->waitFor([&] { return recorded().size() == 2; })) << run->output().substr(mark);
+    ASSERT_TRUE(run->waitFor([&] { return has(run->output().substr(mark), "plain text from the child"); }))
+        << run->output().substr(mark);
+    // Ctrl-C while the child runs (sleeps) ends the child, not the program.
+    run->pump(300);
+    run->send("\x03");
+    ASSERT_TRUE(run->waitFor([&] { return recorded().size() == 2; }, 2000)) << run->output().substr(mark);
     run->pump(200);
     const std::string after = run->output().substr(mark);
     const size_t child = after.find("plain text from the child");
@@ -503,6 +518,19 @@ TEST_F(TerminalTest, EveryEndRestoresTheTerminal) {
         EXPECT_EQ(restored.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG));
         EXPECT_TRUE(has(run->output(), "\033[?1049l")) << "the normal screen not back";
         EXPECT_TRUE(has(run->output(), "\033[?1000l")) << "mouse reporting left on";
+    }
+}
+
+TEST_F(TerminalTest, AHungUpTerminalEndsTheProgram) {
+    for (const char* mode : {"events", "poll"}) {
+        SCOPED_TRACE(mode);
+        std::filesystem::remove(record());
+        auto run = start(std::string(mode) == "poll" ? std::vector<std::string>{"poll", "60000"}
+                                                     : std::vector<std::string>{"events"});
+        run->hangUp();
+        const auto status = run->finish(3000);
+        ASSERT_TRUE(status) << "the program went on without its terminal";
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP);
     }
 }
 

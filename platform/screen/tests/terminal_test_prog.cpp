@@ -10,8 +10,9 @@
 //                                         cursor hidden, a block or a line
 //   terminal_test_prog suspend <record>   after a key hands the terminal to
 //                                         a child that shows the terminal's
-//                                         modes and a line, takes it back
-//                                         ("resumed"), ends on a key
+//                                         modes and a line and sleeps 3 s,
+//                                         takes it back ("resumed"), ends on
+//                                         a key
 //   terminal_test_prog end <record> <how> ends by return, std::exit or (wait)
 //                                         a signal while waiting for a key
 //   terminal_test_prog poll <record> <ms> tests for a key until one comes or
@@ -86,7 +87,7 @@ int suspendAndResume() {
     auto& s = screen::console();
     s.readKey();
     s.suspend();
-    dos::run("/bin/sh", {"-c", "stty -a; echo plain text from the child"});
+    dos::run("/bin/sh", {"-c", "stty -a; echo plain text from the child; exec sleep 3"});
     s.resume();
     note("resumed");
     s.readKey();
