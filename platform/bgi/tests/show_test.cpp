@@ -19,51 +19,28 @@
 #include "bgi/bgi.hpp"
 #include "dos/dos.hpp"
 #include "picture.hpp"
+#include "vorta/scripted.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using vortatest::lines;
 using vortatest::readText;
-using vortatest::writeText;
 
 const fs::path prog = BGI_SHOW_PROG;
 
-class HeadlessProgram : public vortatest::ScratchDirTest {
-  protected:
-    void SetUp() override {
-        ScratchDirTest::SetUp();
-        ::unsetenv("VORTA_KEYS_FD");
-        ::unsetenv("VORTA_SCREEN_ATTRS");
-        ::setenv("VORTA_KEYS", (dir_ / "keys.txt").c_str(), 1);
-        ::setenv("VORTA_SCREEN", (dir_ / "screen.txt").c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("VORTA_KEYS");
-        ::unsetenv("VORTA_SCREEN");
-        ScratchDirTest::TearDown();
-    }
-};
+class HeadlessProgram : public vortatest::ScriptedProgramTest {};
 
 TEST_F(HeadlessProgram, LeavesAPictureAndAListBesideEachFrameOfAGraphicsWait) {
-    writeText(dir_ / "keys.txt", "Enter\na\nb\n");
-    const int errFd = ::open((dir_ / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int savedErr = ::dup(2);
-    ::dup2(errFd, 2);
-    const int code = dos::run(prog, {"headless"});
-    ::dup2(savedErr, 2);
-    ::close(errFd);
-    ::close(savedErr);
-    ASSERT_EQ(code, 0) << readText(dir_ / "err.txt");
+    const Result r = run(prog, {"headless"}, "Enter\na\nb\n");
+    ASSERT_EQ(r.code, 0) << r.err;
 
     // Frame 1 is the text screen's key, 2 and 3 the picture's, 4 the exit.
     std::vector<std::string> headers;
-    for (const std::string& l : lines(readText(dir_ / "screen.txt"))) {
-        if (l.rfind("--- ", 0) == 0) headers.push_back(l.substr(0, l.find(" cursor")));
-    }
+    for (const Frame& f : frames()) headers.push_back(f.header.substr(0, f.header.find(" cursor")));
     ASSERT_EQ(headers, (std::vector<std::string>{"--- bgi_show_prog 1 key", "--- bgi_show_prog 2 key",
                                                  "--- bgi_show_prog 3 key", "--- bgi_show_prog 4 exit"}));
-    EXPECT_NE(readText(dir_ / "screen.txt").find("keys 97 98"), std::string::npos);
+    EXPECT_EQ(frames().back().rows[1].rfind("keys 97 98", 0), 0u);
 
     for (const int n : {1, 4}) {
         EXPECT_FALSE(fs::exists(dir_ / ("screen.txt-" + std::to_string(n) + ".png"))) << n;
