@@ -43,6 +43,7 @@ struct State {
     std::optional<Display> forced;
     std::unique_ptr<Shower> shower;
     std::shared_ptr<Tty> tty;  // while the picture has the terminal
+    std::optional<bool> sixel;  // the terminal's answer, asked once a run
     bool terminalTaken = false;
     unsigned long shownChanges = 0;
     bool shownValid = false;
@@ -219,7 +220,8 @@ void open() {
     };
     const auto terminalSixel = [&] {
         takeTerminal();
-        return s.tty->answersSixel(kAnswerMs);
+        if (!s.sixel) s.sixel = s.tty->answersSixel(kAnswerMs);
+        return *s.sixel;
     };
     Display d;
     if (s.forced) {

@@ -8,7 +8,8 @@
 //                            to show.txt
 //   bgi_show_prog textmode   a picture, the text screen between two
 //                            pictures (restorecrtmode, setgraphmode) and a
-//                            second picture, a key each; writes
+//                            second picture, then graphics closed and
+//                            opened again for a third, a key each; writes
 //                            "<display> <keys>" to show.txt
 #include <cstdio>
 #include <cstring>
@@ -83,8 +84,12 @@ int main(int argc, char** argv) {
         bgi::bar(200, 10, 300, 100);
         const int third = bgi::readkey();
         bgi::closegraph();
+        open();  // graphics opened again, for the next graph
+        bgi::bar(400, 10, 500, 100);
+        const int fourth = bgi::readkey();
+        bgi::closegraph();
         std::ofstream("show.txt") << (shown ? name(*shown) : "none") << ' ' << first << ' ' << second << ' '
-                                  << third << '\n';
+                                  << third << ' ' << fourth << '\n';
         scr.putText(0, 2, "Back on the text screen", 0x07);
         scr.present();
         return 0;

@@ -225,9 +225,14 @@ TEST_F(TerminalProgram, TextModeBetweenPicturesHasTheTerminalAndItsKeys) {
     EXPECT_EQ(png.at(50, 50), bgi::paletteRgb(bgi::BLACK)) << "setgraphmode starts a new picture";
     at = p.output().size();
     p.send("z");
+    // Graphics closed and opened again: the terminal is not asked again.
+    ASSERT_TRUE(p.readUntil(notice, at)) << "no third picture: " << p.output().substr(at);
+    EXPECT_EQ(p.output().find("\033[c", p.output().find("\033[c") + 1), std::string::npos);
+    at = p.output().size();
+    p.send("w");
     ASSERT_TRUE(p.readUntil("Back on the text screen", at)) << p.output().substr(at);
     EXPECT_EQ(p.finish(), 0);
-    EXPECT_EQ(readText(dir_ / "show.txt"), "file 120 121 122\n");
+    EXPECT_EQ(readText(dir_ / "show.txt"), "file 120 121 122 119\n");
 }
 
 }  // namespace
