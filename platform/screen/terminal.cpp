@@ -7,7 +7,9 @@
 // missing until it is large enough again).  Cells go out as the Unicode
 // glyphs of their PC codes in the 16 text colours; ncurses sends only the
 // cells that changed.  Keys come back as the PC keyboard gives them: the
-// scan code, the character and the shift state.
+// scan code, the character and the shift state.  Handed over to a child
+// (suspend), the terminal is in its normal modes until resume, or until
+// the program waits for a key, which takes it back first.
 // curses.h names its terminal type `struct screen`, the name of this
 // layer's namespace: in this file the type goes by another name.
 #define NCURSES_WIDECHAR 1
@@ -138,6 +140,7 @@ class Terminal : public Backend {
     void resume(const View& view) override;
 
   private:
+    void takeBack();
     void setUpKeys();
     void setUpColours();
     void startMouse();
@@ -147,6 +150,7 @@ class Terminal : public Backend {
     void placeCursor();
     void resized();
     void checkSize();
+    bool followSize();
     std::optional<Input> special(int code, bool alt);
     std::optional<Input> character(wchar_t wc, bool alt);
     std::optional<Input> escape();
@@ -155,6 +159,7 @@ class Terminal : public Backend {
     void idleWait();
 
     bool active_ = false;  // the terminal is in the program's mode
+    bool ended_ = false;   // the program has ended, the terminal restored
     bool small_ = false;   // shrunk below 80x25 while running
     Colours colours_ = Colours::None;
     bool mouse_ = false;
@@ -423,14 +428,18 @@ void Terminal::present(const View& view) {
     }
 }
 
-void Terminal::checkSize() {
+bool Terminal::followSize() {
     struct winsize ws {};
-    if (::ioctl(1, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return;
+    if (::ioctl(1, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
     int rows = 0, cols = 0;
     getmaxyx(stdscr, rows, cols);
-    if (ws.ws_row == rows && ws.ws_col == cols) return;
+    if (ws.ws_row == rows && ws.ws_col == cols) return false;
     resizeterm(ws.ws_row, ws.ws_col);
-    resized();
+    return true;
+}
+
+void Terminal::checkSize() {
+    if (followSize()) resized();
 }
 
 void Terminal::resized() {
@@ -443,7 +452,9 @@ void Terminal::resized() {
 }
 
 void Terminal::handOver(Moment moment, const View&) {
-    if (moment != Moment::Exit || !active_) return;
+    if (moment != Moment::Exit || ended_) return;
+    ended_ = true;
+    if (!active_) return;  // handed over: already restored
     active_ = false;
     inCurses = 0;
     endwin();
@@ -462,14 +473,23 @@ void Terminal::suspend() {
     std::fflush(stdout);
 }
 
-void Terminal::resume(const View& view) {
-    if (active_) return;
+void Terminal::takeBack() {
     reset_prog_mode();
     handleSignals(restoreOnSignal);
     active_ = true;
     inCurses = mouse_ ? 2 : 1;
     mouseReporting(true);
-    resized();  // the size may have changed meanwhile
+    followSize();  // the size may have changed meanwhile
+    int rows = 0, cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    small_ = cols < kCols || rows < kRows;
+    cursorVisibility_ = -1;
+    clearok(curscr, TRUE);
+}
+
+void Terminal::resume(const View& view) {
+    if (active_ || ended_) return;
+    takeBack();
     shownValid_ = false;
     present(view);
 }
@@ -630,8 +650,12 @@ std::optional<Input> Terminal::next(bool wait) {
     }
     if (!active_) {
         if (!wait) return std::nullopt;
-        // The terminal is handed over or restored: no key can come.
-        return named("Esc");
+        // The program has ended: no key can come.
+        if (ended_) return named("Esc");
+        // A key asked for while the terminal is handed over: the terminal
+        // comes back first, with the screen as last shown.
+        takeBack();
+        redrawAll();
     }
     for (;;) {
         wtimeout(stdscr, wait ? kSizeCheck : (emptyPolls_ >= kFreePolls ? 1 : 0));

@@ -456,37 +456,51 @@ TEST_F(TerminalTest, WithoutATerminalTheProgramSaysSoAndEndsWithCode1) {
 }
 
 TEST_F(TerminalTest, SuspendHandsTheTerminalToAChildAndResumeShowsTheScreenAgain) {
-    auto run = start({"suspend"});
-    const size_t mark = run->output().size();
-    run->send("x");
-    ASSERT_TRUE(run->waitFor([&] { return has(run->output().substr(mark), "plain text from the child"); }))
-        << run->output().substr(mark);
-    // Ctrl-C while the child runs (sleeps) ends the child, not the program.
-    run->pump(300);
-    run->send("\x03");
-    ASSERT_TRUE(run->waitFor([&] { return recorded().size() == 2; }, 2000)) << run->output().substr(mark);
-    run->pump(200);
-    const std::string after = run->output().substr(mark);
-    const size_t child = after.find("plain text from the child");
-    ASSERT_NE(child, std::string::npos) << after;
-    const std::string before = after.substr(0, child), resumed = after.substr(child);
-    // Back to the normal screen and modes before the child (the child's
-    // stty shows line editing and echo on), the program's screen whole
-    // again after it.
-    EXPECT_TRUE(has(before, "icanon"));
-    EXPECT_FALSE(has(before, "-icanon"));
-    EXPECT_FALSE(has(before, "-echo "));
-    EXPECT_TRUE(has(before, "\033[?1049l"));
-    EXPECT_TRUE(has(before, "\033[?1000l"));
-    EXPECT_TRUE(has(resumed, "\033[?1049h"));
-    EXPECT_TRUE(has(resumed, "\033[?1000h"));
-    for (const char* text : {" Trial plots ", "Plot 12: maize", "row 25 ends here", "\xe2\x95\x94"}) {
-        EXPECT_TRUE(has(resumed, text)) << text;
+    // The program takes the terminal back itself, or leaves that to its
+    // next wait for a key.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"suspend"}, std::vector<std::string>{"suspend", "noresume"}}) {
+        SCOPED_TRACE(args.size() == 1 ? "resume" : "the next key wait");
+        std::filesystem::remove(record());
+        auto run = start(args);
+        const size_t mark = run->output().size();
+        const auto sinceMark = [&] { return run->output().substr(mark); };
+        run->send("x");
+        ASSERT_TRUE(run->waitFor([&] { return has(sinceMark(), "plain text from the child"); })) << sinceMark();
+        // Ctrl-C while the child runs (sleeps) ends the child, not the program.
+        run->pump(300);
+        run->send("\x03");
+        ASSERT_TRUE(run->waitFor([&] { return recorded().size() == 2; }, 2000)) << sinceMark();
+        const auto afterChild = [&] {
+            const std::string all = sinceMark();
+            return all.substr(all.find("plain text from the child"));
+        };
+        EXPECT_TRUE(run->waitFor([&] { return has(afterChild(), "row 25 ends here"); }));
+        run->settle();
+        const std::string after = sinceMark();
+        const size_t child = after.find("plain text from the child");
+        const std::string before = after.substr(0, child), resumed = after.substr(child);
+        // Back to the normal screen and modes before the child (the child's
+        // stty shows line editing and echo on), the program's screen whole
+        // again after it.
+        EXPECT_TRUE(has(before, "icanon"));
+        EXPECT_FALSE(has(before, "-icanon"));
+        EXPECT_FALSE(has(before, "-echo "));
+        EXPECT_TRUE(has(before, "\033[?1049l"));
+        EXPECT_TRUE(has(before, "\033[?1000l"));
+        EXPECT_TRUE(has(resumed, "\033[?1049h"));
+        EXPECT_TRUE(has(resumed, "\033[?1000h"));
+        for (const char* text : {" Trial plots ", "Plot 12: maize", "row 25 ends here", "\xe2\x95\x94"}) {
+            EXPECT_TRUE(has(resumed, text)) << text;
+        }
+        // Keys are read in raw mode again.
+        const termios modes = run->modes();
+        EXPECT_EQ(modes.c_lflag & (ICANON | ECHO | ISIG), 0u);
+        run->send("y");
+        const auto status = run->finish();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
     }
-    run->send("y");
-    const auto status = run->finish();
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }
 
 TEST_F(TerminalTest, EveryEndRestoresTheTerminal) {

@@ -12,7 +12,8 @@
 //                                         a child that shows the terminal's
 //                                         modes and a line and sleeps 3 s,
 //                                         takes it back ("resumed"), ends on
-//                                         a key
+//                                         a key; with a third argument it
+//                                         leaves the taking back to that key
 //   terminal_test_prog end <record> <how> ends by return, std::exit or (wait)
 //                                         a signal while waiting for a key
 //   terminal_test_prog poll <record> <ms> tests for a key until one comes or
@@ -83,12 +84,12 @@ int events() {
     }
 }
 
-int suspendAndResume() {
+int suspendAndResume(bool resume) {
     auto& s = screen::console();
     s.readKey();
     s.suspend();
     dos::run("/bin/sh", {"-c", "stty -a; echo plain text from the child; exec sleep 3"});
-    s.resume();
+    if (resume) s.resume();
     note("resumed");
     s.readKey();
     return 0;
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
     s.present();
     note("ready");
     if (mode == "events") return events();
-    if (mode == "suspend") return suspendAndResume();
+    if (mode == "suspend") return suspendAndResume(argc < 4);
     if (mode == "poll" && argc == 4) return pollFor(std::atoi(argv[3]));
     if (mode == "end" && argc == 4) {
         const std::string_view how = argv[3];
