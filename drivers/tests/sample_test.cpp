@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <map>
+#include <set>
+#include <tuple>
 
 #include "dos/dos.hpp"
 #include "drivers/drivers.hpp"
@@ -215,6 +217,117 @@ TEST_F(SampleRunTest, InteractiveSessionFromOneInputGivesEachProgramItsLines) {
         if (isDataLine(l)) runs.push_back(l.substr(0, 6));
     }
     EXPECT_EQ(runs, (std::vector<std::string>{"  1  1", "  2  2"}));
+}
+
+
+// Every file that a batch over sample treatments leaves in the data
+// directory, byte for byte as the fixtures in fixtures/outputs/<case>/ hold
+// them: treatments 1 (irrigated), 3 (early cultivar, narrow rows, mulch)
+// and 4 (automatic planting and harvest) of the first experiment, once with
+// the daily canopy photosynthesis the sample asks for and once with the
+// hourly canopy and leaf energy balance (PHOTO "L", EVAPO "Z"); and
+// treatment 1 with every daily output file on in its long form.  The
+// fixtures are this suite's own output, a guard against any change of a
+// written byte by work that must not change results.  They are regenerated
+// from a build, after a change that is meant to alter the outputs, by
+// scripts/refresh-output-fixtures.sh (the test run with
+// VORTA_WRITE_FIXTURES=1 writes them instead of comparing).
+struct OutputCase {
+    const char* name;
+    // Fields of the simulation controls to set: section code ("ME" for the
+    // METHODS lines, "OU" for OUTPUTS), field code, letter.
+    std::vector<std::tuple<std::string, std::string, char>> controls;
+    const char* batch;  // BATCH.RUN
+};
+
+// Sets fields of the simulation control lines of an experiment details
+// file; a field is found by its code in the "@N" header above the line
+// (the line's section code is the header's section name's first two
+// letters), its value right-aligned under the code.
+std::string withControls(const std::string& fileX,
+                         const std::vector<std::tuple<std::string, std::string, char>>& controls) {
+    std::string out;
+    std::string header;
+    for (std::string l : lines(fileX)) {
+        if (l.rfind("@N ", 0) == 0) {
+            header = l;
+        } else if (header.size() > 4 && l.size() > 4 && l.compare(3, 2, header, 3, 2) == 0) {
+            for (const auto& [section, code, letter] : controls) {
+                if (l.compare(3, 2, section) != 0) continue;
+                const size_t at = header.find(" " + code);
+                if (at == std::string::npos) continue;
+                const size_t col = at + code.size();
+                if (l.size() <= col) l.resize(col + 1, ' ');
+                l[col] = letter;
+            }
+            header.clear();
+        }
+        out += l + "\n";
+    }
+    return out;
+}
+
+// The first line where two texts differ, for the failure message.
+std::string firstDifference(const std::string& got, const std::string& want) {
+    const std::vector<std::string> g = lines(got), w = lines(want);
+    for (size_t k = 0; k < std::max(g.size(), w.size()); ++k) {
+        const std::string a = k < g.size() ? g[k] : "<none>";
+        const std::string b = k < w.size() ? w[k] : "<none>";
+        if (a != b) return "line " + std::to_string(k + 1) + ":\n  got  [" + a + "]\n  want [" + b + "]";
+    }
+    return "line ends or final line end differ";
+}
+
+TEST_F(SampleRunTest, EveryOutputFileIsByteForByteTheFixture) {
+    std::vector<std::tuple<std::string, std::string, char>> everyOutput;
+    for (const char* code : {"GROUT", "CAOUT", "WAOUT", "NIOUT", "MIOUT", "DIOUT", "LONG", "CHOUT",
+                             "OPOUT"}) {
+        everyOutput.emplace_back("OU", code, 'Y');
+    }
+    const std::vector<OutputCase> cases{
+        {"daily", {}, " 1 1\n 1 3\n 1 4\n"},
+        {"hourly", {{"ME", "PHOTO", 'L'}, {"ME", "EVAPO", 'Z'}}, " 1 1\n 1 3\n 1 4\n"},
+        {"every-output", everyOutput, " 1 1\n"},
+    };
+    const bool writing = std::getenv("VORTA_WRITE_FIXTURES") != nullptr;
+    const fs::path fixtures = vortatest::sourceRoot() / "drivers" / "tests" / "fixtures" / "outputs";
+    for (const OutputCase& option : cases) {
+        SCOPED_TRACE(option.name);
+        fs::current_path(dir_);
+        fs::remove_all(dir_ / "VORTA35");
+        ASSERT_NO_FATAL_FAILURE(install());
+        const std::string fileX = code_ + "." + crop_ + "X";
+        vortatest::writeText(fileX, withControls(readText(fileX), option.controls));
+        vortatest::writeText("BATCH.RUN", option.batch);
+        std::set<std::string> inputs;
+        for (const auto& e : fs::directory_iterator(".")) inputs.insert(e.path().filename());
+        ASSERT_EQ(drive("runbatch", {record_[4], record_[5], record_[6], "N"}, ""), 0)
+            << readText(dir_ / "screen.log");
+
+        std::map<std::string, std::string> written;
+        for (const auto& e : fs::directory_iterator(".")) {
+            const std::string name = e.path().filename();
+            if (!inputs.count(name)) written[name] = readText(e.path());
+        }
+        const fs::path want = fixtures / option.name;
+        if (writing) {
+            fs::remove_all(want);
+            fs::create_directories(want);
+            for (const auto& [name, text] : written) vortatest::writeText(want / name, text);
+            continue;
+        }
+        std::set<std::string> expected;
+        for (const auto& e : fs::directory_iterator(want)) expected.insert(e.path().filename());
+        std::set<std::string> got;
+        for (const auto& [name, text] : written) got.insert(name);
+        EXPECT_EQ(got, expected) << "the files written";
+        for (const auto& [name, text] : written) {
+            if (!expected.count(name)) continue;
+            const std::string fixture = readText(want / name);
+            EXPECT_TRUE(text == fixture) << name << " differs from its fixture at "
+                                         << firstDifference(text, fixture);
+        }
+    }
 }
 
 }  // namespace
