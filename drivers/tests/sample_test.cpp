@@ -3,7 +3,11 @@
 // name SBLGM980, MODEL.ERR and the profile in VORTA35/, the data
 // directories below it, and no drive setting (C: is the directory above).
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include <cstdlib>
 #include <map>
@@ -219,6 +223,87 @@ TEST_F(SampleRunTest, InteractiveSessionFromOneInputGivesEachProgramItsLines) {
     EXPECT_EQ(runs, (std::vector<std::string>{"  1  1", "  2  2"}));
 }
 
+
+// The daily records of an output file: their dates (YYDDD, columns 2-6).
+std::vector<int> recordDates(const std::string& text) {
+    std::vector<int> dates;
+    for (const std::string& l : lines(text)) {
+        if (l.size() > 6 && l[0] == ' ' && l[1] >= '0' && l[1] <= '9' && l[6] == ' ') {
+            dates.push_back(std::atoi(l.substr(1, 5).c_str()));
+        }
+    }
+    return dates;
+}
+
+TEST_F(SampleRunTest, ModelStoppedWhileAKeyedErrorWaitsLeavesEveryDayBeforeTheError) {
+    // Treatment 1 with a day without solar radiation in its weather, 70
+    // days into the season: the model stops there with a keyed error and
+    // waits for ENTER, and is killed while it waits.  Its daily files hold
+    // every day before that day.
+    ASSERT_NO_FATAL_FAILURE(install());
+    ASSERT_EQ(drive("modinput", {record_[5], "TRELON35.INP", record_[6], "N", "1", "1"}, ""), 0);
+    int sdate = 0;
+    {
+        const std::vector<std::string> mi = lines(readText("TRELON35.INP"));
+        const auto sim = std::find(mi.begin(), mi.end(), "*SIMULATION CONTROL");
+        ASSERT_NE(sim, mi.end());
+        const std::vector<std::string> general = dos::splitCommand(*(sim + 1));
+        ASSERT_GE(general.size(), 4u);
+        sdate = std::atoi(general[3].c_str());
+    }
+    const int bad = sdate + 70;
+    ASSERT_LT(bad % 1000, 366);
+    const fs::path weather = suite_ / "WEATHER" / "VRKL9101.WTH";
+    std::string text;
+    for (std::string l : lines(readText(weather))) {
+        if (l.rfind(std::to_string(bad), 0) == 0) l.replace(5, 6, "   0.0");
+        text += l + "\n";
+    }
+    vortatest::writeText(weather, text);
+
+    int in[2], out[2];
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    const std::string model = (suite_ / "grelmod").string();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(in[0], 0);
+        ::dup2(out[1], 1);
+        for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+        ::execl(model.c_str(), model.c_str(), "TRELON35.INP", "I", "N", "1", nullptr);
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    std::string screen;
+    char buf[4096];
+    while (screen.find("Please press") == std::string::npos) {
+        const ssize_t n = ::read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        screen.append(buf, static_cast<size_t>(n));
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(in[1]);
+    ::close(out[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << screen;
+    EXPECT_NE(screen.find("IPWTH"), std::string::npos) << screen;
+
+    const std::string named = code_ + "." + crop_;
+    for (const char* letter : {"W", "N", "G", "C"}) {
+        SCOPED_TRACE(letter);
+        const std::vector<int> dates = recordDates(readText(named + letter));
+        ASSERT_FALSE(dates.empty());
+        EXPECT_EQ(dates.back(), bad - 1);
+        for (size_t k = 1; k < dates.size(); ++k) EXPECT_EQ(dates[k], dates[k - 1] + 1);
+        // The water and nitrogen records start on the first day of the season.
+        if (letter[0] == 'W' || letter[0] == 'N') {
+            EXPECT_EQ(dates.front(), sdate);
+        }
+    }
+}
 
 // Every file that a batch over sample treatments leaves in the data
 // directory, byte for byte as the fixtures in fixtures/outputs/<case>/ hold

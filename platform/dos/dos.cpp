@@ -181,6 +181,22 @@ std::vector<std::string> splitCommand(std::string_view text) {
     return words;
 }
 
+namespace {
+
+std::vector<void (*)()>& beforeRunRoutines() {
+    static std::vector<void (*)()> routines;
+    return routines;
+}
+
+}  // namespace
+
+void beforeRun(void (*routine)()) {
+    auto& routines = beforeRunRoutines();
+    if (std::find(routines.begin(), routines.end(), routine) == routines.end()) {
+        routines.push_back(routine);
+    }
+}
+
 int run(const fs::path& program, const std::vector<std::string>& args,
         const std::optional<fs::path>& workDir) {
     // Everything the child needs is prepared before the fork: between fork
@@ -200,6 +216,7 @@ int run(const fs::path& program, const std::vector<std::string>& args,
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
+    for (void (*routine)() : beforeRunRoutines()) routine();
 
     // The child reports a failed chdir or exec through this pipe; a
     // successful exec closes it (O_CLOEXEC) and the parent reads nothing.
