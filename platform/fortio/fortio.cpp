@@ -543,7 +543,8 @@ void writeInt(std::string& out, int32_t v, int w, int m, const NumberStyle& st) 
     justify(out, t.view(), w);
 }
 
-void writeFixed(std::string& out, double v, int w, int d, const NumberStyle& st) {
+// F editing from the exact decimal expansion of the value.
+void writeFixedExact(std::string& out, double v, int w, int d, const NumberStyle& st) {
     if (nonFinite(out, v, w, st)) return;
     Decimal x;
     exactDecimal(v, x);
@@ -565,6 +566,66 @@ void writeFixed(std::string& out, double v, int w, int d, const NumberStyle& st)
     // no number, so F1.0 of 0.4 is "*".
     if (noInteger && d > 0 && t.size() > (w > 0 ? w : 1)) t.erase(zeroAt);
     justify(out, t.view(), w);
+}
+
+// Powers of ten that a double holds exactly.
+constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr int kFastDecimals = 15;
+constexpr double kFastLimit = 1e15;  // |v| 10^d below this: integers exact
+
+// F editing by scaled integer rounding: |v| 10^d is computed in double with
+// one rounding (10^d is exact), so it lies within |v| 10^d 2^-53 of the
+// exact product.  Unless a half lies that close, the product rounds, halves
+// away from zero, to the integer the exact expansion gives.  False (nothing
+// written) when the fast path cannot decide: a scale factor, a value that
+// is not finite, too many decimals or digits, or a product too near a half.
+bool writeFixedFast(std::string& out, double v, int w, int d, const NumberStyle& st) {
+    if (st.scale != 0 || d > kFastDecimals || !std::isfinite(v)) return false;
+    const double scaled = std::fabs(v) * kPow10[d];
+    if (!(scaled < kFastLimit)) return false;
+    const double whole = std::floor(scaled);
+    const double frac = scaled - whole;  // exact below 2^52
+    if (std::fabs(frac - 0.5) <= scaled * 0x1p-52) return false;
+    const auto rounded = static_cast<uint64_t>(whole) + (frac > 0.5 ? 1u : 0u);
+    // The digits of the rounded integer, d of them after the point; a
+    // rounded value below 1 has none before it.
+    char digits[24];
+    const auto res = std::to_chars(digits, digits + sizeof digits, rounded);
+    const int len = static_cast<int>(res.ptr - digits);
+    const bool noInteger = rounded == 0 || len <= d;
+    const int intDigits = noInteger ? 0 : len - d;
+    const bool negative = std::signbit(v);
+    const bool sign = negative || st.plus;
+    // sign, integer digits (or the optional zero), point, decimals
+    int size = (sign ? 1 : 0) + (noInteger ? 1 : intDigits) + 1 + d;
+    bool zero = noInteger;
+    if (noInteger && d > 0 && size > (w > 0 ? w : 1)) {
+        zero = false;
+        --size;
+    }
+    if (w > 0 && size > w) {
+        stars(out, w);
+        return true;
+    }
+    const int pad = w > 0 ? w - size : 0;
+    out.assign(static_cast<size_t>(pad + size), ' ');
+    char* p = out.data() + pad;
+    if (sign) *p++ = negative ? '-' : '+';
+    if (zero) *p++ = '0';
+    for (int k = 0; k < intDigits; ++k) *p++ = digits[k];
+    *p++ = '.';
+    // Decimals: leading zeros when the rounded integer has fewer than d
+    // digits, then its digits after the integer part.
+    if (d > 0) {
+        for (int k = len; k < d; ++k) *p++ = '0';
+        for (int k = intDigits; k < len; ++k) *p++ = digits[k];
+    }
+    return true;
+}
+
+void writeFixed(std::string& out, double v, int w, int d, const NumberStyle& st) {
+    if (!writeFixedFast(out, v, w, d, st)) writeFixedExact(out, v, w, d, st);
 }
 
 // The exponent part "E+dd", "+ddd" or "E+d..d" (with Ee); false when it does
@@ -1406,6 +1467,26 @@ std::optional<int32_t> parseInt(std::string_view field) {
 ReadResult readList(const NextRecord& nextRecord, const std::vector<Target>& targets) {
     return ListReader(nextRecord, targets).run();
 }
+
+namespace detail {
+
+std::string fixedExact(double v, int w, int d, bool plus) {
+    NumberStyle st;
+    st.plus = plus;
+    std::string out;
+    writeFixedExact(out, v, w, d, st);
+    return out;
+}
+
+std::optional<std::string> fixedFast(double v, int w, int d, bool plus) {
+    NumberStyle st;
+    st.plus = plus;
+    std::string out;
+    if (!writeFixedFast(out, v, w, d, st)) return std::nullopt;
+    return out;
+}
+
+}  // namespace detail
 
 std::string padTo(std::string_view text, size_t width) {
     std::string out(text.substr(0, std::min(text.size(), width)));

@@ -120,6 +120,15 @@ std::optional<int32_t> parseInt(std::string_view field);
 ReadResult readList(const std::function<std::optional<std::string>()>& nextRecord,
                     const std::vector<Target>& targets);
 
+// Fw.d editing of one value (no scale factor; `plus` as under SP) by the
+// exact decimal expansion, and by the fast path of scaled integer rounding
+// that the writer tries first (nullopt when it leaves the value to the
+// exact path).  Offered for the test that holds the two paths equal.
+namespace detail {
+std::string fixedExact(double v, int w, int d, bool plus = false);
+std::optional<std::string> fixedFast(double v, int w, int d, bool plus = false);
+}  // namespace detail
+
 // Pads a text with blanks (or cuts it) to exactly `width` characters.
 std::string padTo(std::string_view text, size_t width);
 
