@@ -16,8 +16,8 @@ namespace {
 constexpr float kRad = 0.01745328f;  // radians per degree
 constexpr float kPi = 3.14159265f;
 
-float curve(const std::string& type, float a, float b, float c, float d, float x) {
-    return RESPCV(type, a, b, c, d, x);
+float curve(const CurveType& type, float a, float b, float c, float d, float x) {
+    return RESPCV(type.kind(), a, b, c, d, x);
 }
 
 // Specific leaf weight of the canopy, g/cm2.
