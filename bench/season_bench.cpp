@@ -1,7 +1,9 @@
 // Speed of whole simulation runs on the sample soybean experiment, laid
 // out in a scratch copy of the installed tree, measured as a driver pays
 // for them: whole processes.
-//   - a bare C++ program's process start, the yardstick of the others;
+//   - a bare C++ program's process start, the yardstick of the others, as
+//     the toolchain links a program by default (and, for comparison, linked
+//     as the suite's programs are);
 //   - one season of the model program grelmod on treatment 1 with every
 //     daily output on, with the daily canopy photosynthesis of the sample
 //     and with the hourly canopy and leaf energy balance (PHOTO "L",
@@ -105,6 +107,7 @@ struct Tree {
             fs::copy_file(fs::path(VORTA_BIN_DIR) / file, suite / file);
         }
         fs::copy_file(fs::path(BARE_PROGRAM), root / "bare");
+        fs::copy_file(fs::path(BARE_SUITE_PROGRAM), root / "bare-suite");
         fs::create_symlink("grelmod", suite / "SBLGM980");
         ::unsetenv("VORTA_DRIVE_C");
         data = suite / "SOYBEAN";
@@ -190,6 +193,15 @@ void BM_BareProcessStart(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareProcessStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareProcessStartLinkedAsSuite(benchmark::State& state) {
+    const Tree& t = tree();
+    Quiet quiet;
+    for (auto _ : state) {
+        if (dos::run(t.root / "bare-suite", {}) != 0) state.SkipWithError("the bare program failed");
+    }
+}
+BENCHMARK(BM_BareProcessStartLinkedAsSuite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void season(benchmark::State& state, const char* file) {
     const Tree& t = tree();
