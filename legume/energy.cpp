@@ -1,6 +1,7 @@
 #include "legume/energy.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -9,17 +10,12 @@ namespace legume {
 
 namespace {
 
-// Gauss-Jordan elimination with full pivoting of the N x N matrix A (row by
-// row) and the N x M right-hand sides B, both replaced only on success.
-bool gaussJordan(std::span<float> A, int32_t N, std::span<float> B, int32_t M) {
-    const size_t n = static_cast<size_t>(N), m = static_cast<size_t>(M);
-    if (N <= 0 || A.size() < n * n || B.size() < n * m) return false;
-    std::vector<float> a(A.begin(), A.begin() + static_cast<std::ptrdiff_t>(n * n));
-    std::vector<float> b(B.begin(), B.begin() + static_cast<std::ptrdiff_t>(n * m));
-    std::vector<size_t> indxr(n), indxc(n);
-    std::vector<int32_t> ipiv(n, 0);
-    const auto at = [&a, n](size_t i, size_t j) -> float& { return a[i * n + j]; };
-    const auto bt = [&b, m](size_t i, size_t j) -> float& { return b[i * m + j]; };
+// Inverts the n x n matrix a (row by row) in place by Gauss-Jordan
+// elimination with full pivoting; the index work arrays hold n entries
+// each.  False when the matrix is singular.
+bool gaussJordan(float* a, size_t n, size_t* indxr, size_t* indxc, int32_t* ipiv) {
+    const auto at = [a, n](size_t i, size_t j) -> float& { return a[i * n + j]; };
+    std::fill(ipiv, ipiv + n, 0);
     for (size_t i = 0; i < n; ++i) {
         float big = 0;
         size_t irow = 0, icol = 0;
@@ -36,7 +32,6 @@ bool gaussJordan(std::span<float> A, int32_t N, std::span<float> B, int32_t M) {
         ++ipiv[icol];
         if (irow != icol) {
             for (size_t l = 0; l < n; ++l) std::swap(at(irow, l), at(icol, l));
-            for (size_t l = 0; l < m; ++l) std::swap(bt(irow, l), bt(icol, l));
         }
         indxr[i] = irow;
         indxc[i] = icol;
@@ -44,13 +39,11 @@ bool gaussJordan(std::span<float> A, int32_t N, std::span<float> B, int32_t M) {
         const float pivinv = 1.0f / at(icol, icol);
         at(icol, icol) = 1.0f;
         for (size_t l = 0; l < n; ++l) at(icol, l) *= pivinv;
-        for (size_t l = 0; l < m; ++l) bt(icol, l) *= pivinv;
         for (size_t ll = 0; ll < n; ++ll) {
             if (ll == icol) continue;
             const float dum = at(ll, icol);
             at(ll, icol) = 0.0f;
             for (size_t l = 0; l < n; ++l) at(ll, l) -= at(icol, l) * dum;
-            for (size_t l = 0; l < m; ++l) bt(ll, l) -= bt(icol, l) * dum;
         }
     }
     for (size_t l = n; l-- > 0;) {
@@ -58,25 +51,36 @@ bool gaussJordan(std::span<float> A, int32_t N, std::span<float> B, int32_t M) {
             for (size_t k = 0; k < n; ++k) std::swap(at(k, indxr[l]), at(k, indxc[l]));
         }
     }
-    for (float v : a) {
-        if (!std::isfinite(v)) return false;
+    for (size_t k = 0; k < n * n; ++k) {
+        if (!std::isfinite(a[k])) return false;
     }
-    for (float v : b) {
-        if (!std::isfinite(v)) return false;
-    }
-    std::copy(a.begin(), a.end(), A.begin());
-    std::copy(b.begin(), b.end(), B.begin());
     return true;
 }
+
+// Matrices up to this order are inverted in storage on the stack (the
+// energy balance inverts 3 x 3 matrices every pass of every hour).
+constexpr size_t kSmallOrder = 4;
 
 }  // namespace
 
 bool GAUSSJ(std::span<const float> A, std::span<float> B, int32_t N) {
     const size_t n = static_cast<size_t>(N);
     if (N <= 0 || A.size() < n * n || B.size() < n * n) return false;
+    if (n <= kSmallOrder) {
+        std::array<float, kSmallOrder * kSmallOrder> a{};
+        std::array<size_t, kSmallOrder> indxr{}, indxc{};
+        std::array<int32_t, kSmallOrder> ipiv{};
+        std::copy(A.begin(), A.begin() + static_cast<std::ptrdiff_t>(n * n), a.begin());
+        if (!gaussJordan(a.data(), n, indxr.data(), indxc.data(), ipiv.data())) {
+            return false;
+        }
+        std::copy(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n * n), B.begin());
+        return true;
+    }
     std::vector<float> a(A.begin(), A.begin() + static_cast<std::ptrdiff_t>(n * n));
-    std::vector<float> none;
-    if (!gaussJordan(a, N, none, 0)) return false;
+    std::vector<size_t> indxr(n), indxc(n);
+    std::vector<int32_t> ipiv(n);
+    if (!gaussJordan(a.data(), n, indxr.data(), indxc.data(), ipiv.data())) return false;
     std::copy(a.begin(), a.end(), B.begin());
     return true;
 }
