@@ -17,6 +17,7 @@
 // within 10 % of a run of the 10-run batch.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -185,27 +186,55 @@ Tree& tree() {
     return t;
 }
 
+// The processor time (user and system) of the programs started while it
+// lives, reported per iteration (and per run) as the counter child_cpu: on
+// a shared machine the wall-clock time also measures the neighbours.
+class ChildCpu {
+  public:
+    ChildCpu() : start_(now()) {}
+    void report(benchmark::State& state, double perIteration = 1) const {
+        state.counters["child_cpu"] =
+            benchmark::Counter((now() - start_) / perIteration, benchmark::Counter::kAvgIterations);
+    }
+
+  private:
+    static double now() {
+        rusage u{};
+        ::getrusage(RUSAGE_CHILDREN, &u);
+        const auto sec = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+        };
+        return sec(u.ru_utime) + sec(u.ru_stime);
+    }
+    double start_;
+};
+
 void BM_BareProcessStart(benchmark::State& state) {
     const Tree& t = tree();
     Quiet quiet;
+    const ChildCpu cpu;
     for (auto _ : state) {
         if (dos::run(t.root / "bare", {}) != 0) state.SkipWithError("the bare program failed");
     }
+    cpu.report(state);
 }
 BENCHMARK(BM_BareProcessStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareProcessStartLinkedAsSuite(benchmark::State& state) {
     const Tree& t = tree();
     Quiet quiet;
+    const ChildCpu cpu;
     for (auto _ : state) {
         if (dos::run(t.root / "bare-suite", {}) != 0) state.SkipWithError("the bare program failed");
     }
+    cpu.report(state);
 }
 BENCHMARK(BM_BareProcessStartLinkedAsSuite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void season(benchmark::State& state, const char* file) {
     const Tree& t = tree();
     Quiet quiet;
+    const ChildCpu cpu;
     for (auto _ : state) {
         state.PauseTiming();
         t.prepareSeason();
@@ -213,6 +242,7 @@ void season(benchmark::State& state, const char* file) {
         const int code = dos::run(t.suite / "grelmod", {file, "I", "N", "1"});
         if (code != 0) state.SkipWithError("grelmod failed");
     }
+    cpu.report(state);
     t.cleanOutputs();
 }
 
@@ -230,6 +260,7 @@ void BM_Runbatch(benchmark::State& state) {
     const Tree& t = tree();
     const auto runs = static_cast<int>(state.range(0));
     Quiet quiet;
+    const ChildCpu cpu;
     for (auto _ : state) {
         state.PauseTiming();
         t.cleanOutputs();
@@ -238,6 +269,7 @@ void BM_Runbatch(benchmark::State& state) {
         const int code = dos::run(t.suite / "runbatch", {"MODINPUT.EXE", "SBLGM980.EXE", "I", "N"});
         if (code != 0) state.SkipWithError("runbatch failed");
     }
+    cpu.report(state, runs);
     t.cleanOutputs();
     // Seconds per run (shown with SI prefixes: "21m" is 21 ms).
     state.counters["s_per_run"] = benchmark::Counter(
@@ -277,36 +309,48 @@ class TargetReporter : public benchmark::ConsoleReporter {
             // With repetitions the fastest repetition counts: on a shared
             // machine the others measure the neighbours.
             const double seconds = r.real_accumulated_time / static_cast<double>(r.iterations);
-            const std::string name = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
-            auto [it, fresh] = seconds_.try_emplace(name, seconds);
-            if (!fresh && seconds < it->second) it->second = seconds;
+            const std::string name =
+                r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+            keepLeast(seconds_, name, seconds);
+            if (const auto c = r.counters.find("child_cpu"); c != r.counters.end()) {
+                keepLeast(cpu_, name, c->second.value);
+            }
         }
     }
 
     void targets() const {
-        const auto get = [this](const std::string& name) {
-            const auto it = seconds_.find(name);
-            return it == seconds_.end() ? -1.0 : it->second;
-        };
-        const double bare = get("BM_BareProcessStart");
-        const double daily = get("BM_SeasonDailyOutputs");
-        const double energy = get("BM_SeasonEnergyBalance");
-        const double batch10 = get("BM_Runbatch/10") / 10;
-        const double batch500 = get("BM_Runbatch/500") / 500;
-        std::printf("\ntargets (time per process, season or run; fastest repetition)\n");
-        const auto row = [](const char* what, double a, double b, double limit) {
-            if (a <= 0 || b <= 0) return;
-            const double ratio = a / b;
-            std::printf("  %-44s %8.2f ms / %8.2f ms = %5.2f  (at most %.2f: %s)\n", what, a * 1e3,
-                        b * 1e3, ratio, limit, ratio <= limit ? "met" : "MISSED");
-        };
-        row("daily-option season / bare process start", daily, bare, 2.0);
-        row("energy-balance season / daily-option season", energy, daily, 2.0);
-        row("run of 500-run batch / run of 10-run batch", batch500, batch10, 1.1);
+        for (const bool wall : {true, false}) {
+            const auto& table = wall ? seconds_ : cpu_;
+            const auto get = [&table](const std::string& name) {
+                const auto it = table.find(name);
+                return it == table.end() ? -1.0 : it->second;
+            };
+            const double bare = get("BM_BareProcessStart");
+            const double daily = get("BM_SeasonDailyOutputs");
+            const double energy = get("BM_SeasonEnergyBalance");
+            const double batch10 = get("BM_Runbatch/10") / (wall ? 10 : 1);
+            const double batch500 = get("BM_Runbatch/500") / (wall ? 500 : 1);
+            std::printf("\ntargets, %s per process, season or run (fastest repetition)\n",
+                        wall ? "wall-clock time" : "processor time of the programs");
+            const auto row = [](const char* what, double a, double b, double limit) {
+                if (a <= 0 || b <= 0) return;
+                const double ratio = a / b;
+                std::printf("  %-44s %8.2f ms / %8.2f ms = %5.2f  (at most %.2f: %s)\n", what,
+                            a * 1e3, b * 1e3, ratio, limit, ratio <= limit ? "met" : "MISSED");
+            };
+            row("daily-option season / bare process start", daily, bare, 2.0);
+            row("energy-balance season / daily-option season", energy, daily, 2.0);
+            row("run of 500-run batch / run of 10-run batch", batch500, batch10, 1.1);
+        }
     }
 
   private:
-    std::map<std::string, double> seconds_;
+    static void keepLeast(std::map<std::string, double>& table, const std::string& name,
+                          double value) {
+        auto [it, fresh] = table.try_emplace(name, value);
+        if (!fresh && value < it->second) it->second = value;
+    }
+    std::map<std::string, double> seconds_, cpu_;
 };
 
 }  // namespace

@@ -527,9 +527,35 @@ bool nonFinite(std::string& out, double v, int width, const NumberStyle& st) {
     return true;
 }
 
+// The longest unpadded text of an I field built on the stack: a sign, the
+// minimum digits m and the ten digits of an int32_t.
+constexpr int kIntTextMax = 48;
+
+// The text of Iw.m without its leading blanks (empty for a zero under m of
+// 0); -1 when m is too large for the stack buffer of kIntTextMax.
+int intText(char* buf, int32_t v, int m, const NumberStyle& st) {
+    if (m == 0 && v == 0) return 0;
+    if (m > kIntTextMax - 1) return -1;
+    char digits[16];
+    const int64_t mag = v < 0 ? -static_cast<int64_t>(v) : v;
+    const auto res = std::to_chars(digits, digits + sizeof digits, mag);
+    const int len = static_cast<int>(res.ptr - digits);
+    char* p = buf;
+    if (v < 0) {
+        *p++ = '-';
+    } else if (st.plus) {
+        *p++ = '+';
+    }
+    for (int k = len; k < m; ++k) *p++ = '0';
+    std::memcpy(p, digits, static_cast<size_t>(len));
+    return static_cast<int>(p - buf) + len;
+}
+
 void writeInt(std::string& out, int32_t v, int w, int m, const NumberStyle& st) {
-    if (m == 0 && v == 0) {
-        out.assign(static_cast<size_t>(w), ' ');
+    char buf[kIntTextMax];
+    const int n = intText(buf, v, m, st);
+    if (n >= 0) {
+        justify(out, std::string_view(buf, static_cast<size_t>(n)), w);
         return;
     }
     char digits[16];
@@ -574,20 +600,25 @@ constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 constexpr int kFastDecimals = 15;
 constexpr double kFastLimit = 1e15;  // |v| 10^d below this: integers exact
 
+// The longest unpadded text of the fast F path: a sign, 16 digits, a point.
+constexpr int kFixedTextMax = 40;
+
 // F editing by scaled integer rounding: |v| 10^d is computed in double with
 // one rounding (10^d is exact), so it lies within |v| 10^d 2^-53 of the
 // exact product.  Unless a half lies that close, the product rounds, halves
-// away from zero, to the integer the exact expansion gives.  False (nothing
-// written) when the fast path cannot decide: a scale factor, a value that
-// is not finite, too many decimals or digits, or a product too near a half.
-bool writeFixedFast(std::string& out, double v, int w, int d, const NumberStyle& st) {
-    if (st.scale != 0 || d > kFastDecimals || !std::isfinite(v)) return false;
+// away from zero, to the integer the exact expansion gives.  The text of
+// the field without its leading blanks goes to `buf` (kFixedTextMax
+// characters); returns its length, or -1 when the fast path cannot decide:
+// a scale factor, a value that is not finite, too many decimals or digits,
+// or a product too near a half.
+int fixedText(char* buf, double v, int w, int d, const NumberStyle& st) {
+    if (st.scale != 0 || d > kFastDecimals || !std::isfinite(v)) return -1;
     const double scaled = std::fabs(v) * kPow10[d];
-    if (!(scaled < kFastLimit)) return false;
-    const double whole = std::floor(scaled);
-    const double frac = scaled - whole;  // exact below 2^52
-    if (std::fabs(frac - 0.5) <= scaled * 0x1p-52) return false;
-    const auto rounded = static_cast<uint64_t>(whole) + (frac > 0.5 ? 1u : 0u);
+    if (!(scaled < kFastLimit)) return -1;
+    const auto truncated = static_cast<uint64_t>(scaled);
+    const double frac = scaled - static_cast<double>(truncated);  // exact below 2^52
+    if (std::fabs(frac - 0.5) <= scaled * 0x1p-52) return -1;
+    const uint64_t rounded = truncated + (frac > 0.5 ? 1u : 0u);
     // The digits of the rounded integer, d of them after the point; a
     // rounded value below 1 has none before it.
     char digits[24];
@@ -600,27 +631,35 @@ bool writeFixedFast(std::string& out, double v, int w, int d, const NumberStyle&
     // sign, integer digits (or the optional zero), point, decimals
     int size = (sign ? 1 : 0) + (noInteger ? 1 : intDigits) + 1 + d;
     bool zero = noInteger;
+    // The zero before the point goes when there is no room for it, and in
+    // the minimal width of F0.d (as in the exact path).
     if (noInteger && d > 0 && size > (w > 0 ? w : 1)) {
         zero = false;
         --size;
     }
-    if (w > 0 && size > w) {
-        stars(out, w);
-        return true;
-    }
-    const int pad = w > 0 ? w - size : 0;
-    out.assign(static_cast<size_t>(pad + size), ' ');
-    char* p = out.data() + pad;
+    char* p = buf;
     if (sign) *p++ = negative ? '-' : '+';
     if (zero) *p++ = '0';
-    for (int k = 0; k < intDigits; ++k) *p++ = digits[k];
+    std::memcpy(p, digits, static_cast<size_t>(intDigits));
+    p += intDigits;
     *p++ = '.';
     // Decimals: leading zeros when the rounded integer has fewer than d
     // digits, then its digits after the integer part.
     if (d > 0) {
         for (int k = len; k < d; ++k) *p++ = '0';
-        for (int k = intDigits; k < len; ++k) *p++ = digits[k];
+        std::memcpy(p, digits + intDigits, static_cast<size_t>(len - intDigits));
+        p += len - intDigits;
     }
+    return size;
+}
+
+// The fast F path into a string, padded or starred to the width; false
+// (nothing written) when it cannot decide.
+bool writeFixedFast(std::string& out, double v, int w, int d, const NumberStyle& st) {
+    char buf[kFixedTextMax];
+    const int n = fixedText(buf, v, w, d, st);
+    if (n < 0) return false;
+    justify(out, std::string_view(buf, static_cast<size_t>(n)), w);
     return true;
 }
 
@@ -720,15 +759,41 @@ void writeGeneral(std::string& out, double v, int w, int d, int e, const NumberS
 // ---------------------------------------------------------------------------
 // Writing
 
+// Writes the records at the end of `out`, each followed by a line end, and
+// notes where each ends in `ends` when given; the record being built is the
+// tail of `out` from `start_`.
 class Writer {
   public:
-    explicit Writer(const std::vector<Value>& values) : values_(values) {}
+    Writer(const std::vector<Value>& values, std::string& out, std::vector<size_t>* ends = nullptr)
+        : values_(values), out_(out), start_(out.size()), ends_(ends) {}
 
     bool more() const { return next_ < values_.size(); }
 
     bool data(const Item& item) {
-        format(item, values_[next_++]);
-        put(field_);
+        const Value& v = values_[next_++];
+        // I and F fields of numbers take their text on the stack.
+        char buf[kIntTextMax > kFixedTextMax ? kIntTextMax : kFixedTextMax];
+        int n = -1;
+        if (item.kind == Kind::Fixed) {
+            if (const auto r = real(v)) n = fixedText(buf, *r, item.width, item.digits, style_);
+        } else if (item.kind == Kind::Int) {
+            if (const auto* i = std::get_if<int32_t>(&v)) n = intText(buf, *i, item.digits, style_);
+        }
+        if (n >= 0) {
+            const auto len = static_cast<size_t>(n);
+            const auto w = static_cast<size_t>(item.width);
+            if (w == 0) {
+                put(0, std::string_view(buf, len));
+            } else if (len > w) {
+                stars(field_, item.width);
+                put(0, field_);
+            } else {
+                put(w - len, std::string_view(buf, len));
+            }
+            return true;
+        }
+        format(item, v);
+        put(0, field_);
         return true;
     }
 
@@ -741,7 +806,7 @@ class Writer {
         return true;
     }
 
-    void literal(const Item& item) { put(item.text); }
+    void literal(const Item& item) { put(0, item.text); }
 
     void position(const Item& item) {
         const auto n = static_cast<size_t>(item.width);
@@ -764,25 +829,35 @@ class Writer {
         if (item.kind == Kind::SignPlain) style_.plus = false;
     }
 
-    std::vector<std::string> finish() {
-        records_.push_back(std::move(line_));
-        return std::move(records_);
+    // Ends the last record; returns the number of records written.
+    size_t finish() {
+        endRecord();
+        return records_;
     }
 
   private:
-    // Characters go to the current position, over what stands there; skipped
-    // columns before them become blanks.  Columns only skipped at the end of
-    // the record are not written.
-    void put(std::string_view s) {
-        if (line_.size() < pos_) line_.resize(pos_, ' ');
-        line_.replace(pos_, s.size(), s);
-        pos_ += s.size();
+    // `blanks` blanks and then the characters go to the current position,
+    // over what stands there; skipped columns before them become blanks.
+    // Columns only skipped at the end of the record are not written.
+    void put(size_t blanks, std::string_view s) {
+        const size_t size = out_.size() - start_;
+        if (pos_ >= size) {
+            out_.append(pos_ - size + blanks, ' ');
+            out_.append(s);
+        } else {
+            std::string text(blanks, ' ');
+            text.append(s);
+            out_.replace(start_ + pos_, text.size(), text);
+        }
+        pos_ += blanks + s.size();
     }
 
     void endRecord() {
-        records_.push_back(std::move(line_));
-        line_.clear();
+        if (ends_) ends_->push_back(out_.size());
+        out_.push_back('\n');
+        start_ = out_.size();
         pos_ = 0;
+        ++records_;
     }
 
     static std::optional<double> real(const Value& v) {
@@ -878,8 +953,10 @@ class Writer {
 
     const std::vector<Value>& values_;
     size_t next_ = 0;
-    std::vector<std::string> records_;
-    std::string line_;
+    std::string& out_;
+    size_t start_;
+    std::vector<size_t>* ends_;
+    size_t records_ = 0;
     size_t pos_ = 0;
     std::string field_;
     NumberStyle style_;
@@ -1417,21 +1494,35 @@ const Format& Format::compile(std::string_view text) {
     return cache.try_emplace(key, key, std::move(items)).first->second;
 }
 
-std::vector<std::string> writeRecords(std::string_view format, const std::vector<Value>& values) {
+size_t appendRecords(std::string& out, std::string_view format, const std::vector<Value>& values) {
     const Format& f = Format::compile(format);
-    Writer w(values);
+    Writer w(values, out);
     runFormat(f, w);
     return w.finish();
 }
 
-std::string write(std::string_view format, const std::vector<Value>& values) {
-    const std::vector<std::string> records = writeRecords(format, values);
-    std::string out;
-    for (size_t k = 0; k < records.size(); ++k) {
-        if (k > 0) out += '\n';
-        out += records[k];
+std::vector<std::string> writeRecords(std::string_view format, const std::vector<Value>& values) {
+    const Format& f = Format::compile(format);
+    std::string text;
+    std::vector<size_t> ends;
+    Writer w(values, text, &ends);
+    runFormat(f, w);
+    w.finish();
+    std::vector<std::string> records;
+    records.reserve(ends.size());
+    size_t start = 0;
+    for (const size_t end : ends) {
+        records.emplace_back(text, start, end - start);
+        start = end + 1;
     }
-    return out;
+    return records;
+}
+
+std::string write(std::string_view format, const std::vector<Value>& values) {
+    std::string text;
+    appendRecords(text, format, values);
+    text.pop_back();  // the line end of the last record
+    return text;
 }
 
 ReadResult read(std::string_view format, const NextRecord& nextRecord,

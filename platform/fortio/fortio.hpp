@@ -81,6 +81,10 @@ class Format {
 // Returns one string per record (no line end).
 std::vector<std::string> writeRecords(std::string_view format, const std::vector<Value>& values);
 
+// The same, appended to `out` with a line end '\n' after every record;
+// returns the number of records.
+size_t appendRecords(std::string& out, std::string_view format, const std::vector<Value>& values);
+
 // The same, records joined by '\n' (no final line end).
 std::string write(std::string_view format, const std::vector<Value>& values);
 

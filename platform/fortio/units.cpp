@@ -189,6 +189,25 @@ struct Units::File {
         return records[next++];
     }
 
+    // Records under a format: straight into the buffer when the unit
+    // stands at the end of a file it has not read.
+    int write(std::string_view format, const std::vector<Value>& values) {
+        if (!loaded) {
+            if (fd < 0) {
+                fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+                if (fd < 0) return kWriteFailed;
+            }
+            appendRecords(pending, format, values);
+            if (shared || pending.size() >= kBufferSize) return flush();
+            return failed ? kWriteFailed : kOk;
+        }
+        for (const std::string& record : writeRecords(format, values)) {
+            const int stat = write(record);
+            if (stat != kOk) return stat;
+        }
+        return kOk;
+    }
+
     int write(std::string_view record) {
         if (loaded && (next < records.size() || !appendable)) {
             records.resize(std::min(next, records.size()));
@@ -426,11 +445,7 @@ int Units::writeLine(int unit, std::string_view record) {
 int Units::write(int unit, std::string_view format, const std::vector<Value>& values) {
     const auto it = files_.find(unit);
     if (it == files_.end()) return kNotOpen;
-    for (const std::string& record : writeRecords(format, values)) {
-        const int stat = it->second->write(record);
-        if (stat != kOk) return stat;
-    }
-    return kOk;
+    return it->second->write(format, values);
 }
 
 int Units::flush(int unit) {
