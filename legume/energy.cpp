@@ -12,8 +12,12 @@ namespace {
 
 // Inverts the n x n matrix a (row by row) in place by Gauss-Jordan
 // elimination with full pivoting; the index work arrays hold n entries
-// each.  False when the matrix is singular.
-bool gaussJordan(float* a, size_t n, size_t* indxr, size_t* indxc, int32_t* ipiv) {
+// each.  False when the matrix is singular.  With Order > 0 the order is
+// that constant (n must equal it), so that the loops of the energy
+// balance's 3 x 3 inversions unroll; the arithmetic is the same.
+template <size_t Order>
+bool gaussJordan(float* a, size_t order, size_t* indxr, size_t* indxc, int32_t* ipiv) {
+    const size_t n = Order > 0 ? Order : order;
     const auto at = [a, n](size_t i, size_t j) -> float& { return a[i * n + j]; };
     std::fill(ipiv, ipiv + n, 0);
     for (size_t i = 0; i < n; ++i) {
@@ -71,50 +75,19 @@ bool GAUSSJ(std::span<const float> A, std::span<float> B, int32_t N) {
         std::array<size_t, kSmallOrder> indxr{}, indxc{};
         std::array<int32_t, kSmallOrder> ipiv{};
         std::copy(A.begin(), A.begin() + static_cast<std::ptrdiff_t>(n * n), a.begin());
-        if (!gaussJordan(a.data(), n, indxr.data(), indxc.data(), ipiv.data())) {
-            return false;
-        }
+        const bool ok =
+            n == 3 ? gaussJordan<3>(a.data(), n, indxr.data(), indxc.data(), ipiv.data())
+                   : gaussJordan<0>(a.data(), n, indxr.data(), indxc.data(), ipiv.data());
+        if (!ok) return false;
         std::copy(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n * n), B.begin());
         return true;
     }
     std::vector<float> a(A.begin(), A.begin() + static_cast<std::ptrdiff_t>(n * n));
     std::vector<size_t> indxr(n), indxc(n);
     std::vector<int32_t> ipiv(n);
-    if (!gaussJordan(a.data(), n, indxr.data(), indxc.data(), ipiv.data())) return false;
+    if (!gaussJordan<0>(a.data(), n, indxr.data(), indxc.data(), ipiv.data())) return false;
     std::copy(a.begin(), a.end(), B.begin());
     return true;
-}
-
-void MATADD(const Mat3& A, const Mat3& B, Mat3& C, char OP) {
-    for (size_t i = 0; i < 9; ++i) C[i] = OP == '-' ? A[i] - B[i] : A[i] + B[i];
-}
-
-void MATSCL(float S, const Mat3& A, Mat3& C, char OP) {
-    for (size_t i = 0; i < 9; ++i) C[i] = OP == '+' ? S + A[i] : S * A[i];
-}
-
-void MATMUL(const Mat3& A, const Mat3& B, Mat3& C) {
-    Mat3 out{};
-    for (size_t i = 0; i < 3; ++i) {
-        for (size_t j = 0; j < 3; ++j) {
-            float sum = 0;
-            for (size_t k = 0; k < 3; ++k) sum += A[i * 3 + k] * B[k * 3 + j];
-            out[i * 3 + j] = sum;
-        }
-    }
-    C = out;
-}
-
-void MATMUL(const Mat3& A, const Vec3& B, Vec3& C) {
-    Vec3 out{};
-    for (size_t i = 0; i < 3; ++i) {
-        out[i] = A[i * 3] * B[0] + A[i * 3 + 1] * B[1] + A[i * 3 + 2] * B[2];
-    }
-    C = out;
-}
-
-float MATMUL(const Vec3& ROW, const Vec3& B) {
-    return ROW[0] * B[0] + ROW[1] * B[1] + ROW[2] * B[2];
 }
 
 }  // namespace legume
