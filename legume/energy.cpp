@@ -20,11 +20,14 @@ bool gaussJordan(float* a, size_t order, size_t* indxr, size_t* indxc, int32_t* 
     const size_t n = Order > 0 ? Order : order;
     const auto at = [a, n](size_t i, size_t j) -> float& { return a[i * n + j]; };
     std::fill(ipiv, ipiv + n, 0);
+    #pragma GCC unroll 4
     for (size_t i = 0; i < n; ++i) {
         float big = 0;
         size_t irow = 0, icol = 0;
+        #pragma GCC unroll 4
         for (size_t j = 0; j < n; ++j) {
             if (ipiv[j] == 1) continue;
+            #pragma GCC unroll 4
             for (size_t k = 0; k < n; ++k) {
                 if (ipiv[k] == 0 && std::fabs(at(j, k)) >= big) {
                     big = std::fabs(at(j, k));
@@ -35,6 +38,7 @@ bool gaussJordan(float* a, size_t order, size_t* indxr, size_t* indxc, int32_t* 
         }
         ++ipiv[icol];
         if (irow != icol) {
+            #pragma GCC unroll 4
             for (size_t l = 0; l < n; ++l) std::swap(at(irow, l), at(icol, l));
         }
         indxr[i] = irow;
@@ -42,19 +46,24 @@ bool gaussJordan(float* a, size_t order, size_t* indxr, size_t* indxc, int32_t* 
         if (at(icol, icol) == 0.0f) return false;
         const float pivinv = 1.0f / at(icol, icol);
         at(icol, icol) = 1.0f;
+        #pragma GCC unroll 4
         for (size_t l = 0; l < n; ++l) at(icol, l) *= pivinv;
+        #pragma GCC unroll 4
         for (size_t ll = 0; ll < n; ++ll) {
             if (ll == icol) continue;
             const float dum = at(ll, icol);
             at(ll, icol) = 0.0f;
+            #pragma GCC unroll 4
             for (size_t l = 0; l < n; ++l) at(ll, l) -= at(icol, l) * dum;
         }
     }
     for (size_t l = n; l-- > 0;) {
         if (indxr[l] != indxc[l]) {
+            #pragma GCC unroll 4
             for (size_t k = 0; k < n; ++k) std::swap(at(k, indxr[l]), at(k, indxc[l]));
         }
     }
+    #pragma GCC unroll 4
     for (size_t k = 0; k < n * n; ++k) {
         if (!std::isfinite(a[k])) return false;
     }
