@@ -357,6 +357,95 @@ bool hasData(const std::vector<Item>& items, size_t from) {
     return false;
 }
 
+}  // namespace
+
+// The items of a format in the order the interpreter meets them, groups and
+// the repeats of data descriptors written out, so that a record is written
+// or read by one pass over a list instead of a walk down the groups; where
+// a reversion starts in that list; and whether the part reverted to holds a
+// data descriptor.  A format that would be too long written out keeps only
+// the walk (`flat` false).
+struct Format::Plan {
+    std::vector<const Item*> steps;
+    size_t revert = 0;  // in `steps`
+    size_t revertItem = 0;  // in the top-level items
+    bool canRevert = false;
+    bool flat = false;
+};
+
+namespace {
+
+constexpr size_t kMaxSteps = 2048;
+
+bool expand(const Item& item, std::vector<const Item*>& steps) {
+    if (item.kind == Kind::Group) {
+        for (int r = 0; r < item.repeat; ++r) {
+            for (const Item& inner : item.group) {
+                if (!expand(inner, steps)) return false;
+            }
+        }
+    } else if (item.isData()) {
+        for (int r = 0; r < item.repeat; ++r) steps.push_back(&item);
+    } else {
+        steps.push_back(&item);
+    }
+    return steps.size() <= kMaxSteps;
+}
+
+std::shared_ptr<const Format::Plan> makePlan(const std::vector<Item>& items) {
+    auto plan = std::make_shared<Format::Plan>();
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (items[k].kind == Kind::Group) plan->revertItem = k;
+    }
+    plan->canRevert = hasData(items, plan->revertItem);
+    plan->flat = true;
+    for (size_t k = 0; k < items.size() && plan->flat; ++k) {
+        if (k == plan->revertItem) plan->revert = plan->steps.size();
+        plan->flat = expand(items[k], plan->steps);
+    }
+    if (!plan->flat) plan->steps.clear();
+    return plan;
+}
+
+// One pass over the written-out items from `from`, with the control rules
+// of walk().
+template <typename H>
+Flow runSteps(const std::vector<const Item*>& steps, size_t from, H& h) {
+    for (size_t k = from; k < steps.size(); ++k) {
+        const Item& item = *steps[k];
+        switch (item.kind) {
+            case Kind::Slash:
+                for (int r = 0; r < item.repeat; ++r) {
+                    if (!h.slash()) return Flow::Stop;
+                }
+                break;
+            case Kind::Colon:
+                if (!h.more()) return Flow::Stop;
+                break;
+            case Kind::Literal:
+                h.literal(item);
+                break;
+            case Kind::Skip:
+            case Kind::Tab:
+            case Kind::TabLeft:
+                h.position(item);
+                break;
+            case Kind::Scale:
+            case Kind::BlankNull:
+            case Kind::BlankZero:
+            case Kind::SignPlus:
+            case Kind::SignPlain:
+                h.control(item);
+                break;
+            default:  // a data descriptor, once
+                if (!h.more()) return Flow::Stop;
+                if (!h.data(item)) return Flow::Stop;
+                break;
+        }
+    }
+    return Flow::Go;
+}
+
 // Runs a format to its end.  When values remain at the end, a new record
 // starts and the format reverts to the last top-level group (with its repeat
 // count), or to its start when it has no group.  When the part reverted to
@@ -364,18 +453,14 @@ bool hasData(const std::vector<Item>& items, size_t from) {
 // ignored.
 template <typename H>
 void runFormat(const Format& format, H& h) {
-    const std::vector<Item>& items = format.items();
-    size_t revert = 0;
-    for (size_t k = 0; k < items.size(); ++k) {
-        if (items[k].kind == Kind::Group) revert = k;
-    }
-    const bool canRevert = hasData(items, revert);
+    const Format::Plan& plan = format.plan();
     size_t from = 0;
     for (;;) {
-        if (walk(items, from, h) == Flow::Stop) return;
-        if (!canRevert || !h.more()) return;
+        const Flow flow = plan.flat ? runSteps(plan.steps, from, h) : walk(format.items(), from, h);
+        if (flow == Flow::Stop) return;
+        if (!plan.canRevert || !h.more()) return;
         if (!h.newRecord()) return;
-        from = revert;
+        from = plan.flat ? plan.revert : plan.revertItem;
     }
 }
 
@@ -1490,8 +1575,9 @@ const Format& Format::compile(std::string_view text) {
     static std::unordered_map<std::string, Format, TextHash, std::equal_to<>> cache;
     if (const auto it = cache.find(text); it != cache.end()) return it->second;
     auto items = std::make_shared<const std::vector<Item>>(FormatParser(text).parse());
+    auto plan = makePlan(*items);
     std::string key(text);
-    return cache.try_emplace(key, key, std::move(items)).first->second;
+    return cache.try_emplace(key, key, std::move(items), std::move(plan)).first->second;
 }
 
 size_t appendRecords(std::string& out, std::string_view format, const std::vector<Value>& values) {

@@ -58,13 +58,17 @@ class Format {
 
     struct Item;  // one edit descriptor or group (see fortio.cpp)
     const std::vector<Item>& items() const { return *items_; }
+    struct Plan;  // the items in the order they are met (see fortio.cpp)
+    const Plan& plan() const { return *plan_; }
 
-    Format(std::string text, std::shared_ptr<const std::vector<Item>> items)
-        : text_(std::move(text)), items_(std::move(items)) {}
+    Format(std::string text, std::shared_ptr<const std::vector<Item>> items,
+           std::shared_ptr<const Plan> plan)
+        : text_(std::move(text)), items_(std::move(items)), plan_(std::move(plan)) {}
 
   private:
     std::string text_;
     std::shared_ptr<const std::vector<Item>> items_;
+    std::shared_ptr<const Plan> plan_;
 };
 
 // Writes values under a format.  Supports Iw, Iw.m, Fw.d, Ew.d, Aw, A, Lw, nX,

@@ -166,6 +166,24 @@ TEST(FormatWrite, BadFormatTextThrows) {
     }
 }
 
+TEST(FormatWrite, FormatsTooLongToWriteOutFollowTheSameRules) {
+    // Thousands of repeated descriptors: the interpreter walks the groups
+    // instead of a written-out list, with the same stop and reversion.
+    std::vector<Value> values;
+    for (int32_t k = 0; k < 5; ++k) values.emplace_back(k);
+    EXPECT_EQ(fortio::write("(3000I2)", values), " 0 1 2 3 4");
+    EXPECT_EQ(fortio::write("(I1,2(1500(I1),'|'))", values), "01234");
+    EXPECT_EQ(fortio::write("(I1,'a',2(2000I1,:,'b'))", values), "0a1234");
+    EXPECT_EQ(fortio::write("('<',I1,1500(I1,:,'.'),'>')", {int32_t{7}, int32_t{8}}), "<78");
+    // Reversion to the last top-level group of a long format.
+    std::vector<Value> many;
+    for (int32_t k = 0; k < 3003; ++k) many.emplace_back(k % 10);
+    std::string want = "0";
+    for (int32_t k = 1; k < 3001; ++k) want += std::to_string(k % 10);
+    want += "\n" + std::to_string(3001 % 10) + std::to_string(3002 % 10);
+    EXPECT_EQ(fortio::write("(I1,3000(I1))", many), want);
+}
+
 TEST(FormatWrite, CompiledOnceAndCached) {
     const fortio::Format& first = fortio::Format::compile("(1X,I3,F8.2)");
     EXPECT_EQ(&first, &fortio::Format::compile(std::string("(1X,I3,F8.2)")));
