@@ -209,25 +209,23 @@ class ChildCpu {
     double start_;
 };
 
-void BM_BareProcessStart(benchmark::State& state) {
+void bare(benchmark::State& state, const char* program) {
     const Tree& t = tree();
     Quiet quiet;
     const ChildCpu cpu;
     for (auto _ : state) {
-        if (dos::run(t.root / "bare", {}) != 0) state.SkipWithError("the bare program failed");
+        if (dos::run(t.root / program, {}) != 0) state.SkipWithError("the bare program failed");
     }
     cpu.report(state);
+}
+
+void BM_BareProcessStart(benchmark::State& state) {
+    bare(state, "bare");
 }
 BENCHMARK(BM_BareProcessStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareProcessStartLinkedAsSuite(benchmark::State& state) {
-    const Tree& t = tree();
-    Quiet quiet;
-    const ChildCpu cpu;
-    for (auto _ : state) {
-        if (dos::run(t.root / "bare-suite", {}) != 0) state.SkipWithError("the bare program failed");
-    }
-    cpu.report(state);
+    bare(state, "bare-suite");
 }
 BENCHMARK(BM_BareProcessStartLinkedAsSuite)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -305,45 +305,56 @@ class FormatParser {
 
 enum class Flow { Go, Stop };
 
+// One item other than a group (a data descriptor once, whatever its
+// repeat count), under the control rules of the interpreter.
+template <typename H>
+[[gnu::always_inline]] inline Flow step(const Item& item, H& h) {
+    switch (item.kind) {
+        case Kind::Slash:
+            for (int r = 0; r < item.repeat; ++r) {
+                if (!h.slash()) return Flow::Stop;
+            }
+            break;
+        case Kind::Colon:
+            if (!h.more()) return Flow::Stop;
+            break;
+        case Kind::Literal:
+            h.literal(item);
+            break;
+        case Kind::Skip:
+        case Kind::Tab:
+        case Kind::TabLeft:
+            h.position(item);
+            break;
+        case Kind::Scale:
+        case Kind::BlankNull:
+        case Kind::BlankZero:
+        case Kind::SignPlus:
+        case Kind::SignPlain:
+            h.control(item);
+            break;
+        default:  // a data descriptor
+            if (!h.more()) return Flow::Stop;
+            if (!h.data(item)) return Flow::Stop;
+            break;
+    }
+    return Flow::Go;
+}
+
 template <typename H>
 Flow walk(const std::vector<Item>& items, size_t from, H& h) {
     for (size_t k = from; k < items.size(); ++k) {
         const Item& item = items[k];
-        switch (item.kind) {
-            case Kind::Group:
-                for (int r = 0; r < item.repeat; ++r) {
-                    if (walk(item.group, 0, h) == Flow::Stop) return Flow::Stop;
-                }
-                break;
-            case Kind::Slash:
-                for (int r = 0; r < item.repeat; ++r) {
-                    if (!h.slash()) return Flow::Stop;
-                }
-                break;
-            case Kind::Colon:
-                if (!h.more()) return Flow::Stop;
-                break;
-            case Kind::Literal:
-                h.literal(item);
-                break;
-            case Kind::Skip:
-            case Kind::Tab:
-            case Kind::TabLeft:
-                h.position(item);
-                break;
-            case Kind::Scale:
-            case Kind::BlankNull:
-            case Kind::BlankZero:
-            case Kind::SignPlus:
-            case Kind::SignPlain:
-                h.control(item);
-                break;
-            default:  // a data descriptor
-                for (int r = 0; r < item.repeat; ++r) {
-                    if (!h.more()) return Flow::Stop;
-                    if (!h.data(item)) return Flow::Stop;
-                }
-                break;
+        if (item.kind == Kind::Group) {
+            for (int r = 0; r < item.repeat; ++r) {
+                if (walk(item.group, 0, h) == Flow::Stop) return Flow::Stop;
+            }
+        } else if (item.isData()) {
+            for (int r = 0; r < item.repeat; ++r) {
+                if (step(item, h) == Flow::Stop) return Flow::Stop;
+            }
+        } else if (step(item, h) == Flow::Stop) {
+            return Flow::Stop;
         }
     }
     return Flow::Go;
@@ -407,41 +418,11 @@ std::shared_ptr<const Format::Plan> makePlan(const std::vector<Item>& items) {
     return plan;
 }
 
-// One pass over the written-out items from `from`, with the control rules
-// of walk().
+// One pass over the written-out items from `from`.
 template <typename H>
 Flow runSteps(const std::vector<const Item*>& steps, size_t from, H& h) {
     for (size_t k = from; k < steps.size(); ++k) {
-        const Item& item = *steps[k];
-        switch (item.kind) {
-            case Kind::Slash:
-                for (int r = 0; r < item.repeat; ++r) {
-                    if (!h.slash()) return Flow::Stop;
-                }
-                break;
-            case Kind::Colon:
-                if (!h.more()) return Flow::Stop;
-                break;
-            case Kind::Literal:
-                h.literal(item);
-                break;
-            case Kind::Skip:
-            case Kind::Tab:
-            case Kind::TabLeft:
-                h.position(item);
-                break;
-            case Kind::Scale:
-            case Kind::BlankNull:
-            case Kind::BlankZero:
-            case Kind::SignPlus:
-            case Kind::SignPlain:
-                h.control(item);
-                break;
-            default:  // a data descriptor, once
-                if (!h.more()) return Flow::Stop;
-                if (!h.data(item)) return Flow::Stop;
-                break;
-        }
+        if (step(*steps[k], h) == Flow::Stop) return Flow::Stop;
     }
     return Flow::Go;
 }
