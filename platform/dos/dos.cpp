@@ -61,6 +61,14 @@ std::vector<fs::path> blindMatches(const fs::path& dir, std::string_view name) {
 // remaining components as given.
 std::optional<fs::path> walk(const fs::path& host, bool keepRest) {
     fs::path out;
+    // The exact spelling of every component exists when the whole path
+    // does: one look-up instead of one per component.
+    if (present(host)) {
+        for (const fs::path& part : host) {
+            if (!part.empty()) out /= part;
+        }
+        return out;
+    }
     bool lost = false;
     for (const fs::path& part : host) {
         const std::string name = part.string();
