@@ -602,19 +602,21 @@ constexpr int kIntTextMax = 48;
 int intText(char* buf, int32_t v, int m, const NumberStyle& st) {
     if (m == 0 && v == 0) return 0;
     if (m > kIntTextMax - 1) return -1;
-    char digits[16];
-    const int64_t mag = v < 0 ? -static_cast<int64_t>(v) : v;
-    const auto res = std::to_chars(digits, digits + sizeof digits, mag);
-    const int len = static_cast<int>(res.ptr - digits);
-    char* p = buf;
-    if (v < 0) {
-        *p++ = '-';
-    } else if (st.plus) {
-        *p++ = '+';
+    uint64_t mag = v < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(v)) : static_cast<uint64_t>(v);
+    int len = 1;
+    for (uint64_t t = mag; t >= 10; t /= 10) ++len;
+    const int digits = std::max(len, m);
+    const bool sign = v < 0 || st.plus;
+    const int size = (sign ? 1 : 0) + digits;
+    // Written from the right: the digits with the zeros of m before them,
+    // then the sign.
+    char* q = buf + size;
+    for (int k = 0; k < digits; ++k) {
+        *--q = static_cast<char>('0' + mag % 10);
+        mag /= 10;
     }
-    for (int k = len; k < m; ++k) *p++ = '0';
-    std::memcpy(p, digits, static_cast<size_t>(len));
-    return static_cast<int>(p - buf) + len;
+    if (sign) *--q = v < 0 ? '-' : '+';
+    return size;
 }
 
 void writeInt(std::string& out, int32_t v, int w, int m, const NumberStyle& st) {
@@ -684,12 +686,11 @@ int fixedText(char* buf, double v, int w, int d, const NumberStyle& st) {
     const auto truncated = static_cast<uint64_t>(scaled);
     const double frac = scaled - static_cast<double>(truncated);  // exact below 2^52
     if (std::fabs(frac - 0.5) <= scaled * 0x1p-52) return -1;
-    const uint64_t rounded = truncated + (frac > 0.5 ? 1u : 0u);
-    // The digits of the rounded integer, d of them after the point; a
-    // rounded value below 1 has none before it.
-    char digits[24];
-    const auto res = std::to_chars(digits, digits + sizeof digits, rounded);
-    const int len = static_cast<int>(res.ptr - digits);
+    uint64_t rounded = truncated + (frac > 0.5 ? 1u : 0u);
+    // d digits of the rounded integer go after the point; a rounded value
+    // below 1 has none before it.
+    int len = 1;
+    for (uint64_t t = rounded; t >= 10; t /= 10) ++len;
     const bool noInteger = rounded == 0 || len <= d;
     const int intDigits = noInteger ? 0 : len - d;
     const bool negative = std::signbit(v);
@@ -703,19 +704,20 @@ int fixedText(char* buf, double v, int w, int d, const NumberStyle& st) {
         zero = false;
         --size;
     }
-    char* p = buf;
-    if (sign) *p++ = negative ? '-' : '+';
-    if (zero) *p++ = '0';
-    std::memcpy(p, digits, static_cast<size_t>(intDigits));
-    p += intDigits;
-    *p++ = '.';
-    // Decimals: leading zeros when the rounded integer has fewer than d
-    // digits, then its digits after the integer part.
-    if (d > 0) {
-        for (int k = len; k < d; ++k) *p++ = '0';
-        std::memcpy(p, digits + intDigits, static_cast<size_t>(len - intDigits));
-        p += len - intDigits;
+    // Written from the right: the decimals (leading zeros included), the
+    // point, the integer digits, the zero, the sign.
+    char* q = buf + size;
+    for (int k = 0; k < d; ++k) {
+        *--q = static_cast<char>('0' + rounded % 10);
+        rounded /= 10;
     }
+    *--q = '.';
+    for (int k = 0; k < intDigits; ++k) {
+        *--q = static_cast<char>('0' + rounded % 10);
+        rounded /= 10;
+    }
+    if (zero) *--q = '0';
+    if (sign) *--q = negative ? '-' : '+';
     return size;
 }
 
