@@ -416,6 +416,9 @@ HourlyDay HRCANP(const simframe::SimState& s, PLSTAT& p) {
             in.TCAN = ta;
             in.soil = soil.node();
             in.DRYPCT = soil.DRYPCT;
+            // The same in every pass of the hour.
+            const EbHourBase base = ebHourBase(in.canopy, in.WIND, in.REFHT, in.DRYPCT);
+            in.base = &base;
             EbHourOut out;
             bool failed = false;
             // One pass of the balance; the canopy temperature is the mean
