@@ -43,8 +43,12 @@ float* cp(PLSTAT& p, int32_t i) {
     return &(p.*M).p[static_cast<size_t>(i)];
 }
 template <auto M>
-std::string* ctype(PLSTAT& p, int32_t) {
+CurveType* ctype(PLSTAT& p, int32_t) {
     return &(p.*M).type;
+}
+template <auto M>
+CurveType* crv(PLSTAT& p, int32_t) {
+    return &(p.*M);
 }
 template <auto M>
 std::string* str(PLSTAT& p, int32_t) {
@@ -57,17 +61,21 @@ char* chr(PLSTAT& p) {
 
 constexpr SpeciesSlot num(int32_t line, int32_t pos, const char* name,
                           float* (*f)(PLSTAT&, int32_t), int32_t count = 1, int32_t stride = 1) {
-    return {line, pos, count, stride, name, f, nullptr, nullptr};
+    return {line, pos, count, stride, name, f, nullptr, nullptr, nullptr};
 }
 constexpr SpeciesSlot txt(int32_t line, int32_t pos, const char* name,
                           std::string* (*f)(PLSTAT&, int32_t)) {
-    return {line, pos, 1, 1, name, nullptr, f, nullptr};
+    return {line, pos, 1, 1, name, nullptr, f, nullptr, nullptr};
+}
+constexpr SpeciesSlot txt(int32_t line, int32_t pos, const char* name,
+                          CurveType* (*f)(PLSTAT&, int32_t)) {
+    return {line, pos, 1, 1, name, nullptr, nullptr, f, nullptr};
 }
 constexpr SpeciesSlot opt(int32_t line, int32_t pos, const char* name, char* (*f)(PLSTAT&)) {
-    return {line, pos, 1, 1, name, nullptr, nullptr, f};
+    return {line, pos, 1, 1, name, nullptr, nullptr, nullptr, f};
 }
 constexpr SpeciesSlot reserved(int32_t line, int32_t pos, int32_t count = 1) {
-    return {line, pos, count, 1, "reserved", nullptr, nullptr, nullptr};
+    return {line, pos, count, 1, "reserved", nullptr, nullptr, nullptr, nullptr};
 }
 using P = PLSTAT;
 
@@ -83,19 +91,19 @@ constexpr SpeciesSlot kMap[] = {
     num(3, 2, "NPG2", one<&P::NPG2>),
     num(3, 3, "NPG3", one<&P::NPG3>),
     num(3, 4, "NPG4", one<&P::NPG4>),
-    txt(3, 5, "NPGCRV", str<&P::NPGCRV>),
+    txt(3, 5, "NPGCRV", crv<&P::NPGCRV>),
     num(4, 1, "TPG1", one<&P::TPG1>),
     num(4, 2, "TPG2", one<&P::TPG2>),
     num(4, 3, "TPG3", one<&P::TPG3>),
     num(4, 4, "TPG4", one<&P::TPG4>),
-    txt(4, 5, "TPGCRV", str<&P::TPGCRV>),
+    txt(4, 5, "TPGCRV", crv<&P::TPGCRV>),
     num(5, 1, "LMXTAB.x", xs<&P::LMXTAB>, 6),
     num(6, 1, "LMXTAB.y", ys<&P::LMXTAB>, 6),
     num(7, 1, "TN1", one<&P::TN1>),
     num(7, 2, "TN2", one<&P::TN2>),
     num(7, 3, "TN3", one<&P::TN3>),
     num(7, 4, "TN4", one<&P::TN4>),
-    txt(7, 5, "TNCRV", str<&P::TNCRV>),
+    txt(7, 5, "TNCRV", crv<&P::TNCRV>),
     num(8, 1, "LFMXRF", one<&P::LFMXRF>),
     num(8, 2, "LNREF", one<&P::LNREF>),
     num(8, 3, "SLWREF", one<&P::SLWREF>),
@@ -261,12 +269,12 @@ constexpr SpeciesSlot kMap[] = {
     num(53, 2, "TSD2", one<&P::TSD2>),
     num(53, 3, "TSD3", one<&P::TSD3>),
     num(53, 4, "TSD4", one<&P::TSD4>),
-    txt(53, 5, "TSDCRV", str<&P::TSDCRV>),
+    txt(53, 5, "TSDCRV", crv<&P::TSDCRV>),
     num(54, 1, "TPD1", one<&P::TPD1>),
     num(54, 2, "TPD2", one<&P::TPD2>),
     num(54, 3, "TPD3", one<&P::TPD3>),
     num(54, 4, "TPD4", one<&P::TPD4>),
-    txt(54, 5, "TPDCRV", str<&P::TPDCRV>),
+    txt(54, 5, "TPDCRV", crv<&P::TPDCRV>),
     num(55, 1, "SLATTB.x", xs<&P::SLATTB>, 6),
     num(56, 1, "SLATTB.y", ys<&P::SLATTB>, 6),
     num(57, 1, "XFTTB.x", xs<&P::XFTTB>, 4),
@@ -523,6 +531,8 @@ void IPCROP(fortio::Units& units, simframe::SimState& s, LegumeState& p) {
             }
         } else if (slot.text) {
             *slot.text(pl, 0) = t;
+        } else if (slot.curve) {
+            *slot.curve(pl, 0) = t;
         } else if (slot.letter) {
             *slot.letter(pl) = t.empty() ? ' ' : t[0];
         }

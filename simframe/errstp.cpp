@@ -8,6 +8,7 @@
 
 #include "dos/dos.hpp"
 #include "fortio/fortio.hpp"
+#include "fortio/units.hpp"
 #include "simframe/small.hpp"
 
 namespace simframe {
@@ -75,6 +76,9 @@ std::string errorReport(const std::filesystem::path& messageFile, std::string_vi
 }
 
 void ERRSTP(std::string_view key, int32_t number, std::string_view file, int32_t line) {
+    // What the program wrote so far is on disk while it waits, so that a
+    // program ended there by a signal leaves it.
+    fortio::flushAll();
     std::cout << errorReport(messageFilePath(), key, number, file, line);
     std::cout << "\a\n Please press < ENTER > key to continue  " << std::flush;
     std::string answer;
