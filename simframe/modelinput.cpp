@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "fortio/fortio.hpp"
+#include "simframe/dates.hpp"
 #include "simframe/errstp.hpp"
 #include "simframe/small.hpp"
 
@@ -162,6 +163,146 @@ int parse(const Layout& layout, std::string_view record) {
         }
     }
     return 0;
+}
+
+// ---- the values a record may hold -----------------------------------------
+
+// What the reader accepts in a numeric field beyond its conversion: whether
+// it may be blank, whether the missing markers (-99, and -9 where the soil
+// file has it) stand for "not given", and its range.  A date is a YYDDD date
+// (or, for an event, a number of days when it is below 1000).  A field
+// without a rule only has to be finite and of a size no field of the file
+// is meant for.
+struct Rule {
+    std::string_view name;
+    bool required;
+    bool missingOk;
+    double lo, hi;
+    enum { Value, Date, EventDate } kind = Value;
+};
+
+constexpr double kBig = 1.0e7;
+
+const Rule* ruleFor(std::string_view name) {
+    static const Rule rules[] = {
+        {"SDATE", true, false, 0, 0, Rule::Date},
+        {"PFIRST", true, true, 0, 0, Rule::Date},
+        {"PLAST", true, true, 0, 0, Rule::Date},
+        {"HFIRST", true, true, 0, 0, Rule::Date},
+        {"HLAST", true, true, 0, 0, Rule::Date},
+        {"ICDAT", true, true, 0, 0, Rule::Date},
+        {"PDATE", true, false, 0, 0, Rule::Date},
+        {"EDATE", false, true, 0, 0, Rule::Date},
+        {"IDATE", true, false, 0, 0, Rule::EventDate},
+        {"FDATE", true, false, 0, 0, Rule::EventDate},
+        {"RDATE", true, false, 0, 0, Rule::EventDate},
+        {"CDATE", true, false, 0, 0, Rule::EventDate},
+        {"TDATE", true, false, 0, 0, Rule::EventDate},
+        {"ODATE", true, false, 0, 0, Rule::EventDate},
+        {"HDATE", true, false, 0, 0, Rule::EventDate},
+        {"PPOP", true, true, 1.0e-3, 2000},
+        {"PPOE", true, true, 1.0e-3, 2000},
+        {"PLRS", true, true, 1.0e-3, 1000},
+        {"PLRD", false, true, 0, 360},
+        {"PLDP", true, true, 0, 100},
+        {"PLWT", false, true, 0, 10000},
+        {"ICBL", true, false, 1.0e-3, 1000},
+        {"SH2O", true, false, 0, 1},
+        {"SNH4", true, true, 0, 1000},
+        {"SNO3", true, true, 0, 1000},
+        {"ICRT", false, true, 0, 1.0e5},
+        {"ICND", false, true, 0, 1.0e5},
+        {"ICRES", false, true, 0, 1.0e5},
+        {"IRVAL", true, false, 0, 1000},
+        {"EFIR", false, true, 0, 1},
+        {"FDEP", false, true, 0, 300},
+        {"FAMN", true, true, 0, 5000},
+        {"FAMP", false, true, 0, 5000},
+        {"FAMK", false, true, 0, 5000},
+        {"FAMC", false, true, 0, 5000},
+        {"FAMO", false, true, 0, 5000},
+        {"RAMT", true, true, 0, 1.0e5},
+        {"HPC", true, true, 0, 100},
+        {"HBPC", false, true, 0, 100},
+        {"SALB", true, false, 0, 1},
+        {"SLU1", true, true, 0, 100},
+        {"SLDR", true, true, 0, 1},
+        {"SLRO", true, true, 0, 100},
+        {"SLNF", false, true, 0, 1},
+        {"SLPF", false, true, 0, 1},
+        {"SLB", true, false, 1.0e-3, 1000},
+        {"SLLL", true, false, 0, 1},
+        {"SDUL", true, false, 0, 1},
+        {"SSAT", true, false, 0, 1},
+        {"SRGF", true, true, 0, 1},
+        {"SBDM", false, true, 0, 3},
+        {"SLOC", false, true, 0, 100},
+        {"SLCL", false, true, 0, 100},
+        {"SLSI", false, true, 0, 100},
+        {"SLCF", false, true, 0, 100},
+        {"SLHW", false, true, 0, 14},
+        {"SLHB", false, true, 0, 14},
+        {"coefficient", true, false, -kBig, kBig},
+    };
+    for (const Rule& r : rules)
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+bool isMissing(double v) {
+    const long whole = std::lround(v);
+    return v == static_cast<double>(whole) && (whole == -99 || whole == -9 || whole == -999);
+}
+
+// Checks the fields of a record that parse() has converted; names the
+// first field whose text no value of the file may have.
+void checkRecord(const Layout& layout, std::string_view record, std::string_view key,
+                 std::string_view fileName, int32_t lineNo) {
+    const std::string line = fortio::padTo(record, 256);
+    const auto covered = [&](int col) {
+        for (const Field& f : layout)
+            if (col >= f.col && col < f.col + f.width) return true;
+        return false;
+    };
+    for (const Field& f : layout) {
+        const bool integer = f.kind == Kind::Int;
+        const bool real =
+            f.kind == Kind::Real || f.kind == Kind::RoundInt || f.kind == Kind::TruncInt;
+        if (!integer && !real) continue;
+        const std::string text =
+            line.substr(static_cast<size_t>(f.col - 1), static_cast<size_t>(f.width));
+        const auto fail = [&](int32_t number) {
+            fieldError(key, number, fileName, lineNo, f.name, rtrim(text));
+        };
+        if (f.col > 1 && !covered(f.col - 1) && line[static_cast<size_t>(f.col - 2)] != ' ') {
+            fieldError(key, ioerr::kBefore, fileName, lineNo, f.name,
+                       rtrim(line.substr(static_cast<size_t>(f.col - 2),
+                                         static_cast<size_t>(f.width + 1))));
+        }
+        const Rule* rule = ruleFor(f.name);
+        const bool blank = text.find_first_not_of(' ') == std::string::npos;
+        if (blank) {
+            if (rule && rule->required) fail(ioerr::kBlank);
+            continue;
+        }
+        const double v = integer ? static_cast<double>(*std::get<int32_t*>(f.target))
+                                 : static_cast<double>(*std::get<float*>(f.target));
+        if (!std::isfinite(v) || std::fabs(v) > kBig) fail(ioerr::kRange);
+        if (!rule) continue;
+        if (rule->missingOk && isMissing(v)) continue;
+        const auto whole = static_cast<int32_t>(v);
+        switch (rule->kind) {
+            case Rule::Date:
+                if (!validDate(whole)) fail(ioerr::kDate);
+                break;
+            case Rule::EventDate:
+                if (whole >= 1000 ? !validDate(whole) : whole < 0) fail(ioerr::kDate);
+                break;
+            case Rule::Value:
+                if (v < rule->lo || v > rule->hi) fail(ioerr::kRange);
+                break;
+        }
+    }
 }
 
 // ---- record layouts -------------------------------------------------------
@@ -673,6 +814,7 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
     };
     const auto record = [&](const Layout& layout) {
         if (parse(layout, next()) != 0) ERRSTP(key, ioerr::kField, fileName, lineNo());
+        checkRecord(layout, line, key, fileName, lineNo());
     };
     const auto section = [&](SectionIndex s) {
         const std::string_view name = kSection[s];
@@ -682,7 +824,8 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
     };
     // An event list ends at its limit or at the next section line, which is
     // stepped back over.  Any other record that does not convert is an error.
-    const auto events = [&](auto& list, size_t limit, auto layout) {
+    const auto noCheck = [](const auto&, const auto*) {};
+    const auto events = [&](auto& list, size_t limit, auto layout, auto check) {
         list.clear();
         while (list.size() < limit) {
             if (units.readLine(lun, line) != fortio::kOk) return;
@@ -691,7 +834,10 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
                 return;
             }
             typename std::decay_t<decltype(list)>::value_type e{};
-            if (parse(layout(e), line) != 0) ERRSTP(key, ioerr::kField, fileName, lineNo());
+            const auto fields = layout(e);
+            if (parse(fields, line) != 0) ERRSTP(key, ioerr::kField, fileName, lineNo());
+            checkRecord(fields, line, key, fileName, lineNo());
+            check(e, list.empty() ? nullptr : &list.back());
             list.push_back(e);
         }
     };
@@ -737,29 +883,39 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
     record(field2Layout(mi.field));
     section(sINIT);
     record(initialLayout(mi.initial));
-    events(mi.initial.layers, kMaxLayers, icLayerLayout);
+    events(mi.initial.layers, kMaxLayers, icLayerLayout,
+           [&](const MiIcLayer& l, const MiIcLayer* above) {
+               if (above && l.ICBL <= above->ICBL)
+                   fieldError(key, ioerr::kLayers, fileName, lineNo(), "ICBL",
+                              rtrim(line.substr(0, 8)));
+           });
     section(sPLANT);
     record(plantingLayout(mi.planting, mi.cultivars.CR == "PI"));
     section(sIRR);
     record(irrigSettingsLayout(mi.irrigSettings));
-    events(mi.irrigation, kMaxIrrigation, irrigationLayout);
+    events(mi.irrigation, kMaxIrrigation, irrigationLayout, noCheck);
     section(sFERT);
-    events(mi.fertilizer, kMaxFertilizer, fertilizerLayout);
+    events(mi.fertilizer, kMaxFertilizer, fertilizerLayout, noCheck);
     section(sRES);
-    events(mi.residue, kMaxResidue, residueLayout);
+    events(mi.residue, kMaxResidue, residueLayout, noCheck);
     section(sCHEM);
-    events(mi.chemical, kMaxChemical, chemicalLayout);
+    events(mi.chemical, kMaxChemical, chemicalLayout, noCheck);
     section(sTILL);
-    events(mi.tillage, kMaxTillage, tillageLayout);
+    events(mi.tillage, kMaxTillage, tillageLayout, noCheck);
     section(sENV);
     events(mi.environment, kMaxEnvironment, [](MiEnvironment& e) {
         // Read every value with free decimals whatever the writer chose.
         Layout l = environmentLayout(e);
         for (auto& f : l) f.readDec = 0;
         return l;
-    });
+    }, noCheck);
     section(sHARV);
-    events(mi.harvest, kMaxHarvest, harvestLayout);
+    // A harvest on a date before the planting date never comes.
+    events(mi.harvest, kMaxHarvest, harvestLayout, [&](const MiHarvest& h, const MiHarvest*) {
+        if (mi.management.HARVS == 'R' && mi.management.PLANT == 'R' && h.HDATE >= 1000 &&
+            h.HDATE < mi.planting.PDATE)
+            fieldError(key, ioerr::kOrder, fileName, lineNo(), "HDATE", rtrim(line.substr(3, 5)));
+    });
 
     section(sSOIL);
     record(soilHeadLayout(mi.soil));
@@ -768,18 +924,35 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
     // The layer table ends at the first record (after the first) whose depth
     // is not below the one before: the blank line that closes the table.
     // After 20 layers that line is read explicitly.
+    // A layer that does not end below the one before is an error of its own
+    // line, and so is a 21st layer where the closing line should be.
+    const auto blankLine = [&] { return line.find_first_not_of(' ') == std::string::npos; };
     for (size_t i = 0; i < kMaxLayers; ++i) {
         MiSoilLayer layer;
         if (next()[0] == '*') ERRSTP(key, ioerr::kSection, fileName, lineNo());
-        if (parse(soilLayerLayout(layer), line) != 0)
-            ERRSTP(key, ioerr::kField, fileName, lineNo());
-        if (i > 0 && layer.SLB <= mi.soil.layers.back().SLB) break;
+        if (i > 0 && blankLine()) break;
+        const Layout fields = soilLayerLayout(layer);
+        if (parse(fields, line) != 0) ERRSTP(key, ioerr::kField, fileName, lineNo());
+        checkRecord(fields, line, key, fileName, lineNo());
+        if (i > 0 && layer.SLB <= mi.soil.layers.back().SLB) {
+            fieldError(key, ioerr::kLayers, fileName, lineNo(), "SLB", rtrim(line.substr(0, 6)));
+        }
+        const float LL = layer.props[SLLL], DUL = layer.props[SDUL], SAT = layer.props[SSAT];
+        if (!(LL < DUL && DUL < SAT)) {
+            fieldError(key, ioerr::kLimits, fileName, lineNo(), "SLLL SDUL SSAT");
+        }
         mi.soil.layers.push_back(layer);
-        if (i + 1 == kMaxLayers) next();
+        if (i + 1 == kMaxLayers && (next(), !blankLine())) {
+            fieldError(key, ioerr::kLayers, fileName, lineNo(), "SLB", rtrim(line.substr(0, 6)));
+        }
     }
     for (auto& layer : mi.soil.layers) {
         const auto first = layer;
         record(soilSecondLayout(layer));
+        // The second table repeats the depths of the first, line for line.
+        if (layer.SLB != first.SLB) {
+            fieldError(key, ioerr::kLayers, fileName, lineNo(), "SLB", rtrim(line.substr(0, 6)));
+        }
         layer.SLB = first.SLB;
     }
 

@@ -134,6 +134,41 @@ void position(WeatherFile& f, int32_t sdate, std::string_view name, const int32_
     if (date != dayBefore) f.stepBack();
 }
 
+// The values of a day line that the readers' conversion lets through but no
+// weather station records: a blank column between fields that holds a
+// character, a blank radiation, temperature or rain, values outside what
+// the weather of any place gives, or not finite.
+void checkDayLine(const std::string& record, const DayLine& d, std::string_view name,
+                  int32_t lnum) {
+    struct Value {
+        const char* field;
+        int col;  // first column of the F5 field
+        float v, lo, hi;
+        bool required;
+    };
+    const Value values[] = {{"SRAD", 7, d.srad, 0.0f, 45.0f, true},
+                            {"TMAX", 13, d.tmax, -60.0f, 60.0f, true},
+                            {"TMIN", 19, d.tmin, -60.0f, 60.0f, true},
+                            {"RAIN", 25, d.rain, 0.0f, 1000.0f, true},
+                            {"DEWP", 31, d.dew, -99.0f, 60.0f, false},
+                            {"WIND", 37, d.wind, -99.0f, 2000.0f, false},
+                            {"PAR", 43, d.par, -99.0f, 100.0f, false}};
+    const std::string line = fortio::padTo(record, 60);
+    for (const Value& x : values) {
+        const std::string text = line.substr(static_cast<size_t>(x.col - 1), 5);
+        if (line[static_cast<size_t>(x.col - 2)] != ' ') {
+            fieldError("IPWTH", ioerr::kBefore, name, lnum, x.field,
+                       rtrim(line.substr(static_cast<size_t>(x.col - 2), 6)));
+        }
+        if (text.find_first_not_of(' ') == std::string::npos) {
+            if (x.required) fieldError("IPWTH", ioerr::kBlank, name, lnum, x.field);
+            continue;
+        }
+        if (!std::isfinite(x.v) || x.v < x.lo || x.v > x.hi)
+            fieldError("IPWTH", ioerr::kRange, name, lnum, x.field, rtrim(text));
+    }
+}
+
 bool isNeutral(const std::array<float, 2>& pair) {
     return pair[0] == 0.0f && pair[1] == 1.0f;
 }
@@ -158,6 +193,9 @@ void IPWTH(fortio::Units& units, int32_t curdat, int32_t sdate, FileRef& file, W
 
     std::string line;
     if (!f.next(line)) {
+        // Only a file that ends with its year's last day goes on in the next
+        // year's file; any other end is this file's.
+        if (curdat % 1000 != 1) ERRSTP("IPWTH", ioerr::kEnd, file.name, st.LINWTH + 1);
         f.nextYear();
         line = f.expect();
     }
@@ -177,6 +215,7 @@ void IPWTH(fortio::Units& units, int32_t curdat, int32_t sdate, FileRef& file, W
     }
     if (d.tmax == d.tmin) ERRSTP("IPWTH", 5, file.name, st.LINWTH);
     if (d.tmax < d.tmin) ERRSTP("IPWTH", 6, file.name, st.LINWTH);
+    checkDayLine(line, d, file.name, st.LINWTH);
 
     w.SRAD = d.srad;
     w.TMAX = d.tmax;
