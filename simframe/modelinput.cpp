@@ -4,8 +4,8 @@
 #include <variant>
 
 #include "fortio/fortio.hpp"
-#include "simframe/dates.hpp"
 #include "simframe/errstp.hpp"
+#include "simframe/fieldcheck.hpp"
 #include "simframe/small.hpp"
 
 namespace simframe {
@@ -167,93 +167,6 @@ int parse(const Layout& layout, std::string_view record) {
 
 // ---- the values a record may hold -----------------------------------------
 
-// What the reader accepts in a numeric field beyond its conversion: whether
-// it may be blank, whether the missing markers (-99, and -9 where the soil
-// file has it) stand for "not given", and its range.  A date is a YYDDD date
-// (or, for an event, a number of days when it is below 1000).  A field
-// without a rule only has to be finite and of a size no field of the file
-// is meant for.
-struct Rule {
-    std::string_view name;
-    bool required;
-    bool missingOk;
-    double lo, hi;
-    enum { Value, Date, EventDate } kind = Value;
-};
-
-constexpr double kBig = 1.0e7;
-
-const Rule* ruleFor(std::string_view name) {
-    static const Rule rules[] = {
-        {"SDATE", true, false, 0, 0, Rule::Date},
-        {"PFIRST", true, true, 0, 0, Rule::Date},
-        {"PLAST", true, true, 0, 0, Rule::Date},
-        {"HFIRST", true, true, 0, 0, Rule::Date},
-        {"HLAST", true, true, 0, 0, Rule::Date},
-        {"ICDAT", true, true, 0, 0, Rule::Date},
-        {"PDATE", true, false, 0, 0, Rule::Date},
-        {"EDATE", false, true, 0, 0, Rule::Date},
-        {"IDATE", true, false, 0, 0, Rule::EventDate},
-        {"FDATE", true, false, 0, 0, Rule::EventDate},
-        {"RDATE", true, false, 0, 0, Rule::EventDate},
-        {"CDATE", true, false, 0, 0, Rule::EventDate},
-        {"TDATE", true, false, 0, 0, Rule::EventDate},
-        {"ODATE", true, false, 0, 0, Rule::EventDate},
-        {"HDATE", true, false, 0, 0, Rule::EventDate},
-        {"PPOP", true, true, 1.0e-3, 2000},
-        {"PPOE", true, true, 1.0e-3, 2000},
-        {"PLRS", true, true, 1.0e-3, 1000},
-        {"PLRD", false, true, 0, 360},
-        {"PLDP", true, true, 0, 100},
-        {"PLWT", false, true, 0, 10000},
-        {"ICBL", true, false, 1.0e-3, 1000},
-        {"SH2O", true, false, 0, 1},
-        {"SNH4", true, true, 0, 1000},
-        {"SNO3", true, true, 0, 1000},
-        {"ICRT", false, true, 0, 1.0e5},
-        {"ICND", false, true, 0, 1.0e5},
-        {"ICRES", false, true, 0, 1.0e5},
-        {"IRVAL", true, false, 0, 1000},
-        {"EFIR", false, true, 0, 1},
-        {"FDEP", false, true, 0, 300},
-        {"FAMN", true, true, 0, 5000},
-        {"FAMP", false, true, 0, 5000},
-        {"FAMK", false, true, 0, 5000},
-        {"FAMC", false, true, 0, 5000},
-        {"FAMO", false, true, 0, 5000},
-        {"RAMT", true, true, 0, 1.0e5},
-        {"HPC", true, true, 0, 100},
-        {"HBPC", false, true, 0, 100},
-        {"SALB", true, false, 0, 1},
-        {"SLU1", true, true, 0, 100},
-        {"SLDR", true, true, 0, 1},
-        {"SLRO", true, true, 0, 100},
-        {"SLNF", false, true, 0, 1},
-        {"SLPF", false, true, 0, 1},
-        {"SLB", true, false, 1.0e-3, 1000},
-        {"SLLL", true, false, 0, 1},
-        {"SDUL", true, false, 0, 1},
-        {"SSAT", true, false, 0, 1},
-        {"SRGF", true, true, 0, 1},
-        {"SBDM", false, true, 0, 3},
-        {"SLOC", false, true, 0, 100},
-        {"SLCL", false, true, 0, 100},
-        {"SLSI", false, true, 0, 100},
-        {"SLCF", false, true, 0, 100},
-        {"SLHW", false, true, 0, 14},
-        {"SLHB", false, true, 0, 14},
-        {"coefficient", true, false, -kBig, kBig},
-    };
-    for (const Rule& r : rules)
-        if (r.name == name) return &r;
-    return nullptr;
-}
-
-bool isMissing(double v) {
-    const long whole = std::lround(v);
-    return v == static_cast<double>(whole) && (whole == -99 || whole == -9 || whole == -999);
-}
-
 // Checks the fields of a record that parse() has converted; names the
 // first field whose text no value of the file may have.
 void checkRecord(const Layout& layout, std::string_view record, std::string_view key,
@@ -271,37 +184,10 @@ void checkRecord(const Layout& layout, std::string_view record, std::string_view
         if (!integer && !real) continue;
         const std::string text =
             line.substr(static_cast<size_t>(f.col - 1), static_cast<size_t>(f.width));
-        const auto fail = [&](int32_t number) {
-            fieldError(key, number, fileName, lineNo, f.name, rtrim(text));
-        };
-        if (f.col > 1 && !covered(f.col - 1) && line[static_cast<size_t>(f.col - 2)] != ' ') {
-            fieldError(key, ioerr::kBefore, fileName, lineNo, f.name,
-                       rtrim(line.substr(static_cast<size_t>(f.col - 2),
-                                         static_cast<size_t>(f.width + 1))));
-        }
-        const Rule* rule = ruleFor(f.name);
-        const bool blank = text.find_first_not_of(' ') == std::string::npos;
-        if (blank) {
-            if (rule && rule->required) fail(ioerr::kBlank);
-            continue;
-        }
+        if (!covered(f.col - 1)) checkBlankBefore(key, fileName, lineNo, line, f.col, f.width, f.name);
         const double v = integer ? static_cast<double>(*std::get<int32_t*>(f.target))
                                  : static_cast<double>(*std::get<float*>(f.target));
-        if (!std::isfinite(v) || std::fabs(v) > kBig) fail(ioerr::kRange);
-        if (!rule) continue;
-        if (rule->missingOk && isMissing(v)) continue;
-        const auto whole = static_cast<int32_t>(v);
-        switch (rule->kind) {
-            case Rule::Date:
-                if (!validDate(whole)) fail(ioerr::kDate);
-                break;
-            case Rule::EventDate:
-                if (whole >= 1000 ? !validDate(whole) : whole < 0) fail(ioerr::kDate);
-                break;
-            case Rule::Value:
-                if (v < rule->lo || v > rule->hi) fail(ioerr::kRange);
-                break;
-        }
+        checkNumber(key, fileName, lineNo, f.name, text, v);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "fortio/fortio.hpp"
 #include "simframe/dates.hpp"
 #include "simframe/errstp.hpp"
+#include "simframe/fieldcheck.hpp"
 #include "simframe/hourly.hpp"
 #include "simframe/lines.hpp"
 #include "simframe/small.hpp"
@@ -134,38 +135,25 @@ void position(WeatherFile& f, int32_t sdate, std::string_view name, const int32_
     if (date != dayBefore) f.stepBack();
 }
 
-// The values of a day line that the readers' conversion lets through but no
-// weather station records: a blank column between fields that holds a
-// character, a blank radiation, temperature or rain, values outside what
-// the weather of any place gives, or not finite.
+// The values of a day line that the conversion lets through but no weather
+// station records: a character in the blank column between fields, a blank
+// radiation, temperature or rain, values outside what the weather of any
+// place gives.
 void checkDayLine(const std::string& record, const DayLine& d, std::string_view name,
                   int32_t lnum) {
     struct Value {
         const char* field;
         int col;  // first column of the F5 field
-        float v, lo, hi;
-        bool required;
+        float v;
     };
-    const Value values[] = {{"SRAD", 7, d.srad, 0.0f, 45.0f, true},
-                            {"TMAX", 13, d.tmax, -60.0f, 60.0f, true},
-                            {"TMIN", 19, d.tmin, -60.0f, 60.0f, true},
-                            {"RAIN", 25, d.rain, 0.0f, 1000.0f, true},
-                            {"DEWP", 31, d.dew, -99.0f, 60.0f, false},
-                            {"WIND", 37, d.wind, -99.0f, 2000.0f, false},
-                            {"PAR", 43, d.par, -99.0f, 100.0f, false}};
+    const Value values[] = {{"SRAD", 7, d.srad}, {"TMAX", 13, d.tmax}, {"TMIN", 19, d.tmin},
+                            {"RAIN", 25, d.rain}, {"DEWP", 31, d.dew},  {"WIND", 37, d.wind},
+                            {"PAR", 43, d.par}};
     const std::string line = fortio::padTo(record, 60);
     for (const Value& x : values) {
-        const std::string text = line.substr(static_cast<size_t>(x.col - 1), 5);
-        if (line[static_cast<size_t>(x.col - 2)] != ' ') {
-            fieldError("IPWTH", ioerr::kBefore, name, lnum, x.field,
-                       rtrim(line.substr(static_cast<size_t>(x.col - 2), 6)));
-        }
-        if (text.find_first_not_of(' ') == std::string::npos) {
-            if (x.required) fieldError("IPWTH", ioerr::kBlank, name, lnum, x.field);
-            continue;
-        }
-        if (!std::isfinite(x.v) || x.v < x.lo || x.v > x.hi)
-            fieldError("IPWTH", ioerr::kRange, name, lnum, x.field, rtrim(text));
+        checkBlankBefore("IPWTH", name, lnum, line, x.col, 5, x.field);
+        checkNumber("IPWTH", name, lnum, x.field, line.substr(static_cast<size_t>(x.col - 1), 5),
+                    x.v);
     }
 }
 
