@@ -454,6 +454,17 @@ void IPVAR(Console& con, const FileRef& CFILE, int32_t SELSW, char RNMODE, std::
             if (!v) ERRSTP("IPVAR", ioerr::kField, fileName, lnum);
             c.coef.push_back(static_cast<float>(*v));
         }
+        const bool taken =
+            SELSW == 1 && selected > 0 ? row == selected : field(line, 1, 6) == wanted;
+        // The line the run takes: every coefficient there, finite and of a
+        // plausible size (a line cut short would leave its last ones at 0).
+        for (size_t k = 0; taken && k < layout.count(); ++k) {
+            const int col = firstCol + 6 * static_cast<int>(k);
+            simframe::checkNumber("IPVAR", fileName, lnum, "coefficient " + std::to_string(k + 1),
+                                  fortio::padTo(line, static_cast<size_t>(col + 5))
+                                      .substr(static_cast<size_t>(col - 1), 6),
+                                  c.coef[k], "coefficient");
+        }
         if (legume && c.coef.size() == 15) {
             const auto& k = c.coef;  // CSDL PPSEN PH2-5 PHT-7 PHT-8 PHT10 PHT13 LFMAX ...
             if (k[7] <= 0) ERRSTP("IPVAR", 22, fileName, lnum);
@@ -464,16 +475,7 @@ void IPVAR(Console& con, const FileRef& CFILE, int32_t SELSW, char RNMODE, std::
             if (k[12] <= 0) ERRSTP("IPVAR", 27, fileName, lnum);
             if (k[14] <= 0) ERRSTP("IPVAR", 28, fileName, lnum);
         }
-        const bool taken =
-            SELSW == 1 && selected > 0 ? row == selected : field(line, 1, 6) == wanted;
         if (!taken) continue;
-        for (size_t k = 0; k < layout.count(); ++k) {
-            const int col = firstCol + 6 * static_cast<int>(k);
-            simframe::checkNumber("IPVAR", fileName, lnum, "coefficient " + std::to_string(k + 1),
-                                  fortio::padTo(line, static_cast<size_t>(col + 5))
-                                      .substr(static_cast<size_t>(col - 1), 6),
-                                  c.coef[k], "coefficient");
-        }
         if (c.VARNO != rtrim(INGENO)) CNAME = c.VRNAME;
         INGENO = c.VARNO;
         ECONO = c.ECONO;

@@ -90,8 +90,9 @@ const Rule* ruleFor(std::string_view name) {
         {"coefficient", true, false, -kBig, kBig},
         // weather days
         {"SRAD", true, false, 0, 45},
-        {"TMAX", true, false, -60, 60},
-        {"TMIN", true, false, -60, 60},
+        // (above -60 and below 60 C: the fields have one decimal)
+        {"TMAX", true, false, -59.95, 59.95},
+        {"TMIN", true, false, -59.95, 59.95},
         {"RAIN", true, false, 0, 1000},
         {"DEWP", false, true, -60, 60},
         {"WIND", false, true, 0, 2000},
