@@ -853,6 +853,16 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
         for (auto& f : l) f.readDec = 0;  // coefficients are read with free decimals
         record(l);
     }
+    // The grain legumes' growth coefficients (LFMAX to PODUR, the 8th to
+    // the 15th, on the one record) are rates, sizes and counts above 0.
+    if (group.group == "PN") {
+        for (size_t k = 7; k < mi.cultivar.coef.size(); ++k) {
+            if (mi.cultivar.coef[k] > 0) continue;
+            const size_t col = static_cast<size_t>(group.firstCol - 1) + 6 * k;
+            fieldError(key, ioerr::kRange, fileName, lineNo(), "coefficient " + std::to_string(k + 1),
+                       rtrim(fortio::padTo(line, col + 6).substr(col, 6)));
+        }
+    }
 }
 
 bool readModelInputHeader(const std::string& fileName, MiHeader& header) {

@@ -198,6 +198,8 @@ TEST_F(BadInputTest, ModelInputFile) {
         {"harvest percentage cut off", kInp, "*HARVEST", 1, cut(27), "grelmod", "IPRUN", "HPC"},
         {"harvest before planting", kInp, "*HARVEST", 1, put(4, "91100"), "grelmod", "IPRUN",
          "HDATE"},
+        {"negative seeds per pod", kInp, "*CULTIVAR", 1, put(109, " -2.05"), "grelmod", "IPRUN",
+         "coefficient 14"},
         {"cultivar record cut at 40", kInp, "*CULTIVAR", 1, cut(41), "grelmod", "IPRUN",
          "coefficient"},
         {"cultivar record cut at 60", kInp, "*CULTIVAR", 1, cut(61), "grelmod", "IPRUN",
