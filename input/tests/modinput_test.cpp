@@ -36,24 +36,12 @@ class ModinputProgram : public inputtest::DataDirTest {
     // Runs modinput in the data directory with `answers` as its standard
     // input; its standard output and trace are collected.
     Result run(const std::vector<std::string>& args, const std::string& answers) {
-        const fs::path in = dir_ / "io" / "stdin", out = dir_ / "io" / "stdout",
-                       trace = dir_ / "io" / "trace";
-        std::ofstream(in, std::ios::binary) << answers;
+        const fs::path out = dir_ / "io" / "stdout", trace = dir_ / "io" / "trace";
         fs::remove(trace);
-        std::cout.flush();
-        std::fflush(stdout);
-        const int inFd = ::open(in.c_str(), O_RDONLY);
-        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int savedIn = ::dup(0), savedOut = ::dup(1);
-        ::dup2(inFd, 0);
-        ::dup2(outFd, 1);
         ::setenv("VORTA_TRACE", trace.c_str(), 1);
         Result r;
-        r.code = dos::run(vortatest::binDir() / "modinput", args);
+        r.code = vortatest::runProgram("modinput", args, answers, out);
         ::unsetenv("VORTA_TRACE");
-        ::dup2(savedIn, 0);
-        ::dup2(savedOut, 1);
-        for (int fd : {inFd, outFd, savedIn, savedOut}) ::close(fd);
         r.screen = readText(out);
         std::istringstream lines(readText(trace));
         for (std::string line; std::getline(lines, line);) r.trace.push_back(line);
