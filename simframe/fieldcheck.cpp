@@ -97,6 +97,9 @@ const Rule* ruleFor(std::string_view name) {
         {"DEWP", false, true, -60, 60},
         {"WIND", false, true, 0, 2000},
         {"PAR", false, true, 0, 100},
+        // what the environment modifications replace that no weather line has
+        {"DAYL", true, false, 0, 24},
+        {"CO2", true, false, 0, 5000},
     };
     for (const Rule& r : rules)
         if (r.name == name) return &r;
@@ -133,6 +136,12 @@ void checkNumber(std::string_view key, std::string_view file, int32_t line,
             if (value < rule->lo || value > rule->hi) fail(ioerr::kRange);
             break;
     }
+}
+
+std::optional<std::pair<double, double>> fieldRange(std::string_view field) {
+    const Rule* rule = ruleFor(field);
+    if (!rule || rule->kind != Rule::Value) return std::nullopt;
+    return std::pair{rule->lo, rule->hi};
 }
 
 void checkBlankBefore(std::string_view key, std::string_view file, int32_t line,

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <string_view>
 
 namespace simframe {
@@ -24,6 +26,9 @@ bool isMissing(double v);
 void checkNumber(std::string_view key, std::string_view file, int32_t line,
                  std::string_view field, std::string_view text, double value,
                  std::string_view rule = {});
+
+// The range of a field that has one (lowest and highest value it holds).
+std::optional<std::pair<double, double>> fieldRange(std::string_view field);
 
 // A field whose column before it belongs to no field must have a blank
 // there: a character in it is a value one column too wide, whose first

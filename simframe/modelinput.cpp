@@ -191,6 +191,41 @@ void checkRecord(const Layout& layout, std::string_view record, std::string_view
     }
 }
 
+// The weather modifications of an environment record: a replacement (R)
+// must be a value the day's weather can have, an addition or subtraction (A,
+// S) at most the width of that range, a factor (M) 0 to 10.
+void checkEnvironment(const MiEnvironment& e, std::string_view record, std::string_view key,
+                      std::string_view fileName, int32_t lineNo) {
+    const MiEnvMod* mods[8] = {&e.EDAY, &e.ERAD, &e.EMAX, &e.EMIN,
+                               &e.ERAIN, &e.ECO2, &e.EDEW, &e.EWIND};
+    const char* names[8] = {"EDAY", "ERAD", "EMAX", "EMIN", "ERAIN", "ECO2", "EDEW", "EWIND"};
+    const char* weather[8] = {"DAYL", "SRAD", "TMAX", "TMIN", "RAIN", "CO2", "DEWP", "WIND"};
+    const std::string line = fortio::padTo(record, 64);
+    for (size_t i = 0; i < 8; ++i) {
+        const auto range = fieldRange(weather[i]);
+        const float v = mods[i]->value;
+        bool ok = true;
+        switch (mods[i]->code) {
+            case 'R':
+                ok = v >= range->first && v <= range->second;
+                break;
+            case 'A':
+            case 'S':
+                ok = std::fabs(v) <= range->second - range->first;
+                break;
+            case 'M':
+                ok = v >= 0 && v <= 10;
+                break;
+            default:
+                break;
+        }
+        if (!ok) {
+            fieldError(key, ioerr::kRange, fileName, lineNo, names[i],
+                       rtrim(line.substr(9 + 6 * i, 5)));
+        }
+    }
+}
+
 // ---- record layouts -------------------------------------------------------
 
 Layout headerLayout(MiHeader& h) {
@@ -794,7 +829,7 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
         Layout l = environmentLayout(e);
         for (auto& f : l) f.readDec = 0;
         return l;
-    }, noCheck);
+    }, [&](const MiEnvironment& e, const MiEnvironment*) { checkEnvironment(e, line, key, fileName, lineNo()); });
     section(sHARV);
     // A harvest on a date before the planting date never comes.
     events(mi.harvest, kMaxHarvest, harvestLayout, [&](const MiHarvest& h, const MiHarvest*) {

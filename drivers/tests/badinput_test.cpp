@@ -19,10 +19,11 @@ using vortatest::lines;
 using vortatest::readText;
 using vortatest::writeText;
 
-// One edit of a line: the text put at a 1-based column, or the line cut
-// before that column, or the file cut after the line.
+// One edit of a line: the text put at a 1-based column, the line cut
+// before that column, the file cut after the line, or a line inserted
+// before it.
 struct Edit {
-    enum Kind { Put, Cut, EndFile } kind;
+    enum Kind { Put, Cut, EndFile, Insert } kind;
     int col = 0;
     std::string text = {};
 };
@@ -47,6 +48,9 @@ const Edit cut(int col) {
 }
 const Edit endFile() {
     return {Edit::EndFile};
+}
+const Edit insert(std::string line) {
+    return {Edit::Insert, 0, std::move(line)};
 }
 
 constexpr const char* kInp = "SOYBEAN/TRELON35.INP";
@@ -102,6 +106,9 @@ class BadInputTest : public SampleTreeTest {
                 break;
             case Edit::EndFile:
                 text.resize(i + 1);
+                break;
+            case Edit::Insert:
+                text.insert(text.begin() + static_cast<long>(i), c.edit.text);
                 break;
         }
         std::string out;
@@ -198,6 +205,12 @@ TEST_F(BadInputTest, ModelInputFile) {
         {"harvest percentage cut off", kInp, "*HARVEST", 1, cut(27), "grelmod", "IPRUN", "HPC"},
         {"harvest before planting", kInp, "*HARVEST", 1, put(4, "91100"), "grelmod", "IPRUN",
          "HDATE"},
+        {"maximum temperature replaced by 999", kInp, "*ENVIRONMENT", 1,
+         insert("   91130 A 0.0 A 0.0 R999. A 1.5 A 0.0 R 450 A 1.5 A 0.0"), "grelmod", "IPRUN",
+         "EMAX"},
+        {"radiation multiplied by 50", kInp, "*ENVIRONMENT", 1,
+         insert("   91130 A 0.0 M50.0 A 1.5 A 1.5 A 0.0 R 450 A 1.5 A 0.0"), "grelmod", "IPRUN",
+         "ERAD"},
         {"negative seeds per pod", kInp, "*CULTIVAR", 1, put(109, " -2.05"), "grelmod", "IPRUN",
          "coefficient 14"},
         {"cultivar record cut at 40", kInp, "*CULTIVAR", 1, cut(41), "grelmod", "IPRUN",

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -136,10 +137,11 @@ class FuzzTest : public SampleTreeTest, public testing::WithParamInterface<Targe
 
     // The outputs a run that succeeded wrote: none holds a NaN or infinity.
     static std::string nonFiniteOutput() {
+        // The writers' texts of a value that is not finite.
+        static const std::regex nonFinite(R"((^|[ \-])(NaN|Inf|Infinity)(\s|$))");
         for (const auto& [name, text] : outputs()) {
-            for (const char* word : {"NaN", "Infinity", " Inf"}) {
-                if (text.find(word) != std::string::npos) return name + " holds " + word;
-            }
+            std::smatch m;
+            if (std::regex_search(text, m, nonFinite)) return name + " holds " + m.str();
         }
         return {};
     }
