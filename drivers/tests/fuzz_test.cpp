@@ -179,7 +179,13 @@ TEST_P(FuzzTest, EveryRunEndsWithSuccessOrAKeyedError) {
             end = runLimited(vortatest::binDir() / "grelmod", args("grelmod"), dir_ / "screen", 20);
         }
         ++runs;
-        const bool ok = end.signal == 0 && (end.code == 0 || end.code == (batch ? 1 : 99));
+        // A sanitizer's report (in a build with sanitizers) fails the run
+        // whatever its exit code, also in a program the driver started.
+        const std::string screen = readText(dir_ / "screen");
+        const bool reported = screen.find("Sanitizer") != std::string::npos ||
+                              screen.find("runtime error:") != std::string::npos;
+        const bool ok = !reported && end.signal == 0 &&
+                        (end.code == 0 || end.code == (batch ? 1 : 99));
         const std::string bad = ok && end.code == 0 ? nonFiniteOutput() : std::string();
         if (!ok || !bad.empty()) {
             const fs::path kept = keep / ("vorta_fuzz_" + std::string(t.name) + "_" +
@@ -188,7 +194,7 @@ TEST_P(FuzzTest, EveryRunEndsWithSuccessOrAKeyedError) {
             ADD_FAILURE() << t.name << ": exit code " << end.code << ", signal " << end.signal
                           << (bad.empty() ? "" : ", " + bad) << "; the input is kept in " << kept
                           << "\n"
-                          << readText(dir_ / "screen");
+                          << screen;
             break;
         }
         if (end.code != 0) ++keyed;
