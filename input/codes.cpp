@@ -51,33 +51,4 @@ bool isPlainCode(std::string_view code) {
     return true;
 }
 
-std::string cp437(unsigned char c) {
-    // Code points of 0xB3 to 0xDA.
-    static constexpr char32_t box[] = {
-        0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D,
-        0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E,
-        0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568,
-        0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C};
-    char32_t u = c;
-    if (c >= 0xB3 && c <= 0xDA) {
-        u = box[c - 0xB3];
-    } else if (c == 0x10) {
-        u = 0x25BA;
-    } else if (c == 0x11) {
-        u = 0x25C4;
-    } else if (c >= 0x80) {
-        u = '?';
-    }
-    std::string out;
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else {
-        // Three UTF-8 bytes for these code points (all below 0x10000).
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-    return out;
-}
-
 }  // namespace input

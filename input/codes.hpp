@@ -27,8 +27,4 @@ std::optional<CropEntry> cropEntry(std::string_view CROP);
 // colon, point (so no "..") and no control character.
 bool isPlainCode(std::string_view code);
 
-// The text of a CP437 character of the box-drawing range (0xB3-0xDA) or an
-// arrow (0x10, 0x11) in UTF-8, as the console shows it.
-std::string cp437(unsigned char c);
-
 }  // namespace input

@@ -10,6 +10,7 @@
 #include "input/factors.hpp"
 #include "input/fields.hpp"
 #include "input/ipsim.hpp"
+#include "screen/cp437.hpp"
 #include "simframe/dates.hpp"
 #include "simframe/errstp.hpp"
 #include "simframe/lines.hpp"
@@ -100,17 +101,18 @@ const Credits kSunflower = {"   Vorta Sunflower Model  Version 3.5  (98.0)",
 
 // A frame line 56 characters wide, 12 columns in.
 std::string frameTop() {
-    std::string s = std::string(12, ' ') + cp437(0xD5);
-    for (int i = 0; i < 54; ++i) s += cp437(0xCD);
-    return s + cp437(0xB8);
+    std::string s = std::string(12, ' ') + cp437::utf8(0xD5);
+    for (int i = 0; i < 54; ++i) s += cp437::utf8(0xCD);
+    return s + cp437::utf8(0xB8);
 }
 std::string frameBottom() {
-    std::string s = std::string(12, ' ') + cp437(0xD4);
-    for (int i = 0; i < 54; ++i) s += cp437(0xCD);
-    return s + cp437(0xBE);
+    std::string s = std::string(12, ' ') + cp437::utf8(0xD4);
+    for (int i = 0; i < 54; ++i) s += cp437::utf8(0xCD);
+    return s + cp437::utf8(0xBE);
 }
 std::string frameText(std::string_view text54) {
-    return std::string(12, ' ') + cp437(0xB3) + fortio::padTo(text54, 54) + cp437(0xB3);
+    return std::string(12, ' ') + cp437::utf8(0xB3) + fortio::padTo(text54, 54) +
+           cp437::utf8(0xB3);
 }
 
 // ---- experiment and treatment questions -----------------------------------
@@ -544,9 +546,9 @@ void INTRO(Console& con) {
     for (const std::string& text : creditLines(*credits)) out << frameText(text) << "\n";
     out << frameText(std::string(39, ' ') + "15-June-1998") << "\n" << frameBottom() << "\n";
     simframe::CURSET("22", out);
-    std::string enter = std::string(12, ' ') + cp437(0xB3) + "    Please press < ENTER > key (" +
-                        cp437(0x11) + cp437(0xC4) + cp437(0xC4) + cp437(0xD9) + ") to continue" +
-                        std::string(5, ' ') + cp437(0xB3);
+    std::string enter = std::string(12, ' ') + cp437::utf8(0xB3) +
+                        "    Please press < ENTER > key (" + cp437::utf8("\x11\xC4\xC4\xD9") +
+                        ") to continue" + std::string(5, ' ') + cp437::utf8(0xB3);
     out << frameTop() << "\n" << enter << "\n" << frameBottom() << "\n";
     con.pause();
 }

@@ -57,8 +57,18 @@ void CRPDAY(fortio::Units& units, simframe::SimState& s, LegumeState& lp) {
         p.PGALT *= p.WFPHOT;
     }
 
+    // From physiological maturity on the plant has no sinks left: its pods
+    // and seeds are complete and no tissue grows.  Nothing is handed to
+    // growth (no carbohydrate and, through a demand of nil, no nitrogen
+    // taken up, mobilised or fixed), no pod, seed or flower is added and the
+    // reserves stay where they are; the plant only loses mass, through
+    // senescence, freeze, pests and pod detachment.
+    const bool mature = r.DAS >= r.PMTDAS;
+
     // Carbohydrate: the day's photosynthesis and what the reserves give.
-    p.CHMOB = (p.LEAFCR + p.STEMCR + p.ROOTCR + p.SHELCR) * (p.TDVEG + p.FILLFR) * p.RMOBCH;
+    p.CHMOB = mature
+                  ? 0.0f
+                  : (p.LEAFCR + p.STEMCR + p.ROOTCR + p.SHELCR) * (p.TDVEG + p.FILLFR) * p.RMOBCH;
     p.NAVL = 0;
     p.CAVAIL = p.GPHOT + p.CHMOB;
 
@@ -77,11 +87,13 @@ void CRPDAY(fortio::Units& units, simframe::SimState& s, LegumeState& lp) {
         p.CAVAIL = std::max(0.0f, p.CAVAIL - taken);
     }
 
+    if (mature) p.CAVAIL = 0;
+
     DEMAND(s, p, p.SDOILF, p.SDCARF);
 
     // Nitrogen: the seed's spare nitrogen is released at one seventh of what
     // is left per unit of vegetative development.
-    const float seedN = std::max(0.0f, p.TDVEG * p.SDNRES / 7.0f);
+    const float seedN = mature ? 0.0f : std::max(0.0f, p.TDVEG * p.SDNRES / 7.0f);
     p.NAVL = seedN;
     p.SDNRES -= seedN;
 
@@ -123,7 +135,12 @@ void CRPDAY(fortio::Units& units, simframe::SimState& s, LegumeState& lp) {
     p.NAVL += p.NFIXD;
 
     // Reproductive growth first.
-    PODCOH(fn.WATER, s, p, p.CSDDAY, p.SDOILF, p.SDCARF);
+    if (mature) {
+        p.GRSEED = p.GRSHEL = p.NGSEED = p.NGSHEL = 0;
+        p.ABSHEL = p.SHFULD = 0;
+    } else {
+        PODCOH(fn.WATER, s, p, p.CSDDAY, p.SDOILF, p.SDCARF);
+    }
     if (p.PODOPT == 'Y') PODDRP(r, p);
     p.CAVAIL = std::max(0.0f, p.CAVAIL - p.GRSEED * p.CSDDAY - p.GRSHEL * p.CSHEL0);
     p.NAVL = std::max(0.0f, p.NAVL - p.NGSEED - p.NGSHEL);

@@ -98,6 +98,7 @@ void NFIX(const simframe::SimState& s, PLSTAT& p, float FIXCH, float E) {
         p.NODMS = p.NODIN1 * p.PLTPOP;
         p.NODFLG = 1;
         p.NODN = p.NODMS * p.PRONOD * 0.16f;
+        p.NODNIN = p.NODN;
         p.NFMEM.fill(1.0f);
     }
     // The nodule zone: the top 30 cm.

@@ -29,6 +29,9 @@ float specificLeafWeight(const PLSTAT& p) {
 
 void DLYCAN(const simframe::SimState& s, PLSTAT& p) {
     const simframe::HRDAY& w = s.weather;
+    // The day's light interception, not smoothed: the daily curve replaces
+    // the two-day mean of the day.
+    p.LTINT = 1.0f - std::exp(-(p.KCAN + 0.15f) * p.GRNLAI);
     // Canopy light response.
     const float light = (1.0f - std::exp(-w.PAR / p.PARMAX)) * p.PGREF;
     // Row geometry: rows wider apart than the plants in them let more light
@@ -39,6 +42,8 @@ void DLYCAN(const simframe::SimState& s, PLSTAT& p) {
     }
     const float kRow = p.KCAN - (1.0f - ratio) * 0.1f;
     const float intercept = 1.0f - std::exp(-p.GRNLAI * kRow);
+    // The day's light absorption is the PAR the canopy intercepts.
+    p.PCTABS = 100.0f * intercept;
     // Leaf nitrogen.
     const float nref = curve(p.NPGCRV, p.NPG1, p.NPG2, p.NPG3, p.NPG4, p.LNREF);
     p.AGEFAC = nref > 0 ? curve(p.NPGCRV, p.NPG1, p.NPG2, p.NPG3, p.NPG4, p.LEAFNR) / nref : 0;

@@ -14,7 +14,8 @@ namespace legume {
 // LTINT and the canopy temperatures.  Run once a day after the weather.
 void PGDAY(simframe::SimState& s, LegumeState& p);
 
-// The daily canopy curve: GPHOT and AGEFAC of the day.
+// The daily canopy curve: GPHOT and AGEFAC of the day, and PCTABS, the share
+// of the PAR its canopy intercepts.
 void DLYCAN(const simframe::SimState& s, PLSTAT& p);
 
 // The season's leaf values of the hourly model (leaf-angle classes, PMX,

@@ -217,6 +217,10 @@ void EMERGE(const simframe::SimState& s, PLSTAT& p) {
     p.SDNRES =
         std::max(0.0f, p.WTPSD * p.PROSDI * p.PLTPOP * 0.12f - (p.LEAFN + p.STEMN + p.ROOTN));
     p.WTNTOT = p.SDNRES + p.LEAFN + p.STEMN + p.ROOTN;
+    // The seedling's organs received their first nitrogen from the seed.
+    p.NADLF = p.LEAFN;
+    p.NADST = p.STEMN;
+    p.NADRT = p.ROOTN;
 
     p.NCLF = p.PROLFI * 0.16f;
     p.NCST = p.PROSTI * 0.16f;

@@ -226,6 +226,7 @@ struct PLSTAT {
     float NMROOT = 0, NMSHEL = 0, CMROOT = 0, CMSHEL = 0, CHMUSE = 0;
     float NSURPL = 0;  // season sum of N taken up beyond all needs
     float GRNOD = 0, SNNOD = 0, CFIXN = 0, NODLS1 = 0;
+    float NODNIN = 0;              // nodule N the nodules started with
     int32_t NODFLG = 0;            // nodules started
     std::array<float, 8> NFMEM{};  // water factor of fixation on the last eight days
     float SNROOT = 0, SNLFWS = 0, SNSTWS = 0;

@@ -1,9 +1,11 @@
 #include "simframe/balances.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "simframe/dates.hpp"
 #include "simframe/errstp.hpp"
+#include "simframe/soiln.hpp"
 
 namespace simframe {
 
@@ -19,6 +21,11 @@ void put(fortio::Units& units, int unit, std::string_view format,
     }
 }
 
+// A residual that prints as zero prints without a minus sign.
+float unsignedZero(double v, double halfUnit) {
+    return std::abs(v) < halfUnit ? 0.0f : static_cast<float>(v);
+}
+
 }  // namespace
 
 float waterBalanceResidual(const SimState& s) {
@@ -29,13 +36,31 @@ float waterBalanceResidual(const SimState& s) {
            w.CUMTR;
 }
 
-float nitrogenTotal(const SimState& s, const PlantNBalance& p, float fertilizer) {
-    // Summed in double: the humus holds thousands of kg N/ha, the flows a few.
+double nitrogenTotal(const SimState& s, const PlantNBalance& p, float fertilizer) {
+    // Summed in double over the layers: the humus holds thousands of kg N/ha,
+    // the flows a few, and a float profile sum would round away more than a
+    // season's rounding of the pools themselves.
     const SNDAY& n = s.nitroDay;
-    const double total = 10.0 * p.NUPSUM + double(s.ntrans.THUMN) + double(s.soilOM.TFRSON) +
-                         double(fertilizer) + double(n.TNO3) + double(n.TNH4) + double(n.NLEACH) +
-                         double(n.CUMDEN);
-    return static_cast<float>(total);
+    return 10.0 * p.NUPSUM + organicNitrogen(s) + mineralNitrogen(s) + double(fertilizer) +
+           double(n.NLEACH) + double(n.CUMDEN);
+}
+
+SeasonNInputs seasonNInputs(const SimState& s) {
+    const SNDAY& n = s.nitroDay;
+    const NBALST& b = s.nbal;
+    // What the fertilizer routine placed this season; with automatic
+    // fertilizing no scheduled event is applied, so all of it is automatic.
+    const float placed = n.FERSOL - b.FERSOL;
+    const bool automatic = s.names.FERTI == 'A';
+    // Float sums of layer shares leave millionths: those are not fertilizer
+    // left out of the soil.
+    const auto left = [](float v) { return std::abs(v) < 1e-3f ? 0.0f : v; };
+    SeasonNInputs in;
+    in.scheduledLeft = left(b.fertilizer - (automatic ? 0.0f : placed));
+    in.automatic = automatic ? n.AMTFER - b.AMTFER : 0.0f;
+    in.automaticLeft = automatic ? left(in.automatic - placed) : 0.0f;
+    in.residue = n.RESSOL - b.RESSOL;
+    return in;
 }
 
 void WRNBAL(fortio::Units& units, SimState& s, NbalMode mode, const PlantNBalance& p) {
@@ -55,12 +80,23 @@ void WRNBAL(fortio::Units& units, SimState& s, NbalMode mode, const PlantNBalanc
             units.open(kUnit, kFile, fortio::OpenStatus::Append) != fortio::kOk) {
             ERRSTP("WRNBAL", ioerr::kOpen, kFile, 0);
         }
-        b = NBALST{s.run.CURDAT,     s.ntrans.THUMN,
-                   s.soilOM.TFRSON,  n.TNO3,
-                   n.TNH4,           n.NLEACH,
-                   n.CUMDEN,         planned,
-                   10.0f * p.NUPSUM, nitrogenTotal(s, p, planned),
-                   p.NFXBAL};
+        b = NBALST{};
+        b.start = s.run.CURDAT;
+        b.THUMN = s.ntrans.THUMN;
+        b.TFRSON = s.soilOM.TFRSON;
+        b.TNO3 = n.TNO3;
+        b.TNH4 = n.TNH4;
+        b.NLEACH = n.NLEACH;
+        b.CUMDEN = n.CUMDEN;
+        b.fertilizer = planned;
+        b.uptake = 10.0f * p.NUPSUM;
+        b.NFXBAL = p.NFXBAL;
+        b.urea = soilUrea(s);
+        b.AMTFER = n.AMTFER;
+        b.FERSOL = n.FERSOL;
+        b.RESSOL = n.RESSOL;
+        b.system = nitrogenTotal(s, p, planned);
+        b.total = static_cast<float>(b.system);
         return;
     }
     if (!units.isOpen(kUnit) &&
@@ -73,15 +109,27 @@ void WRNBAL(fortio::Units& units, SimState& s, NbalMode mode, const PlantNBalanc
     const auto bal = [&](const char* label, float initial, float final) {
         out("(5X,A,T30,F10.2,T50,F10.2)", {std::string_view(label), initial, final});
     };
+    // The soil-plant system's nitrogen: what it held and received, and what
+    // it holds and lost.  The season's inputs stand in the initial column,
+    // the part of them that never reached the soil in the final one.
+    const SeasonNInputs in = seasonNInputs(s);
+    const double initialTotal = b.system + in.automatic + in.residue;
+    const double finalTotal = nitrogenTotal(s, p, in.scheduledLeft + in.automaticLeft);
     bal("Soil Organic N", b.THUMN, s.ntrans.THUMN);
     bal("Plant Residue N", b.TFRSON, s.soilOM.TFRSON);
     bal("Soil NO3", b.TNO3, n.TNO3);
     bal("Soil NH4", b.TNH4, n.TNH4);
+    bal("Soil Urea", b.urea, soilUrea(s));
     bal("Leached NO3", b.NLEACH, n.NLEACH);
     bal("N Denitrified", b.CUMDEN, n.CUMDEN);
-    bal("Fertilizer N", b.fertilizer, 0.0f);
+    bal("Fertilizer N", b.fertilizer, in.scheduledLeft);
+    bal("Automatic Fertilizer N", in.automatic, in.automaticLeft);
+    bal("Organic Added N", in.residue, 0.0f);
     bal("N Uptake From Soil", b.uptake, 10.0f * p.NUPSUM);
-    bal("Total N", b.total, nitrogenTotal(s, p, 0.0f));
+    bal("Total N", static_cast<float>(initialTotal), static_cast<float>(finalTotal));
+    // Inputs less losses less the change of the pools: 0 when every
+    // kilogram is accounted for.
+    out("(5X,'Balance',T50,F10.2)", {unsignedZero(initialTotal - finalTotal, 0.005)});
     units.writeLine(kUnit, "");
     bal("Seed N At Planting", 10.0f * p.seedN, 0.0f);
     bal("N2 Fixed", 10.0f * b.NFXBAL, 10.0f * p.NFXBAL);
@@ -100,11 +148,15 @@ void WRNBAL(fortio::Units& units, SimState& s, NbalMode mode, const PlantNBalanc
         sums[1] += 10.0f * lost[i];
         sums[2] += 10.0f * added[i];
     }
+    const float plantTotal = sums[2] + 10.0f * p.leakage;
+    const float plantInputs = 10.0f * (p.NUPSUM + p.seedN + p.NFXBAL);
     out("(5X,'Total N',T26,F10.2,T42,F10.2,T56,F11.3)", {sums[0], sums[1], sums[2]});
     out("(5X,'N leakage',T56,F11.3)", {10.0f * p.leakage});
-    out("(5X,'TOTAL N',T56,F11.3)", {sums[2] + 10.0f * p.leakage});
-    out("(/,5X,'N Uptake From Soil + Seed N At Planting + N2 Fixed',T56,F11.3)",
-        {10.0f * (p.NUPSUM + p.seedN + p.NFXBAL)});
+    out("(5X,'TOTAL N',T56,F11.3)", {plantTotal});
+    out("(/,5X,'N Uptake From Soil + Seed N At Planting + N2 Fixed',T56,F11.3)", {plantInputs});
+    // What the plant received less what its components took: 0 when the
+    // plant's nitrogen is accounted for.
+    out("(5X,'Balance',T56,F11.3)", {unsignedZero(plantInputs - plantTotal, 0.0005)});
     out("(/,5X,'a. N in attached nodules at time of harvest     =',1X,F11.3)", {10.0f * p.NODN});
     out("(5X,'b. Accumulated N in dead, detached nodules      =',1X,F11.3)", {10.0f * p.NLSND});
     out("(5X,19X,'Sum a + b',20X,'=',1X,F11.3)", {10.0f * (p.NODN + p.NLSND)});

@@ -22,8 +22,19 @@ struct PlantNBalance {
 };
 
 // The soil-plant system's nitrogen now, kg N/ha: uptake, humus and fresh
-// organic N, fertilizer `fertilizer`, mineral N, leached and denitrified.
-float nitrogenTotal(const SimState& s, const PlantNBalance& p, float fertilizer);
+// organic N, fertilizer `fertilizer`, mineral N (urea included), leached and
+// denitrified.
+double nitrogenTotal(const SimState& s, const PlantNBalance& p, float fertilizer);
+
+// The season's soil nitrogen inputs beside the scheduled fertilizer, kg N/ha:
+// the scheduled N that never reached the soil (events after the season's end,
+// a material the soil takes nothing of, a depth below the profile), the N of
+// the automatic applications and its part not placed, and the residue N
+// incorporated.  Read at the end of the season.
+struct SeasonNInputs {
+    float scheduledLeft = 0, automatic = 0, automaticLeft = 0, residue = 0;
+};
+SeasonNInputs seasonNInputs(const SimState& s);
 
 // NBAL.OUT: the start call keeps the season's first values, the end call
 // writes the balance.

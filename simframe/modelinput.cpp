@@ -187,6 +187,9 @@ void checkRecord(const Layout& layout, std::string_view record, std::string_view
         if (!covered(f.col - 1)) checkBlankBefore(key, fileName, lineNo, line, f.col, f.width, f.name);
         const double v = integer ? static_cast<double>(*std::get<int32_t*>(f.target))
                                  : static_cast<double>(*std::get<float*>(f.target));
+        // The file carries a value not given as the missing marker in any
+        // field; what a missing value means is the model's to decide.
+        if (isMissing(v)) continue;
         checkNumber(key, fileName, lineNo, f.name, text, v);
     }
 }
@@ -204,6 +207,7 @@ void checkEnvironment(const MiEnvironment& e, std::string_view record, std::stri
     for (size_t i = 0; i < 8; ++i) {
         const auto range = fieldRange(weather[i]);
         const float v = mods[i]->value;
+        if (isMissing(v)) continue;
         bool ok = true;
         switch (mods[i]->code) {
             case 'R':
@@ -605,6 +609,11 @@ CultivarLayout cultivarLayout(std::string_view crop) {
     return {};
 }
 
+float carriedSLNI(float SLNI) {
+    constexpr float kMissingValue = -99.0f;
+    return SLNI < -9.0f && SLNI != kMissingValue ? -9.0f : SLNI;
+}
+
 std::string writeModelInput(fortio::Units& units, int lun, const ModelInput& input,
                             int32_t& records) {
     ModelInput mi = input;  // the layouts point into a copy that may be adjusted
@@ -703,7 +712,7 @@ std::string writeModelInput(fortio::Units& units, int lun, const ModelInput& inp
         return "*SOIL: the profile needs 1 to 20 layers";
     }
     for (auto& l : mi.soil.layers) {
-        if (l.props[SLNI] < -9) l.props[SLNI] = -9;
+        l.props[SLNI] = carriedSLNI(l.props[SLNI]);
         PUT(put(soilLayerLayout(l), "*SOIL"));
     }
     if (units.writeLine(lun, std::string(20, ' ')) != fortio::kOk) return "write failed";
@@ -806,7 +815,7 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
     record(initialLayout(mi.initial));
     events(mi.initial.layers, kMaxLayers, icLayerLayout,
            [&](const MiIcLayer& l, const MiIcLayer* above) {
-               if (above && l.ICBL <= above->ICBL)
+               if (above && !isMissing(l.ICBL) && l.ICBL <= above->ICBL)
                    fieldError(key, ioerr::kLayers, fileName, lineNo(), "ICBL",
                               rtrim(line.substr(0, 8)));
            });
@@ -855,11 +864,12 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
         const Layout fields = soilLayerLayout(layer);
         if (parse(fields, line) != 0) ERRSTP(key, ioerr::kField, fileName, lineNo());
         checkRecord(fields, line, key, fileName, lineNo());
-        if (i > 0 && layer.SLB <= mi.soil.layers.back().SLB) {
+        if (i > 0 && !isMissing(layer.SLB) && layer.SLB <= mi.soil.layers.back().SLB) {
             fieldError(key, ioerr::kLayers, fileName, lineNo(), "SLB", rtrim(line.substr(0, 6)));
         }
         const float LL = layer.props[SLLL], DUL = layer.props[SDUL], SAT = layer.props[SSAT];
-        if (!(LL < DUL && DUL < SAT)) {
+        const bool given = !isMissing(LL) && !isMissing(DUL) && !isMissing(SAT);
+        if (given && !(LL < DUL && DUL < SAT)) {
             fieldError(key, ioerr::kLimits, fileName, lineNo(), "SLLL SDUL SSAT");
         }
         mi.soil.layers.push_back(layer);
@@ -892,7 +902,7 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
     // the 15th, on the one record) are rates, sizes and counts above 0.
     if (group.group == "PN") {
         for (size_t k = 7; k < mi.cultivar.coef.size(); ++k) {
-            if (mi.cultivar.coef[k] > 0) continue;
+            if (mi.cultivar.coef[k] > 0 || isMissing(mi.cultivar.coef[k])) continue;
             const size_t col = static_cast<size_t>(group.firstCol - 1) + 6 * k;
             fieldError(key, ioerr::kRange, fileName, lineNo(), "coefficient " + std::to_string(k + 1),
                        rtrim(fortio::padTo(line, col + 6).substr(col, 6)));

@@ -444,6 +444,10 @@ struct NBALST {
     int32_t start = 0;
     float THUMN = 0, TFRSON = 0, TNO3 = 0, TNH4 = 0, NLEACH = 0, CUMDEN = 0;
     float fertilizer = 0, uptake = 0, total = 0, NFXBAL = 0;
+    // Urea not yet hydrolysed, and the season's counters of the fertilizer N
+    // applied and placed and of the residue N placed, at the start.
+    float urea = 0, AMTFER = 0, FERSOL = 0, RESSOL = 0;
+    double system = 0;  // `total` unrounded
     bool operator==(const NBALST&) const = default;
 };
 

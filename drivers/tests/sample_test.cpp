@@ -11,6 +11,7 @@
 #include "dos/dos.hpp"
 #include "drivers/drivers.hpp"
 #include "simframe/small.hpp"
+#include "vorta/nbal.hpp"
 #include "vorta/testing.hpp"
 
 namespace {
@@ -119,6 +120,14 @@ class SampleRunTest : public vortatest::ScratchDirTest {
         return exitCode;
     }
 
+    // The batch driver over every treatment of the experiment; its exit code.
+    int runEveryTreatment() {
+        std::string list;
+        for (int t = 1; t <= treatments_; ++t) list += " 1 " + std::to_string(t) + "\n";
+        vortatest::writeText("BATCH.RUN", list);
+        return drive("runbatch", {record_[4], record_[5], record_[6], "N"}, "");
+    }
+
     // One run block per treatment in each output file, and a season
     // summary per treatment that reaches maturity with a seed yield.
     void checkSeasons() {
@@ -172,11 +181,7 @@ TEST_F(SampleRunTest, BuildTreeHasTheModelCodeNames) {
 
 TEST_F(SampleRunTest, BatchDriverRunsEveryTreatmentOfTheSampleExperiment) {
     ASSERT_NO_FATAL_FAILURE(install());
-    std::string list;
-    for (int t = 1; t <= treatments_; ++t) list += " 1 " + std::to_string(t) + "\n";
-    vortatest::writeText("BATCH.RUN", list);
-    EXPECT_EQ(drive("runbatch", {record_[4], record_[5], record_[6], "N"}, ""), 0)
-        << readText(dir_ / "screen.log");
+    EXPECT_EQ(runEveryTreatment(), 0) << readText(dir_ / "screen.log");
     checkSeasons();
 }
 
@@ -215,6 +220,43 @@ TEST_F(SampleRunTest, InteractiveSessionFromOneInputGivesEachProgramItsLines) {
         if (isDataLine(l)) runs.push_back(l.substr(0, 6));
     }
     EXPECT_EQ(runs, (std::vector<std::string>{"  1  1", "  2  2"}));
+}
+
+// The nitrogen balance of every sample treatment closes on the soil's side
+// and on the plant's, recomputed from the printed lines, and the plant's
+// uptake and fixation are the season totals of the daily nitrogen file.
+TEST_F(SampleRunTest, NitrogenBalanceOfEveryTreatmentCloses) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    ASSERT_EQ(runEveryTreatment(), 0) << readText(dir_ / "screen.log");
+    const auto blocks = vortatest::nbalBlocks(readText("NBAL.OUT"));
+    ASSERT_EQ(static_cast<int>(blocks.size()), treatments_);
+
+    // The last day of each run of the daily nitrogen file.
+    fs::path daily = "NITROGEN.OUT";
+    if (!fs::exists(daily)) daily = code_ + "." + crop_ + "N";
+    ASSERT_TRUE(fs::exists(daily)) << "no daily nitrogen file";
+    std::string header;
+    std::vector<std::string> last;
+    for (const std::string& l : lines(readText(daily))) {
+        if (l.rfind("*RUN", 0) == 0) last.emplace_back();
+        if (l.rfind("@DATE", 0) == 0) header = l;
+        if (!last.empty() && !header.empty() && isDataLine(l) && l.size() > 10) last.back() = l;
+    }
+    ASSERT_EQ(last.size(), blocks.size());
+    for (size_t t = 0; t < blocks.size(); ++t) {
+        SCOPED_TRACE(testing::Message() << "treatment " << t + 1);
+        const auto& b = blocks[t];
+        vortatest::expectNbalCloses(b);
+        const double uptake = std::atof(column(header, last[t], "NUPC").c_str());
+        const double fixed = std::atof(column(header, last[t], "NFXC").c_str());
+        // The daily file has one decimal.
+        EXPECT_NEAR(b.soil.at("N Uptake From Soil").final, uptake, 0.051) << last[t];
+        EXPECT_NEAR(b.fixed, fixed, 0.051) << last[t];
+        // A crop grew: it took up N, and its seed holds N at harvest.
+        EXPECT_GT(uptake, 1.0);
+        EXPECT_GT(b.plant.at("Seed N").atHarvest, 1.0);
+        EXPECT_GT(b.seedN, 0.0);
+    }
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "vorta/programs.hpp"
 #include "vorta/testing.hpp"
 
 namespace fs = std::filesystem;

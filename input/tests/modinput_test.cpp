@@ -93,6 +93,13 @@ TEST_F(ModinputProgram, PipedAnswersChooseExperimentTwoTreatmentThree) {
     EXPECT_NE(r.screen.find("GRELMOD Grain Legume Model"), std::string::npos);
     EXPECT_NE(r.screen.find("What Would You Like To Do ?"), std::string::npos);
     EXPECT_EQ(r.screen.find(input::kEndOfInput), std::string::npos);
+    // The intro's frames in the PC's box characters.
+    std::string rule;
+    for (int i = 0; i < 54; ++i) rule += "═";
+    EXPECT_NE(r.screen.find(std::string(12, ' ') + "╒" + rule + "╕\n"), std::string::npos);
+    EXPECT_NE(r.screen.find(std::string(12, ' ') + "╘" + rule + "╛\n"), std::string::npos);
+    EXPECT_NE(r.screen.find("│    Please press < ENTER > key (◄──┘) to continue     │"),
+              std::string::npos);
     // Once written, the model input file carries the choice.
     if (fs::exists("TRELON35.INP")) {
         EXPECT_TRUE(

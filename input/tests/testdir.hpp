@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include "dos/dos.hpp"
-#include "vorta/programs.hpp"
 #include "vorta/testing.hpp"
 
 namespace inputtest {

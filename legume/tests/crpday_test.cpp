@@ -30,6 +30,8 @@ struct Day {
               &r.SEDDAS, &r.EPDDAS, &r.PMTDAS, &r.HMTDAS, &r.MSNDAS, &r.ELFDAS}) {
             *d = 10;
         }
+        // Not mature yet.
+        r.PMTDAS = r.HMTDAS = NOTYET;
         r.PHTYPE.fill(1);
         simframe::FNAMES& fn = s.names;
         fn.NITRO = 'N', fn.SYMBI = 'Y', fn.WATER = 'N', fn.DISES = 'N', fn.EVAPO = 'R';

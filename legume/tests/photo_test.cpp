@@ -93,7 +93,10 @@ TEST_F(PhotoTest, DailyCurveFollowsLightCo2NitrogenAndRows) {
         p.PLTSPC = p.ROWSPC;
         s.weather.PAR = 40.0f;
         s.weather.CO2 = 350.0f;
+        p.LTINT = 0.1f;
         DLYCAN(s, p);
+        EXPECT_NEAR(p.LTINT, 1.0f - std::exp(-(p.KCAN + 0.15f) * p.GRNLAI), 1e-6f)
+            << "the day's interception, not a mean with the day before";
         const float k = p.CO2EFF / p.CO2MAX;
         const float want =
             (1.0f - std::exp(-40.0f / p.PARMAX)) * p.PGREF * (1.0f - std::exp(-p.GRNLAI * p.KCAN)) *
@@ -243,6 +246,42 @@ TEST_F(PhotoTest, DailyAndHourlyOptionsAgreeOverTheSampleSeason) {
     EXPECT_GT(ratio, 1.0 / 1.5);
     EXPECT_LT(ratio, 1.5);
     EXPECT_GT(daily / days, 5.0);
+}
+
+// Both canopy models answer CO2 as a C3 canopy does, on every day of the
+// sample season and at every leaf area: gross photosynthesis rises by
+// 8-25 % from 330 to 450 vpm and by 15-55 % from 330 to 660 vpm (the
+// least on cool days, when photorespiration is low).
+TEST_F(PhotoTest, GrossPhotosynthesisRespondsToCo2AsAC3Canopy) {
+    const float co2[] = {330, 450, 660};
+    const float lais[] = {0.05f, 1.0f, 4.0f};
+    int checked = 0;
+    for (int d = 0; d < 120; ++d) {
+        nextDay();
+        if (d % 10 != 5) continue;
+        for (const char photo : {'C', 'L'}) {
+            for (const float lai : lais) {
+                canopy(lai);
+                float g[3];
+                for (size_t i = 0; i < 3; ++i) {
+                    simframe::SimState s = s_;
+                    s.weather.CO2 = co2[i];
+                    g[i] = gphot(photo, s, p_);
+                }
+                if (g[0] <= 0.001f) continue;
+                SCOPED_TRACE(testing::Message() << "day " << d << ", option " << photo << ", LAI "
+                                                << lai << ": " << g[0] << ", " << g[1] << ", "
+                                                << g[2] << " g CH2O/m2");
+                EXPECT_GE(g[1] / g[0], 1.08f);
+                EXPECT_LE(g[1] / g[0], 1.25f);
+                EXPECT_GE(g[2] / g[0], 1.15f);
+                EXPECT_LE(g[2] / g[0], 1.55f);
+                EXPECT_GT(g[2], g[1]);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 60);
 }
 
 TEST(HedgerowTest, ShadedGroundFraction) {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -310,12 +311,17 @@ TEST_F(SeasonTest, UnlimitedNitrogenGivesAFullCanopyAndCrop) {
     EXPECT_LE(s.maturity, 140);
     EXPECT_GT(books.podDays, 30);
     books.expectClosed();
-    // Short of nitrogen (no mineral N in this soil, fixation only) the crop
-    // is smaller.
+    // Short of nitrogen (no mineral N in this soil and no nodules: only the
+    // seed's N) the crop is smaller.  With nodules it fixes its N, but its
+    // canopy lags behind while the nodules grow.
+    const Season starved = run("VR0001", {}, [](std::string& t) { setOption(t, 32, 'N'); });
+    EXPECT_LT(starved.laiMax, s.laiMax);
+    EXPECT_LT(starved.biomass, s.biomass);
     const Season fixing = run("VR0001");
     EXPECT_LT(fixing.laiMax, s.laiMax);
-    EXPECT_LT(fixing.biomass, s.biomass);
-    std::cout << "unlimited N: " << s << "\nfixation only: " << fixing << '\n';
+    EXPECT_GT(fixing.biomass, starved.biomass);
+    std::cout << "unlimited N: " << s << "\nfixation only: " << fixing
+              << "\nseed N only: " << starved << '\n';
 }
 
 // With pod detachment switched on in the species file, old pods drop from
@@ -376,7 +382,10 @@ class ModelSeasonTest : public vortatest::ScratchDirTest {
         char letter;
     };
 
-    Season run(const std::vector<Change>& changes, Books& books) {
+    // Called after each crop day from emergence on.
+    using DayHook = std::function<void(const simframe::RUNDAT&, const PLSTAT&)>;
+
+    Season run(const std::vector<Change>& changes, Books& books, const DayHook& hook = {}) {
         std::string text = readText(root_ / "data" / "VORTA35" / "SOYBEAN" / "SAMPLE.INP");
         const size_t sim = text.find("*SIMULATION CONTROL\n");
         EXPECT_NE(sim, std::string::npos);
@@ -394,6 +403,7 @@ class ModelSeasonTest : public vortatest::ScratchDirTest {
             const PLSTAT& p = st->legume.plant;
             if (name != "HRVWIN" || r.CURDAT < r.PDATE || r.DAS < r.EMRDAS) return;
             checkBooks(p, r.DAS, books);
+            if (hook) hook(r, p);
             if (r.DAS == r.MSNDAS) out.nodes = p.NODNUM;
             if (r.DAS == r.PMTDAS) out.biomass = p.TOPSMS * 10.0f;
         };
@@ -433,8 +443,8 @@ class ModelSeasonTest : public vortatest::ScratchDirTest {
     fs::path root_;
 };
 
-constexpr int kOptions = 1, kManagement = 3;
-constexpr int kWater = 20, kNitro = 26, kIrrig = 26;
+constexpr int kOptions = 1, kMethods = 2, kManagement = 3, kOutputs = 4;
+constexpr int kWater = 20, kNitro = 26, kPhoto = 50, kIrrig = 26, kLong = 80;
 
 }  // namespace
 
@@ -469,4 +479,185 @@ TEST_F(ModelSeasonTest, WaterShortageLowersTheCrop) {
     EXPECT_LT(dry.laiMax, full.laiMax);
     std::cout << "unlimited: " << full << "\nsample rain: " << wet
               << "\nquarter of the rain: " << dry << '\n';
+}
+
+// From physiological maturity on the plant grows no more: pods and seeds
+// neither grow nor take nitrogen, no seed, pod or flower is added, no organ
+// gains mass and no nitrogen comes in; the plant only loses leaves,
+// stems, roots and nodules.  With nothing lost from the pods the seed of
+// the harvest date is the seed of harvest maturity, and that is the seed of
+// physiological maturity.
+TEST_F(ModelSeasonTest, NothingGrowsFromPhysiologicalMaturityOn) {
+    struct Case {
+        const char* name;
+        std::vector<Change> changes;
+        float rain;  // share of the sample's rain; the dry case comes last
+    };
+    const std::vector<Case> cases = {
+        {"sample", {}, 1.0f},
+        {"water and nitrogen unlimited", {{kOptions, kWater, 'N'}, {kOptions, kNitro, 'N'}}, 1.0f},
+        {"rain-fed, quarter of the rain", {{kManagement, kIrrig, 'N'}}, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.rain != 1.0f) scaleRain(c.rain);
+        // What the plant has at the end of a day, and the day's rates that
+        // add to it.
+        const auto stock = [](const PLSTAT& p) {
+            return std::vector<std::pair<const char*, float>>{
+                {"seed mass", p.SEEDMS}, {"shell mass", p.SHELMS}, {"leaf mass", p.LEAFMS},
+                {"stem mass", p.STEMMS}, {"root mass", p.ROOTMS},  {"nodule mass", p.NODMS},
+                {"seeds", p.SEEDNO},     {"pods", p.PODNO},        {"flowers", p.FLWNO},
+                {"seed N", p.SEEDN},     {"shell N", p.SHELN},     {"plant N", p.PLANTN}};
+        };
+        const auto rates = [](const PLSTAT& p) {
+            return std::vector<std::pair<const char*, float>>{
+                {"GRSEED", p.GRSEED}, {"GRSHEL", p.GRSHEL}, {"NGSEED", p.NGSEED},
+                {"NGSHEL", p.NGSHEL}, {"GRLEAF", p.GRLEAF}, {"GRSTEM", p.GRSTEM},
+                {"GRROOT", p.GRROOT}, {"GRNOD", p.GRNOD},   {"NUPTOT", p.NUPTOT},
+                {"NFIXD", p.NFIXD},   {"NMTOT", p.NMTOT},   {"NRLEAF", p.NRLEAF},
+                {"NRSTEM", p.NRSTEM}, {"CRLEAF", p.CRLEAF}, {"CRSTEM", p.CRSTEM}};
+        };
+        // From the maturity day on: the largest gain of each stock over a
+        // day and the largest of each rate.
+        std::map<std::string, float> gain, rate;
+        std::vector<std::pair<const char*, float>> before;
+        float atMaturity = -1, atHarvest = -1, last = -1;
+        int matureDays = 0;
+        const auto hook = [&](const simframe::RUNDAT& r, const PLSTAT& p) {
+            const auto now = stock(p);
+            if (r.DAS >= r.PMTDAS) {
+                ++matureDays;
+                if (r.DAS == r.PMTDAS) atMaturity = p.SEEDMS;
+                for (size_t i = 0; i < now.size(); ++i) {
+                    float& g = gain[now[i].first];
+                    g = std::max(g, now[i].second - before[i].second);
+                }
+                for (const auto& [name, value] : rates(p)) rate[name] = std::max(rate[name], value);
+            }
+            if (r.CURDAT == r.HMTDAT) atHarvest = p.SEEDMS;
+            last = p.SEEDMS;
+            before = now;
+        };
+        Books books;
+        const Season s = run(c.changes, books, hook);
+        SCOPED_TRACE(testing::Message() << s);
+        books.expectClosed();
+        ASSERT_GT(s.maturity, 0);
+        ASSERT_GT(s.harvest, s.maturity);
+        // Harvest maturity and then the harvest date follow maturity.
+        EXPECT_GT(matureDays, s.harvest - s.maturity);
+        for (const auto& [name, g] : gain) EXPECT_LE(g, 1e-5f) << name << " grows";
+        for (const auto& [name, v] : rate) EXPECT_EQ(v, 0.0f) << name;
+        EXPECT_GT(atMaturity, 0.0f);
+        EXPECT_EQ(atHarvest, atMaturity);
+        EXPECT_EQ(s.yield, atHarvest * 10.0f);
+        EXPECT_EQ(last, atMaturity);
+    }
+}
+
+// The carbon records' light interception LI%D is the share of the PAR that
+// the day's canopy photosynthesis had: with the daily canopy curve the
+// interception 1 - exp(-k x green LAI), k the canopy's extinction
+// coefficient adjusted for the rows, and with the hourly canopy model the
+// PAR its leaves absorb over the day.  Both rise and fall with the green
+// leaf area of the season.  The long records show the same day's value as
+// LI%N.
+TEST_F(ModelSeasonTest, LightInterceptionFollowsTheGreenLeafArea) {
+    struct Case {
+        const char* name;
+        char photo;
+    };
+    for (const Case& c : {Case{"daily canopy", 'C'}, Case{"hourly canopy", 'L'}}) {
+        SCOPED_TRACE(c.name);
+        // By date: the green LAI that the day's photosynthesis saw (that of
+        // the end of the day before), the daily curve's interception of it,
+        // % of the PAR, and the plant's light absorption of the day.
+        struct Day {
+            float lai = 0, curve = 0, plant = 0;
+        };
+        std::map<int32_t, Day> days;
+        float lai = 0;
+        const auto hook = [&](const simframe::RUNDAT& r, const PLSTAT& p) {
+            const float rows = p.PLTSPC <= p.ROWSPC ? p.PLTSPC / p.ROWSPC : p.ROWSPC / p.PLTSPC;
+            const float k = p.KCAN - (1.0f - rows) * 0.1f;
+            days[r.CURDAT % 100000] = {lai, 100.0f * (1.0f - std::exp(-k * lai)), p.PCTABS};
+            lai = p.GRNLAI;
+        };
+        Books books;
+        const Season s = run({{kMethods, kPhoto, c.photo}, {kOutputs, kLong, 'Y'}}, books, hook);
+        SCOPED_TRACE(testing::Message() << s);
+        books.expectClosed();
+
+        // LI%D and LI%N of the carbon records, by date.
+        std::map<int32_t, float> li, liN;
+        for (const auto& e : fs::directory_iterator(".")) {
+            std::string ext = e.path().extension().string();
+            for (char& ch : ext)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            if (ext != ".SBC") continue;
+            bool records = false;
+            for (const std::string& l : vortatest::lines(readText(e.path()))) {
+                if (l.rfind("@DATE", 0) == 0) {
+                    ASSERT_EQ(l.substr(0, 30), "@DATE   CDAY  SOCD  TWAD  LI%D");
+                    ASSERT_EQ(l.substr(90, 6), "  LI%N");
+                    records = true;
+                } else if (records && l.size() >= 96 &&
+                           std::isdigit(static_cast<unsigned char>(l[5]))) {
+                    li[std::stoi(l.substr(0, 6))] = std::stof(l.substr(24, 6));
+                    liN[std::stoi(l.substr(0, 6))] = std::stof(l.substr(90, 6));
+                }
+            }
+        }
+        int green = 0;
+        float peak = 0, atPeakLai = 0, peakLai = 0;
+        for (const auto& [date, d] : days) {
+            SCOPED_TRACE(testing::Message() << "day " << date << ", green LAI " << d.lai);
+            ASSERT_EQ(li.count(date), 1u);
+            const float shown = li[date];
+            // The record shows the plant's value, to its two decimals.
+            EXPECT_NEAR(shown, d.plant, 0.0051f);
+            EXPECT_EQ(liN[date], shown);
+            if (c.photo == 'C') {
+                EXPECT_NEAR(shown, d.curve, std::max(0.0051f, 0.01f * d.curve));
+            }
+            EXPECT_GE(shown, 0.0f);
+            EXPECT_LT(shown, 100.0f);
+            if (d.lai > 0.01f) {
+                ++green;
+                EXPECT_GT(shown, 0.0f);
+            }
+            peak = std::max(peak, shown);
+            if (d.lai > peakLai) peakLai = d.lai, atPeakLai = shown;
+        }
+        EXPECT_GT(green, 80);
+        // A closed canopy at the peak of the leaf area; little intercepted
+        // while the leaf area is small, early and late in the season.
+        EXPECT_GT(peakLai, 3.0f);
+        EXPECT_GT(atPeakLai, 80.0f);
+        EXPECT_GE(atPeakLai, peak - 5.0f);
+        for (const auto& [date, d] : days) {
+            if (d.lai > 0.01f && d.lai < 0.25f) {
+                EXPECT_LT(li[date], 25.0f) << date;
+            }
+        }
+        // More green leaf area, more interception: while the canopy grows,
+        // and again while it loses its leaves, a day with at least half a
+        // unit of LAI more than another intercepts more.  (Across the peak
+        // the hedgerow of the hourly model has another shape: the late,
+        // tall and wide canopy takes more light with the same leaf area.)
+        int32_t peakDate = 0;
+        for (const auto& [date, d] : days) {
+            if (d.lai == peakLai) peakDate = date;
+        }
+        int compared = 0;
+        for (const auto& [a, da] : days) {
+            for (const auto& [b, db] : days) {
+                if ((a <= peakDate) != (b <= peakDate) || da.lai < db.lai + 0.5f) continue;
+                ++compared;
+                EXPECT_GT(li[a], li[b]) << a << " against " << b;
+            }
+        }
+        EXPECT_GT(compared, 1000);
+    }
 }

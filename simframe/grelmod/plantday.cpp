@@ -43,7 +43,7 @@ simframe::PlantDay plantDay(const legume::LegumeState& plant, const simframe::Si
     o.LEAFCC = p.LEAFCC;
     o.STEMCC = p.STEMCC;
     o.PGALT = p.PGALT;
-    // The hourly model keeps one light-absorption value, the day's.
+    // Both canopy models keep one light-absorption value, the day's.
     o.PCTABN = p.PCTABS;
     o.SLWSUN = p.SLWSUN;
     o.SLWSHD = p.SLWSHD;

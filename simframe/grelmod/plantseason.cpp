@@ -29,4 +29,36 @@ simframe::PlantSeason plantSeason(const legume::LegumeState& plant) {
     return v;
 }
 
+simframe::PlantNBalance plantNBalance(const legume::LegumeState& plant) {
+    const legume::PLSTAT& p = plant.plant;
+    simframe::PlantNBalance v;
+    v.NUPSUM = p.NUPSUM;
+    v.NFXBAL = p.NFXBAL;
+    v.LEAFN = p.LEAFN;
+    v.STEMN = p.STEMN;
+    v.ROOTN = p.ROOTN;
+    v.SHELN = p.SHELN;
+    v.SEEDN = p.SEEDN;
+    v.NODN = p.NODN;
+    v.NADLF = p.NADLF;
+    v.NADST = p.NADST;
+    v.NADRT = p.NADRT;
+    v.NADSH = p.NADSH;
+    v.NADSD = p.NADSD;
+    v.NODNT = p.NODNT;
+    v.NLSLF = p.NLSLF;
+    v.NLSST = p.NLSST;
+    v.NLSRT = p.NLSRT;
+    v.NLSSH = p.NLSSH;
+    v.NLSSD = p.NLSSD;
+    v.NLSND = p.NLSND;
+    // The seed brought the seedling's N, its reserve and the nodules' first
+    // N; the plant holds outside its components the N taken up beyond all
+    // needs and the reserve never drawn.
+    v.seedN = p.WTNTOT + p.NODNIN;
+    v.noduleUsed = p.NODNT;
+    v.leakage = p.NSURPL + p.SDNRES;
+    return v;
+}
+
 }  // namespace grelmod

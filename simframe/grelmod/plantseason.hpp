@@ -4,10 +4,14 @@
 #pragma once
 
 #include "legume/plstate.hpp"
+#include "simframe/balances.hpp"
 #include "simframe/seasum.hpp"
 
 namespace grelmod {
 
 simframe::PlantSeason plantSeason(const legume::LegumeState& plant);
+
+// The plant's side of the season's nitrogen balance (NBAL.OUT).
+simframe::PlantNBalance plantNBalance(const legume::LegumeState& plant);
 
 }  // namespace grelmod

@@ -206,7 +206,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
                 }
                 if (fn.NITRO == 'Y' && fn.NIOUT == 'Y') {
                     call("WRNBAL start");
-                    WRNBAL(units, s, NbalMode::Start);
+                    WRNBAL(units, s, NbalMode::Start, plantNBalance(plant));
                 }
             }
             if (fn.WATER == 'Y') {
@@ -261,7 +261,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
         }
         if (fn.NITRO == 'Y' && fn.NIOUT == 'Y') {
             call("WRNBAL end");
-            WRNBAL(units, s, NbalMode::End);
+            WRNBAL(units, s, NbalMode::End, plantNBalance(plant));
         }
         call("SEASUM");
         SEASUM(units, s, st.phsums, plantSeason(plant));

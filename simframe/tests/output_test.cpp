@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vorta/nbal.hpp"
 #include "vorta/testing.hpp"
 
 #include "input/console.hpp"
@@ -324,27 +325,123 @@ TEST_F(OutputTest, NitrogenBalanceClosesEverySeason) {
                 {3, "Plant Residue N", s.soilOM.TFRSON},
                 {4, "Soil NO3", s.nitroDay.TNO3},
                 {5, "Soil NH4", s.nitroDay.TNH4},
-                {6, "Leached NO3", s.nitroDay.NLEACH},
-                {7, "N Denitrified", s.nitroDay.CUMDEN},
-                {8, "Fertilizer N", 0.0},
-                {9, "N Uptake From Soil", 0.0}};
+                {6, "Soil Urea", 0.0},
+                {7, "Leached NO3", s.nitroDay.NLEACH},
+                {8, "N Denitrified", s.nitroDay.CUMDEN},
+                {9, "Fertilizer N", 0.0},
+                {10, "Automatic Fertilizer N", 0.0},
+                {11, "Organic Added N", 0.0},
+                {12, "N Uptake From Soil", 0.0}};
     for (const auto& r : rows) {
         EXPECT_EQ(b[at + r.row].substr(5, std::string(r.label).size()), r.label);
         EXPECT_NEAR(final(at + r.row), r.final, 0.0051) << r.label;
     }
-    EXPECT_EQ(b[at + 10].substr(0, 12), "     Total N");
-    EXPECT_EQ(b[at + 11], "");
-    EXPECT_EQ(final(at + 12), 0.0);  // seed N at planting
+    EXPECT_EQ(b[at + 13].substr(0, 12), "     Total N");
+    EXPECT_EQ(b[at + 14].substr(0, 12), "     Balance");
+    EXPECT_EQ(b[at + 14].substr(29, 10), std::string(10, ' '));
+    EXPECT_EQ(b[at + 15], "");
+    EXPECT_EQ(final(at + 16), 0.0);  // seed N at planting
     // The system's nitrogen at the end is the nitrogen it started with; the
     // two printed totals may differ by the rounding of their last decimal.
     for (size_t i : blocks) {
-        EXPECT_NEAR(final(i + 10), initial(i + 10), 0.0101) << b[i + 10];
-        EXPECT_GT(initial(i + 10), 0.0);
+        EXPECT_NEAR(final(i + 13), initial(i + 13), 0.0101) << b[i + 13];
+        EXPECT_GT(initial(i + 13), 0.0);
     }
-    EXPECT_EQ(b[at + 15].substr(0, 15), "PLANT COMPONENT");
-    EXPECT_EQ(b[at + 23].substr(55, 11), "      0.000");  // no plant on fallow
+    EXPECT_EQ(b[at + 19].substr(0, 15), "PLANT COMPONENT");
+    EXPECT_EQ(b[at + 27].substr(55, 11), "      0.000");  // no plant on fallow
+    EXPECT_EQ(b[at + 32].substr(0, 12), "     Balance");
     EXPECT_EQ(b.back().substr(5, 50), "     Total accumulated N used in nodule growth  = ");
     EXPECT_LT(std::abs(simframe::nitrogenTotal(s, {}, 0) - s.nbal.total), 0.01f);
+    const auto parsed = vortatest::nbalBlocks(readText("NBAL.OUT"));
+    ASSERT_EQ(parsed.size(), 3u);
+    for (const auto& block : parsed) vortatest::expectNbalCloses(block);
+}
+
+// The season's soil inputs beside the scheduled fertilizer, each on its own
+// line, and the part of an input that never reached the soil in the final
+// column: one fallow season of 30 days from 91001 with one application.
+TEST_F(OutputTest, NitrogenBalanceListsEveryInputOfTheSoil) {
+    const struct {
+        const char* name;
+        const char* fertilizer;  // the event line, or empty
+        const char* residue;
+        char FERTI, RESID;
+        double scheduled, notApplied, organic;
+        bool ureaLeft;
+    } cases[] = {
+        {"residue incorporated on its date", "",
+         "   91010 RE001  2000  1.00  0.00  0.00   40.   15. -99", 'N', 'R', 0, 0, 8.0, false},
+        {"residue by days after planting, the whole amount", "",
+         "       5 RE001  1000  2.00  0.00  0.00   50.   10. -99", 'N', 'D', 0, 0, 20.0, false},
+        {"urea applied late, not yet hydrolysed at the end",
+         "   91026 FE005 AP002   10.   50.    0.    0.    0.    0. -99", "", 'R', 'N', 50, 0, 0,
+         true},
+        {"an event after the season's end",
+         "   91200 FE001 AP001    5.   30.    0.    0.    0.    0. -99", "", 'R', 'N', 30, 30, 0,
+         false},
+        {"a material the soil takes nothing of",
+         "   91010 FE013 AP001    5.   20.    0.    0.    0.    0. -99", "", 'R', 'N', 20, 20, 0,
+         false},
+        {"automatic fertilizing applies no scheduled event",
+         "   91010 FE001 AP001    5.   20.    0.    0.    0.    0. -99", "", 'A', 'N', 20, 20, 0,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove("NBAL.OUT");
+        head(1);
+        auto l = lines(fallowInput('N', 'D', '1'));
+        const auto sim = std::find(l.begin(), l.end(), "*SIMULATION CONTROL") - l.begin();
+        l[static_cast<size_t>(sim + 4)][31] = c.FERTI;
+        l[static_cast<size_t>(sim + 4)][37] = c.RESID;
+        if (*c.fertilizer)
+            l.insert(std::find(l.begin(), l.end(), "*FERTILIZERS") + 1, c.fertilizer);
+        if (*c.residue) l.insert(std::find(l.begin(), l.end(), "*RESIDUES") + 1, c.residue);
+        std::string input;
+        for (const auto& x : l) input += x + "\n";
+        run(input);
+        const auto blocks = vortatest::nbalBlocks(readText("NBAL.OUT"));
+        ASSERT_EQ(blocks.size(), 1u);
+        const auto& soil = blocks[0].soil;
+        EXPECT_NEAR(soil.at("Fertilizer N").initial, c.scheduled, 0.0051);
+        EXPECT_NEAR(soil.at("Fertilizer N").final, c.notApplied, 0.0051);
+        EXPECT_EQ(soil.at("Automatic Fertilizer N").initial, 0.0);
+        EXPECT_NEAR(soil.at("Organic Added N").initial, c.organic, 0.0051);
+        EXPECT_EQ(soil.at("Organic Added N").final, 0.0);
+        EXPECT_EQ(soil.at("Soil Urea").initial, 0.0);
+        EXPECT_EQ(soil.at("Soil Urea").final > 0.0, c.ureaLeft) << soil.at("Soil Urea").final;
+        vortatest::expectNbalCloses(blocks[0]);
+    }
+}
+
+// What the fertilizer of a season left out of the soil: with automatic
+// fertilizing the applications are all automatic and no scheduled event is
+// applied; otherwise the scheduled N less what was placed.
+TEST(SeasonNInputs, SplitsScheduledAndAutomaticFertilizer) {
+    const struct {
+        char FERTI;
+        float scheduled, applied, placed, residue;
+        simframe::SeasonNInputs want;
+    } cases[] = {
+        {'A', 40, 25, 25, 0, {40, 25, 0, 0}},       {'A', 0, 50, 30, 0, {0, 50, 20, 0}},
+        {'R', 40, 40, 40, 3.75f, {0, 0, 0, 3.75f}}, {'R', 40, 40, 15, 0, {25, 0, 0, 0}},
+        {'N', 40, 0, 0, 0, {40, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        simframe::SimState s;
+        s.names.FERTI = c.FERTI;
+        // The season's counters run on from what they held at its start.
+        s.nbal.fertilizer = c.scheduled;
+        s.nbal.AMTFER = 5, s.nbal.FERSOL = 5, s.nbal.RESSOL = 2;
+        s.nitroDay.AMTFER = 5 + c.applied;
+        s.nitroDay.FERSOL = 5 + c.placed;
+        s.nitroDay.RESSOL = 2 + c.residue;
+        const auto got = simframe::seasonNInputs(s);
+        EXPECT_FLOAT_EQ(got.scheduledLeft, c.want.scheduledLeft) << c.FERTI << c.placed;
+        EXPECT_FLOAT_EQ(got.automatic, c.want.automatic) << c.FERTI << c.placed;
+        EXPECT_FLOAT_EQ(got.automaticLeft, c.want.automaticLeft) << c.FERTI << c.placed;
+        EXPECT_FLOAT_EQ(got.residue, c.want.residue) << c.FERTI << c.placed;
+    }
 }
 
 // Operations of a season: the irrigations listed are those applied, each on
