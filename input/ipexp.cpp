@@ -111,8 +111,7 @@ std::string frameBottom() {
     return s + cp437::utf8(0xBE);
 }
 std::string frameText(std::string_view text54) {
-    return std::string(12, ' ') + cp437::utf8(0xB3) + fortio::padTo(text54, 54) +
-           cp437::utf8(0xB3);
+    return std::string(12, ' ') + cp437::utf8(0xB3) + fortio::padTo(text54, 54) + cp437::utf8(0xB3);
 }
 
 // ---- experiment and treatment questions -----------------------------------

@@ -281,8 +281,9 @@ void IPSOIL(Console& con, char RNMODE, const FileRef& SFILE, int32_t SELSW, char
     const auto real = [&](const std::string& l, int col, int width, std::string_view name) {
         const auto v = realField(l, col, width);
         if (!v) fail();
-        const std::string text = fortio::padTo(l, static_cast<size_t>(col - 1 + width))
-                                     .substr(static_cast<size_t>(col - 1), static_cast<size_t>(width));
+        const std::string text =
+            fortio::padTo(l, static_cast<size_t>(col - 1 + width))
+                .substr(static_cast<size_t>(col - 1), static_cast<size_t>(width));
         simframe::checkNumber("IPSOIL", fileName, lnum, name, text, *v);
         return *v;
     };

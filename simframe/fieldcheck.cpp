@@ -87,6 +87,12 @@ const Rule* ruleFor(std::string_view name) {
         {"SLHB", false, true, 0, 14},
         {"LAT", false, true, -90, 90},
         {"LONG", false, true, -180, 180},
+        // weather stations
+        {"ELEV", false, true, -500, 9000},
+        {"TAV", false, true, -59.95, 59.95},
+        {"TAMP", false, true, 0, 100},
+        {"REFHT", false, true, 0, 100},
+        {"WNDHT", false, true, 0, 100},
         {"coefficient", true, false, -kBig, kBig},
         // weather days
         {"SRAD", true, false, 0, 45},
@@ -113,10 +119,11 @@ bool isMissing(double v) {
     return v == static_cast<double>(whole) && (whole == -99 || whole == -9 || whole == -999);
 }
 
-void checkNumber(std::string_view key, std::string_view file, int32_t line,
-                 std::string_view field, std::string_view text, double value,
-                 std::string_view ruleName) {
-    const auto fail = [&](int32_t number) { fieldError(key, number, file, line, field, rtrim(text)); };
+void checkNumber(std::string_view key, std::string_view file, int32_t line, std::string_view field,
+                 std::string_view text, double value, std::string_view ruleName) {
+    const auto fail = [&](int32_t number) {
+        fieldError(key, number, file, line, field, rtrim(text));
+    };
     const Rule* rule = ruleFor(ruleName.empty() ? field : ruleName);
     if (text.find_first_not_of(' ') == std::string_view::npos) {
         if (rule && rule->required) fail(ioerr::kBlank);

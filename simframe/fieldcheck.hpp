@@ -10,8 +10,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 namespace simframe {
 
@@ -23,9 +23,8 @@ bool isMissing(double v);
 // rule of their own only have to be finite and smaller than 1.0E7.
 // `rule` names the rule when it is not the field's name (the numbered
 // coefficients of a cultivar line share the rule "coefficient").
-void checkNumber(std::string_view key, std::string_view file, int32_t line,
-                 std::string_view field, std::string_view text, double value,
-                 std::string_view rule = {});
+void checkNumber(std::string_view key, std::string_view file, int32_t line, std::string_view field,
+                 std::string_view text, double value, std::string_view rule = {});
 
 // The range of a field that has one (lowest and highest value it holds).
 std::optional<std::pair<double, double>> fieldRange(std::string_view field);

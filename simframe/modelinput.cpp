@@ -184,7 +184,8 @@ void checkRecord(const Layout& layout, std::string_view record, std::string_view
         if (!integer && !real) continue;
         const std::string text =
             line.substr(static_cast<size_t>(f.col - 1), static_cast<size_t>(f.width));
-        if (!covered(f.col - 1)) checkBlankBefore(key, fileName, lineNo, line, f.col, f.width, f.name);
+        if (!covered(f.col - 1))
+            checkBlankBefore(key, fileName, lineNo, line, f.col, f.width, f.name);
         const double v = integer ? static_cast<double>(*std::get<int32_t*>(f.target))
                                  : static_cast<double>(*std::get<float*>(f.target));
         // The file carries a value not given as the missing marker in any
@@ -199,7 +200,7 @@ void checkRecord(const Layout& layout, std::string_view record, std::string_view
 // S) at most the width of that range, a factor (M) 0 to 10.
 void checkEnvironment(const MiEnvironment& e, std::string_view record, std::string_view key,
                       std::string_view fileName, int32_t lineNo) {
-    const MiEnvMod* mods[8] = {&e.EDAY, &e.ERAD, &e.EMAX, &e.EMIN,
+    const MiEnvMod* mods[8] = {&e.EDAY,  &e.ERAD, &e.EMAX, &e.EMIN,
                                &e.ERAIN, &e.ECO2, &e.EDEW, &e.EWIND};
     const char* names[8] = {"EDAY", "ERAD", "EMAX", "EMIN", "ERAIN", "ECO2", "EDEW", "EWIND"};
     const char* weather[8] = {"DAYL", "SRAD", "TMAX", "TMIN", "RAIN", "CO2", "DEWP", "WIND"};
@@ -833,12 +834,17 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
     section(sTILL);
     events(mi.tillage, kMaxTillage, tillageLayout, noCheck);
     section(sENV);
-    events(mi.environment, kMaxEnvironment, [](MiEnvironment& e) {
-        // Read every value with free decimals whatever the writer chose.
-        Layout l = environmentLayout(e);
-        for (auto& f : l) f.readDec = 0;
-        return l;
-    }, [&](const MiEnvironment& e, const MiEnvironment*) { checkEnvironment(e, line, key, fileName, lineNo()); });
+    events(
+        mi.environment, kMaxEnvironment,
+        [](MiEnvironment& e) {
+            // Read every value with free decimals whatever the writer chose.
+            Layout l = environmentLayout(e);
+            for (auto& f : l) f.readDec = 0;
+            return l;
+        },
+        [&](const MiEnvironment& e, const MiEnvironment*) {
+            checkEnvironment(e, line, key, fileName, lineNo());
+        });
     section(sHARV);
     // A harvest on a date before the planting date never comes.
     events(mi.harvest, kMaxHarvest, harvestLayout, [&](const MiHarvest& h, const MiHarvest*) {
@@ -904,7 +910,8 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
         for (size_t k = 7; k < mi.cultivar.coef.size(); ++k) {
             if (mi.cultivar.coef[k] > 0 || isMissing(mi.cultivar.coef[k])) continue;
             const size_t col = static_cast<size_t>(group.firstCol - 1) + 6 * k;
-            fieldError(key, ioerr::kRange, fileName, lineNo(), "coefficient " + std::to_string(k + 1),
+            fieldError(key, ioerr::kRange, fileName, lineNo(),
+                       "coefficient " + std::to_string(k + 1),
                        rtrim(fortio::padTo(line, col + 6).substr(col, 6)));
         }
     }

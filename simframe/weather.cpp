@@ -86,6 +86,11 @@ class WeatherFile {
 
     [[noreturn]] void fieldError() { ERRSTP("IPWTH", ioerr::kField, file_.name, lnum_); }
 
+    // A value of the station line just read, through the field rules.
+    void checkStation(std::string_view field, std::string_view text, double value) {
+        checkNumber("IPWTH", file_.name, lnum_, field, text, value);
+    }
+
     // Moves on to the next year's file: characters 5-6 of the name are the
     // two-digit year.
     void nextYear() {
@@ -106,6 +111,24 @@ class WeatherFile {
 
 void readStation(WeatherFile& f, const std::string& line, WTHSTA& st, HRDAY& w) {
     if (!stationValues(line, st, w)) f.fieldError();
+    // The station's position and climate must be values a place can have.
+    struct Value {
+        const char* field;
+        int col;
+        int width;
+        float v;
+    };
+    const Value values[] = {{"LAT", 8, 8, w.LAT},      {"LONG", 17, 8, w.LONG},
+                            {"ELEV", 26, 5, w.ELEV},   {"TAV", 32, 5, w.TAV},
+                            {"TAMP", 38, 5, w.TAMP},   {"REFHT", 44, 5, w.REFHT},
+                            {"WNDHT", 50, 5, w.WNDHT}, {"CO2", 56, 5, st.CO2STA}};
+    const std::string record = fortio::padTo(line, 64);
+    for (const Value& x : values) {
+        const std::string text =
+            record.substr(static_cast<size_t>(x.col - 1), static_cast<size_t>(x.width));
+        if (text.find_first_not_of(' ') == std::string::npos || isMissing(x.v)) continue;
+        f.checkStation(x.field, text, x.v);
+    }
 }
 
 // The date of a file line (two-digit year) in the century of a run date
@@ -141,7 +164,7 @@ void checkDayLine(const std::string& record, const DayLine& d, std::string_view 
         int col;  // first column of the F5 field
         float v;
     };
-    const Value values[] = {{"SRAD", 7, d.srad}, {"TMAX", 13, d.tmax}, {"TMIN", 19, d.tmin},
+    const Value values[] = {{"SRAD", 7, d.srad},  {"TMAX", 13, d.tmax}, {"TMIN", 19, d.tmin},
                             {"RAIN", 25, d.rain}, {"DEWP", 31, d.dew},  {"WIND", 37, d.wind},
                             {"PAR", 43, d.par}};
     const std::string line = fortio::padTo(record, 60);

@@ -134,8 +134,7 @@ class BadInputTest : public SampleTreeTest {
             << "expected " << name << " line " << line + c.lineShift << " key " << c.key << "\n"
             << screen;
         if (c.field) {
-            EXPECT_NE(screen.find(" Field: " + std::string(c.field)), std::string::npos)
-                << screen;
+            EXPECT_NE(screen.find(" Field: " + std::string(c.field)), std::string::npos) << screen;
         }
         // No output of the earlier run is lost or cut short.  (The batch
         // driver's pass is a new run 1 of its own, which starts the output
@@ -150,7 +149,6 @@ class BadInputTest : public SampleTreeTest {
             EXPECT_EQ(readText(file).substr(0, text.size()), text) << file;
         }
     }
-
 };
 
 TEST_F(BadInputTest, TheGoodRunGoesThrough) {
@@ -166,8 +164,8 @@ TEST_F(BadInputTest, ModelInputFile) {
          "IPRUN", "PPOE"},
         {"plants at emergence 0", kInp, "*PLANTING DETAILS", 1, put(22, "   0."), "grelmod",
          "IPRUN", "PPOE"},
-        {"plants at emergence negative", kInp, "*PLANTING DETAILS", 1, put(22, "-30.0"),
-         "grelmod", "IPRUN", "PPOE"},
+        {"plants at emergence negative", kInp, "*PLANTING DETAILS", 1, put(22, "-30.0"), "grelmod",
+         "IPRUN", "PPOE"},
         {"row spacing 0", kInp, "*PLANTING DETAILS", 1, put(40, "   0."), "grelmod", "IPRUN",
          "PLRS"},
         {"seed weight 1e30", kInp, "*PLANTING DETAILS", 1, put(58, "1.E30"), "grelmod", "IPRUN",
@@ -181,13 +179,12 @@ TEST_F(BadInputTest, ModelInputFile) {
         {"simulation control line cut short", kInp, "*SIMULATION CONTROL", 1, cut(33), "grelmod",
          "IPRUN", "SDATE"},
         {"soil albedo 1e30", kInp, "*SOIL", 3, put(8, "1.E30"), "grelmod", "IPRUN", "SALB"},
-        {"minus sign before a drained upper limit", kInp, "*SOIL", 4, put(19, "-0.250"),
-         "grelmod", "IPRUN", "SDUL"},
-        {"lower limit above the drained upper limit", kInp, "*SOIL", 4, put(14, "0.300"),
-         "grelmod", "IPRUN", "SLLL SDUL SSAT"},
+        {"minus sign before a drained upper limit", kInp, "*SOIL", 4, put(19, "-0.250"), "grelmod",
+         "IPRUN", "SDUL"},
+        {"lower limit above the drained upper limit", kInp, "*SOIL", 4, put(14, "0.300"), "grelmod",
+         "IPRUN", "SLLL SDUL SSAT"},
         {"soil layer line cut short", kInp, "*SOIL", 4, cut(25), "grelmod", "IPRUN", "SSAT"},
-        {"a layer of no thickness", kInp, "*SOIL", 6, put(1, "   15."), "grelmod", "IPRUN",
-         "SLB"},
+        {"a layer of no thickness", kInp, "*SOIL", 6, put(1, "   15."), "grelmod", "IPRUN", "SLB"},
         {"a layer above the one before", kInp, "*SOIL", 7, put(1, "   10."), "grelmod", "IPRUN",
          "SLB"},
         {"initial soil water 1e30", kInp, "*INITIAL CONDITIONS", 2, put(10, "1.E30"), "grelmod",
@@ -198,8 +195,7 @@ TEST_F(BadInputTest, ModelInputFile) {
          "IPRUN", "SH2O"},
         {"irrigation amount 1e30", kInp, "*IRRIGATION", 2, put(16, "1.E30"), "grelmod", "IPRUN",
          "IRVAL"},
-        {"irrigation line cut short", kInp, "*IRRIGATION", 2, cut(15), "grelmod", "IPRUN",
-         "IRVAL"},
+        {"irrigation line cut short", kInp, "*IRRIGATION", 2, cut(15), "grelmod", "IPRUN", "IRVAL"},
         {"fertilizer amount 1e30", kInp, "*FERTILIZERS", 1, put(28, "1.E30"), "grelmod", "IPRUN",
          "FAMN"},
         {"harvest percentage cut off", kInp, "*HARVEST", 1, cut(27), "grelmod", "IPRUN", "HPC"},
@@ -232,12 +228,13 @@ TEST_F(BadInputTest, WeatherFile) {
         {"rain cut off", kWth, "91150 ", 0, cut(25), "grelmod", "IPWTH", "RAIN"},
         {"maximum temperature 1e30", kWth, "91150 ", 0, put(13, "1.E30"), "grelmod", "IPWTH",
          "TMAX"},
-        {"maximum temperature 60", kWth, "91150 ", 0, put(13, " 60.0"), "grelmod", "IPWTH",
-         "TMAX"},
-        {"maximum temperature 99", kWth, "91150 ", 0, put(13, " 99.0"), "grelmod", "IPWTH",
-         "TMAX"},
+        {"maximum temperature 60", kWth, "91150 ", 0, put(13, " 60.0"), "grelmod", "IPWTH", "TMAX"},
+        {"maximum temperature 99", kWth, "91150 ", 0, put(13, " 99.0"), "grelmod", "IPWTH", "TMAX"},
         {"a character before the minimum temperature", kWth, "91150 ", 0, put(18, "1"), "grelmod",
          "IPWTH", "TMIN"},
+        {"station latitude 1e30", kWth, "  VRKL ", 0, put(8, "   1.E30"), "grelmod", "IPWTH",
+         "LAT"},
+        {"station latitude 95", kWth, "  VRKL ", 0, put(8, "  95.000"), "grelmod", "IPWTH", "LAT"},
         {"the file ends before the season", kWth, "91200 ", 0, endFile(), "grelmod", "IPWTH",
          nullptr, 1},
         // Through the batch driver, which reports the model's failure.
@@ -249,20 +246,19 @@ TEST_F(BadInputTest, WeatherFile) {
 // The files the input module reads: the soil, cultivar and experiment list.
 TEST_F(BadInputTest, InputModuleFiles) {
     const Case cases[] = {
-        {"soil albedo 1e30", kSol, "*VRKL910001", 4, put(8, "1.E30"), "modinput", "IPSOIL",
-         "SALB"},
+        {"soil albedo 1e30", kSol, "*VRKL910001", 4, put(8, "1.E30"), "modinput", "IPSOIL", "SALB"},
         {"soil albedo above 1", kSol, "*VRKL910001", 4, put(8, " 1.50"), "modinput", "IPSOIL",
          "SALB"},
         {"drained upper limit 1e30", kSol, "*VRKL910001", 6, put(20, " 1.E30"), "modinput",
          "IPSOIL", "SDUL"},
         {"soil layer line cut short", kSol, "*VRKL910001", 6, cut(26), "modinput", "IPSOIL",
          "SSAT"},
-        {"a layer of no thickness", kSol, "*VRKL910001", 8, put(1, "   15."), "modinput",
-         "IPSOIL", "SLB"},
+        {"a layer of no thickness", kSol, "*VRKL910001", 8, put(1, "   15."), "modinput", "IPSOIL",
+         "SLB"},
         {"a layer above the one before", kSol, "*VRKL910001", 9, put(1, "   20."), "modinput",
          "IPSOIL", "SLB"},
-        {"a file cut after 45 cm", kSol, "*VRKL910001", 9, endFile(), "modinput", "IPSOIL",
-         "SLB", 1},
+        {"a file cut after 45 cm", kSol, "*VRKL910001", 9, endFile(), "modinput", "IPSOIL", "SLB",
+         1},
         {"lower limit above the drained upper limit", kSol, "*VRKL910001", 6, put(14, " 0.300"),
          "modinput", "IPSOIL", nullptr},
         {"cultivar cut at 40", kCul, "VR0001", 0, cut(41), "modinput", "IPVAR", "coefficient"},
@@ -274,8 +270,8 @@ TEST_F(BadInputTest, InputModuleFiles) {
          nullptr},
         {"unprintable bytes in the experiment code", "SOYBEAN/EXP.LST", "   VRKL9101", 0,
          put(4, "\xb0\xb1\xdb"), "modinput", "IPEXP", "experiment code"},
-        {"soil albedo 1e30, batch", kSol, "*VRKL910001", 4, put(8, "1.E30"), "runbatch",
-         "IPSOIL", "SALB"},
+        {"soil albedo 1e30, batch", kSol, "*VRKL910001", 4, put(8, "1.E30"), "runbatch", "IPSOIL",
+         "SALB"},
     };
     for (const Case& c : cases) check(c);
 }

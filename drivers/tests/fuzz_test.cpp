@@ -42,9 +42,10 @@ struct Target {
 // marker, values no field can hold, blanks and stray characters.  (Not
 // "NaN" itself: in a text field it would reach the outputs as text, where
 // the check below looks for the writers' NaN.)
-const char* const kPieces[] = {"1.E30", "-1.E30", "-99", "0", "-", ".", " ", "     ", "9",
-                               "99999", "00000", "E", "*", "@", "!", "nan", "inf", "\t",
-                               "\x1a", "\xff", "\r", "1.5", "-0.250", "1E39", ","};
+const char* const kPieces[] = {"1.E30", "-1.E30", "-99",   "0",     "-",    ".",    " ",
+                               "     ", "9",      "99999", "00000", "E",    "*",    "@",
+                               "!",     "nan",    "inf",   "\t",    "\x1a", "\xff", "\r",
+                               "1.5",   "-0.250", "1E39",  ","};
 
 class Mutator {
   public:
@@ -172,8 +173,7 @@ TEST_P(FuzzTest, EveryRunEndsWithSuccessOrAKeyedError) {
             text = mutator.mutate(readText(file));
         }
         writeText(file, text);
-        End end = runLimited(vortatest::binDir() / t.program, args(t.program), dir_ / "screen",
-                             20);
+        End end = runLimited(vortatest::binDir() / t.program, args(t.program), dir_ / "screen", 20);
         // What the input module took in goes on to the model, as in a run.
         if (std::string(t.program) == "modinput" && end.signal == 0 && end.code == 0) {
             end = runLimited(vortatest::binDir() / "grelmod", args("grelmod"), dir_ / "screen", 20);
@@ -184,8 +184,8 @@ TEST_P(FuzzTest, EveryRunEndsWithSuccessOrAKeyedError) {
         const std::string screen = readText(dir_ / "screen");
         const bool reported = screen.find("Sanitizer") != std::string::npos ||
                               screen.find("runtime error:") != std::string::npos;
-        const bool ok = !reported && end.signal == 0 &&
-                        (end.code == 0 || end.code == (batch ? 1 : 99));
+        const bool ok =
+            !reported && end.signal == 0 && (end.code == 0 || end.code == (batch ? 1 : 99));
         const std::string bad = ok && end.code == 0 ? nonFiniteOutput() : std::string();
         if (!ok || !bad.empty()) {
             const fs::path kept = keep / ("vorta_fuzz_" + std::string(t.name) + "_" +
@@ -204,16 +204,17 @@ TEST_P(FuzzTest, EveryRunEndsWithSuccessOrAKeyedError) {
     std::cout << t.name << ": " << runs << " runs, " << keyed << " refused\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Readers, FuzzTest,
-    testing::Values(Target{"modelinput", "SOYBEAN/TRELON35.INP", "grelmod"},
-                    Target{"weather", "WEATHER/VRKL9101.WTH", "grelmod"},
-                    Target{"species", "GENOTYPE/SBLGM980.SPE", "grelmod"},
-                    Target{"ecotype", "GENOTYPE/SBLGM980.ECO", "grelmod"},
-                    Target{"soil", "SOIL/SOIL.SOL", "modinput"},
-                    Target{"cultivar", "GENOTYPE/SBLGM980.CUL", "modinput"},
-                    Target{"explist", "SOYBEAN/EXP.LST", "modinput"},
-                    Target{"runlist", "SOYBEAN/BATCH.RUN", "runbatch"}),
-    [](const testing::TestParamInfo<Target>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Readers, FuzzTest,
+                         testing::Values(Target{"modelinput", "SOYBEAN/TRELON35.INP", "grelmod"},
+                                         Target{"weather", "WEATHER/VRKL9101.WTH", "grelmod"},
+                                         Target{"species", "GENOTYPE/SBLGM980.SPE", "grelmod"},
+                                         Target{"ecotype", "GENOTYPE/SBLGM980.ECO", "grelmod"},
+                                         Target{"soil", "SOIL/SOIL.SOL", "modinput"},
+                                         Target{"cultivar", "GENOTYPE/SBLGM980.CUL", "modinput"},
+                                         Target{"explist", "SOYBEAN/EXP.LST", "modinput"},
+                                         Target{"runlist", "SOYBEAN/BATCH.RUN", "runbatch"}),
+                         [](const testing::TestParamInfo<Target>& p) {
+                             return std::string(p.param.name);
+                         });
 
 }  // namespace

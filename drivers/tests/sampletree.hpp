@@ -30,8 +30,8 @@ class SampleTreeTest : public vortatest::ScratchDirTest {
         // The programs run from the build tree: the profile goes with the data.
         fs::copy_file(base_ / "VORTA35" / "VORTAPRO.FLE", "VORTAPRO.FLE");
         vortatest::writeText("BATCH.RUN", "1 1\n");
-        goodRun_ = vortatest::runProgram("runbatch", {"MODINPUT.EXE", "SBLGM980.EXE", "I", "N"},
-                                         "", base_ / "good.screen");
+        goodRun_ = vortatest::runProgram("runbatch", {"MODINPUT.EXE", "SBLGM980.EXE", "I", "N"}, "",
+                                         base_ / "good.screen");
         fs::current_path(here);
     }
     static void TearDownTestSuite() {

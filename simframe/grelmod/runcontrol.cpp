@@ -61,9 +61,9 @@ bool allFinite(const Floats& record) {
 bool finiteState(const State& st) {
     const SimState& s = st.sim;
     const WBSTAT& w = s.water;
-    const float terms[] = {w.EP,     w.TSW,   w.EXTSW,  w.SOILEV, w.TRANS,  w.EVAPT,
-                           w.POTET,  w.CUMSE, w.CUMTR,  w.CUMET,  w.CUMPOT, w.RTDEP,
-                           w.CUMPRC, w.CUMROF, w.CUMDRN, w.DRAIN, w.TURFAC, w.WFTRAN};
+    const float terms[] = {w.EP,     w.TSW,    w.EXTSW,  w.SOILEV, w.TRANS,  w.EVAPT,
+                           w.POTET,  w.CUMSE,  w.CUMTR,  w.CUMET,  w.CUMPOT, w.RTDEP,
+                           w.CUMPRC, w.CUMROF, w.CUMDRN, w.DRAIN,  w.TURFAC, w.WFTRAN};
     return allFinite(s.weather) && allFinite(s.soil.SW) && allFinite(s.soilN.NO3) &&
            allFinite(s.soilN.NH4) && allFinite(terms) && allFinite(plantDay(st.legume, s)) &&
            allFinite(plantSeason(st.legume));
@@ -96,8 +96,8 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
     std::string_view previous;
     const auto call = [&](std::string_view name) {
         if (!previous.empty() && !finiteState(st)) {
-            std::cout << " Routine: " << previous << "   Day: " << fortio::fmt("(I5.5)", st.sim.run.CURDAT)
-                      << "\n";
+            std::cout << " Routine: " << previous
+                      << "   Day: " << fortio::fmt("(I5.5)", st.sim.run.CURDAT) << "\n";
             ERRSTP("GRELMO", ioerr::kNonFinite, " ", 0);
         }
         previous = name;

@@ -61,7 +61,8 @@ TEST(ModelErr, EveryRaisedKeyHasABlock) {
 
     // Every named failure has its message, whichever routine raises it.
     for (const auto& [name, number] : constants) {
-        EXPECT_TRUE(blocks.count({"MISC", number})) << name << ": no MODEL.ERR block MISC " << number;
+        EXPECT_TRUE(blocks.count({"MISC", number}))
+            << name << ": no MODEL.ERR block MISC " << number;
     }
 
     // ERRSTP("KEY", number, ...) or fieldError("KEY", number, ...) with a
