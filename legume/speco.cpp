@@ -6,6 +6,7 @@
 
 #include "fortio/fortio.hpp"
 #include "simframe/errstp.hpp"
+#include "simframe/fieldcheck.hpp"
 #include "simframe/lines.hpp"
 #include "simframe/small.hpp"
 #include "simframe/weather.hpp"
@@ -423,6 +424,36 @@ void nextDataLine(fortio::Units& units, const std::string& file, int32_t& lnum, 
     if (result == simframe::kLineSection) ERRSTP("IPCROP", ioerr::kSection, file, lnum);
 }
 
+// Every value of a species line must be there (a line cut short would
+// leave its last values at 0) and be finite and of a plausible size.
+template <typename Values>
+void checkValues(const SpeciesLine& l, const std::string& record, const Values& values,
+                 const std::string& file, int32_t lnum) {
+    const std::string line = fortio::padTo(record, 160);
+    for (int32_t i = 0; i < l.count; ++i) {
+        int col = 1 + 6 * i, width = 6;
+        switch (l.layout) {
+            case LineLayout::Curve:
+                col = 2 + 6 * i, width = 5;
+                break;
+            case LineLayout::Wide:
+                col = i == 0 ? 1 : 7 + 6 * i, width = i == 0 ? 12 : 6;
+                break;
+            case LineLayout::LetterValues:
+                col = 7 + 6 * i;
+                break;
+            case LineLayout::Phase:
+                col = 21 + 6 * i, width = 5;
+                break;
+            default:
+                break;
+        }
+        simframe::checkNumber("IPCROP", file, lnum, "value " + std::to_string(i + 1),
+                              line.substr(static_cast<size_t>(col - 1), static_cast<size_t>(width)),
+                              values[static_cast<size_t>(i)], "coefficient");
+    }
+}
+
 }  // namespace
 
 std::span<const SpeciesLine> speciesLayout() {
@@ -491,6 +522,7 @@ void IPCROP(fortio::Units& units, simframe::SimState& s, LegumeState& p) {
         if (!fortio::readRecord(lineFormat(layout), line, targets)) {
             ERRSTP("IPCROP", ioerr::kField, file, lnum);
         }
+        checkValues(layout, line, values, file, lnum);
         if (layout.layout == LineLayout::Phase) {
             // The phase number chooses the row, so the lines may come in any
             // order; every phase once, with a known response type and an
@@ -586,6 +618,13 @@ void IPECO(fortio::Units& units, simframe::SimState& s, LegumeState& p) {
             ERRSTP("IPECO", ioerr::kField, file, lnum);
         }
         if (id != wanted) continue;
+        // The values the model takes must be there, finite and of a
+        // plausible size.
+        const std::string padded = fortio::padTo(line, 160);
+        for (size_t k = 0; k < pl.ECOVAL.size(); ++k) {
+            simframe::checkNumber("IPECO", file, lnum, "E" + std::to_string(k + 1),
+                                  padded.substr(32 + 6 * k - 1, 5), e[k], "coefficient");
+        }
         s.ids.ECONO = simframe::rtrim(id);
         pl.ECONAM = simframe::rtrim(name);
         std::copy_n(e.begin(), pl.ECOVAL.size(), pl.ECOVAL.begin());

@@ -87,4 +87,18 @@ void ERRSTP(std::string_view key, int32_t number, std::string_view file, int32_t
     std::exit(99);
 }
 
+void fieldError(std::string_view key, int32_t number, std::string_view file, int32_t line,
+                std::string_view field, std::string_view text) {
+    std::cout << " Field: " << field;
+    if (!text.empty()) {
+        // Damaged files may hold any byte: show only what a terminal prints.
+        std::string shown(text);
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
+        std::cout << "   Value: \"" << shown << "\"";
+    }
+    std::cout << "\n";
+    ERRSTP(key, number, file, line);
+}
+
 }  // namespace simframe
