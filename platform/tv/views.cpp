@@ -142,18 +142,12 @@ bool TView::exposed() const {
 void TView::writeBuf(int x, int y, int w, int h, const TDrawBuffer& b) {
     // b holds h rows of w cells, one after another (at most maxWidth cells).
     screen::Screen& s = TProgram::screenDevice();
-    TRect clip = getExtent();
-    TPoint off{0, 0};
-    for (const TView* v = this; v; v = v->owner) {
-        clip.move(v->origin.x, v->origin.y);
-        off = off + v->origin;
-        if (v->owner) {
-            TRect o = v->owner->getExtent();
-            TPoint oo{0, 0};
-            for (const TView* u = v->owner; u; u = u->owner) oo = oo + u->origin;
-            o.move(oo.x, oo.y);
-            clip.intersect(o);
-        }
+    // The view's cells on the screen, within every owner.
+    const TPoint off = makeGlobal({0, 0});
+    TRect clip(off, off + size);
+    for (const TView* v = owner; v; v = v->owner) {
+        const TPoint g = v->makeGlobal({0, 0});
+        clip.intersect(TRect(g, g + v->size));
     }
     clip.intersect(TRect(0, 0, screen::kCols, screen::kRows));
     for (int row = 0; row < h; ++row) {

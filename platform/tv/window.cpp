@@ -75,14 +75,11 @@ void TFrame::draw() {
         (void)right;
     }
     writeLine(0, 0, size.x, 1, b);
-    // Sides.
-    b.moveChar(0, ' ', frameAttr, size.x);
-    b.putChar(0, fc.v);
-    b.putChar(size.x - 1, fc.v);
-    for (int y = 1; y < size.y - 1; ++y) writeBuf(0, y, 1, 1, b);
-    TDrawBuffer r;
-    r.moveChar(0, fc.v, frameAttr, 1);
-    for (int y = 1; y < size.y - 1; ++y) writeBuf(size.x - 1, y, 1, 1, r);
+    // Sides, and the inside in the passive frame's colour.
+    b.moveChar(0, ' ', mapColor(1), size.x);
+    b.moveChar(0, fc.v, frameAttr, 1);
+    b.moveChar(size.x - 1, fc.v, frameAttr, 1);
+    for (int y = 1; y < size.y - 1; ++y) writeBuf(0, y, size.x, 1, b);
     // Bottom line, with the grow corner of an active window that grows.
     b.moveChar(0, fc.h, frameAttr, size.x);
     b.putChar(0, fc.bl);
