@@ -320,3 +320,132 @@ TEST_F(WindowTest, ResumeDrawsTheScreenAgainWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tv;
+using tvtest::TvTest;
+
+class ProgramTest : public TvTest {};
+
+TEST_F(ProgramTest, APopUpMenuReturnsTheChosenCommandOrZeroOnEsc) {
+    start();
+    struct Case {
+        std::vector<std::string> keys;
+        uint16_t result;
+    } cases[] = {
+        {{"Enter"}, 171},
+        {{"Down", "Down", "Enter"}, 174},
+        {{"g"}, 174},
+        {{"Esc"}, 0},
+        {{"Click 70 20"}, 0},  // outside
+        {{"Click 12 8"}, 172},
+    };
+    for (const Case& c : cases) {
+        TMenu menu(*new TMenuItem("~D~isplay Graph Again", 171, kbF7, 41, "F7",
+                                  new TMenuItem("~C~hange Min/Max...", 172, kbNoKey, 42, "",
+                                                new TMenuItem("~G~rid ON ", 174, kbF4, 46, "F4"))));
+        TMenuBox box(TRect(10, 5, 10, 5), &menu, nullptr);
+        keys(c.keys);
+        EXPECT_EQ(TProgram::deskTop->execView(&box), c.result) << testing::PrintToString(c.keys);
+        // (A click that closes the box leaves its release for the next run.)
+        if (c.keys[0].rfind("Click", 0) != 0) {
+            EXPECT_TRUE(backend_->empty()) << testing::PrintToString(c.keys);
+        }
+    }
+    // The item text can change between runs.
+    TMenu menu(*new TMenuItem("~G~rid ON ", 174, kbF4, 46, "F4"));
+    menu.items->name = "~G~rid OFF";
+    TMenuBox box(TRect(10, 5, 10, 5), &menu, nullptr);
+    const size_t before = backend_->shots.size();
+    keys({"Esc"});
+    TProgram::deskTop->execView(&box);
+    EXPECT_EQ(row(backend_->shots[before], 7, 12, 8), "Grid OFF");
+}
+
+TEST_F(ProgramTest, TheStatusLineShowsAndTakesTheKeysOfTheDefinitionForTheCurrentHelpContext) {
+    struct TwoDefs : TApplication {
+        TwoDefs() : TProgInit(&TwoDefs::initStatusLine, &TApplication::initMenuBar, &TApplication::initDeskTop) {}
+        static TStatusLine* initStatusLine(TRect r) {
+            r.a.y = r.b.y - 1;
+            return new TStatusLine(r, *new TStatusDef(0, 9) + *new TStatusItem("~F1~ Help", kbF1, cmHelp) +
+                                          *new TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit) +
+                                      *new TStatusDef(10, 19) + *new TStatusItem("~F2~ Lookup", kbF2, 204) +
+                                          *new TStatusItem("~Esc~ Back", kbEsc, cmCancel));
+        }
+    };
+    start<TwoDefs>();
+    for (const auto& [ctx, text, keysGiven, result] :
+         std::vector<std::tuple<uint16_t, std::string, std::string, uint16_t>>{
+             {4, " F1 Help  Alt-X Exit ", "F2", 0},
+             {12, " F2 Lookup  Esc Back ", "F2", 204},
+             {25, std::string(21, ' '), "F1", 0},  // no definition: no items
+         }) {
+        struct Form : TDialog {
+            Form() : TDialog(TRect(10, 3, 50, 12), "Form") {}
+            void handleEvent(TEvent& e) override {
+                if (e.what == evCommand && e.message.command == 204) {
+                    endModal(204);
+                    clearEvent(e);
+                }
+                TDialog::handleEvent(e);
+            }
+        } d;
+        d.helpCtx = ctx;
+        const size_t before = backend_->shots.size();
+        keys({keysGiven});
+        if (result == 0) keys({"Esc"});
+        EXPECT_EQ(TProgram::deskTop->execView(&d), result == 0 ? cmCancel : result) << ctx;
+        EXPECT_EQ(row(backend_->shots[before], 24, 0, 21), text) << ctx;
+    }
+}
+
+TEST_F(ProgramTest, AProgramExtendsTheApplicationPaletteForItsOwnViews) {
+    struct Tinted : TView {
+        Tinted() : TView(TRect(0, 0, 4, 1)) {}
+        const TPalette* getPalette() const override {
+            static const TPalette p = "\x40\x41";  // the program's entries 64 and 65
+            return &p;
+        }
+        void draw() override { writeChar(0, 0, 'x', 2, size.x); }
+    };
+    struct PaletteApp : TApplication {
+        const TPalette* getPalette() const override {
+            static TPalette own[3];
+            TPalette& p = own[appPalette];
+            if (p.empty()) p = standardAppPalette(appPalette) + std::string(appPalette == apColor ? "\x37\x3F" : "\x07\x0F");
+            return &p;
+        }
+    };
+    auto& app = start<PaletteApp>();
+    ASSERT_EQ(standardAppPalette(apColor).size(), 63u);
+    ASSERT_EQ(standardAppPalette(apBlackWhite).size(), 63u);
+    ASSERT_EQ(standardAppPalette(apMonochrome).size(), 63u);
+    auto* t = new Tinted;
+    TProgram::deskTop->insert(t);
+    EXPECT_EQ(attr(now(), 0, 1), 0x3F);
+    app.setScreenMode(smBW80);
+    EXPECT_EQ(attr(now(), 0, 1), 0x0F);
+    EXPECT_EQ(attr(now(), 10, 10), 0x70);  // the desktop in black and white
+    app.setScreenMode(smMono);
+    EXPECT_EQ(attr(now(), 10, 10), 0x07);
+    app.setScreenMode(0);  // anything else is colour
+    EXPECT_EQ(attr(now(), 10, 10), 0x71);
+    EXPECT_EQ(screen_->videoMode(), 3);
+}
+
+TEST_F(ProgramTest, IdleRunsWhenThereIsNoInput) {
+    struct Counting : TApplication {
+        void idle() override {
+            TApplication::idle();
+            ++idles;
+        }
+        int idles = 0;
+    };
+    auto& app = start<Counting>();
+    keys({"Idle 3", "a", "Idle 2", "Alt-X"});
+    app.run();
+    EXPECT_EQ(app.idles, 5);
+}
+
+}  // namespace

@@ -340,3 +340,103 @@ TEST_F(DialogTest, ExecViewReturnsTheCommandOfEndModal) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tv;
+using tvtest::TvTest;
+
+class ControlTest : public TvTest {};
+
+TEST_F(ControlTest, StaticTextBreaksAtLineEndsCentresAfterCharacterThreeAndWrapsAtBlanks) {
+    start();
+    struct Case {
+        std::string text;
+        int width;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"FILEX Creation\nProgram", 20, {"FILEX Creation      ", "Program             ", "                    "}},
+        {"\x03" "FILEX Creation\n\x03Program", 20, {"   FILEX Creation   ", "      Program       ", "                    "}},
+        {"\x03" "centred and wrapped text", 12, {"centred and ", "wrapped text", "            "}},
+        {"Unable to edit plot information", 14, {"Unable to edit", "plot          ", "information   "}},
+        {"a\r\nb", 4, {"a   ", "b   ", "    "}},
+        {"Notenoughmemoryatall", 8, {"Notenoug", "hmemorya", "tall    "}},  // a word longer than the line
+    };
+    for (const Case& c : cases) {
+        auto* d = new TDialog(TRect(0, 0, c.width + 4, 7), "");
+        std::unique_ptr<TDialog> keep(d);
+        d->insert(new TStaticText(TRect(2, 2, 2 + c.width, 5), c.text));
+        TProgram::deskTop->insert(d);
+        const tvtest::Cells s = now();
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(row(s, 1 + 2 + r, 2, c.width), c.rows[static_cast<size_t>(r)]) << c.text << " row " << r;
+        }
+        TProgram::deskTop->remove(d);
+    }
+}
+
+TEST_F(ControlTest, ADisabledCommandGreysItsButtonWhichThenCannotBePressed) {
+    start();
+    for (const bool enabled : {true, false}) {
+        TView::enableCommand(202);
+        if (!enabled) TView::disableCommand(202);
+        auto* d = new TDialog(TRect(10, 3, 50, 12), "Level");
+        std::unique_ptr<TDialog> keep(d);
+        d->insert(new TButton(TRect(3, 2, 15, 4), "~R~emove", 202, bfNormal));
+        d->insert(new TButton(TRect(20, 2, 32, 4), "~C~ancel", cmCancel, bfNormal));
+        struct EndOnRemove : TView {
+            EndOnRemove() : TView(TRect(0, 0, 0, 0)) { options |= ofPostProcess; }
+            void handleEvent(TEvent& e) override {
+                if (e.what == evCommand && e.message.command == 202) endModal(202);
+            }
+        };
+        d->insert(new EndOnRemove);
+        const size_t before = backend_->shots.size();
+        keys({"Alt-R"});
+        if (!enabled) keys({"Click 15 6", "r", "Esc"});
+        EXPECT_EQ(TProgram::deskTop->execView(d), enabled ? 202 : cmCancel) << enabled;
+        const tvtest::Cells s = backend_->shots[before];
+        // "Remove" on row 6 from column 15: focused, or grey when disabled
+        // (the focus is then on Cancel).
+        EXPECT_EQ(row(s, 6, 15, 6), "Remove");
+        EXPECT_EQ(attr(s, 16, 6), enabled ? 0x2F : 0x78) << enabled;
+    }
+}
+
+TEST_F(ControlTest, AViewThatIsNotValidEndsNoModalRunAndValidViewDropsIt) {
+    struct Picky : TDialog {
+        Picky() : TDialog(TRect(10, 3, 50, 12), "Picky") {
+            insert(new TButton(TRect(3, 2, 15, 4), "O~K~", cmOK, bfDefault));
+        }
+        bool valid(uint16_t command) override {
+            ++asked;
+            return command != cmOK || allowed;
+        }
+        bool allowed = false;
+        int asked = 0;
+    };
+    struct App : TApplication {
+        void outOfMemory() override { ++oom; }
+        int oom = 0;
+    };
+    auto& app = start<App>();
+    Picky p;
+    // OK is refused until the dialog allows it; Esc (cmCancel) is not asked about here.
+    keys({"Enter", "Enter", "Esc"});
+    EXPECT_EQ(TProgram::deskTop->execView(&p), cmCancel);
+    EXPECT_GE(p.asked, 2);
+
+    EXPECT_EQ(app.validView(nullptr), nullptr);
+    EXPECT_EQ(app.oom, 1);
+    auto* refused = new Picky;
+    refused->allowed = false;
+    struct NeverValid : TView {
+        NeverValid() : TView(TRect(0, 0, 1, 1)) {}
+        bool valid(uint16_t) override { return false; }
+    };
+    EXPECT_EQ(app.validView(new NeverValid), nullptr);
+    EXPECT_EQ(app.validView(refused), refused);  // cmValid is not cmOK
+    delete refused;
+}
+
+}  // namespace
