@@ -35,10 +35,7 @@ void TDialog::handleEvent(TEvent& event) {
     switch (event.what) {
         case evKeyDown:
             if (event.keyDown.keyCode == kbEsc) {
-                event.what = evCommand;
-                event.message.command = cmCancel;
-                event.message.infoPtr = nullptr;
-                putEvent(event);
+                putCommand(cmCancel);
                 clearEvent(event);
             } else if (event.keyDown.keyCode == kbEnter) {
                 event.what = evBroadcast;
@@ -139,11 +136,7 @@ void TButton::press() {
     if (flags & bfBroadcast) {
         message(owner, evBroadcast, command, this);
     } else {
-        TEvent e;
-        e.what = evCommand;
-        e.message.command = command;
-        e.message.infoPtr = this;
-        putEvent(e);
+        putCommand(command, this);
     }
 }
 

@@ -169,6 +169,16 @@ uint16_t TMenuView::openSubMenu(Exit& how, uint16_t& altKey) {
     return result;
 }
 
+bool TMenuView::openNested(uint16_t& result) {
+    Exit how;
+    uint16_t alt = 0;
+    result = openSubMenu(how, alt);
+    if (result == 0 && how != Exit::CloseAll && how != Exit::Alt) return false;
+    exit_ = how;
+    exitKey_ = alt;
+    return true;
+}
+
 uint16_t TMenuView::execute() {
     exit_ = Exit::None;
     exitKey_ = 0;
@@ -248,14 +258,7 @@ uint16_t TMenuView::execute() {
                     moveCurrent(key == kbHome);
                 } else if (key == kbLeft || key == kbRight) {
                     if (key == kbRight && current && current->subMenu) {
-                        Exit how;
-                        uint16_t alt = 0;
-                        result = openSubMenu(how, alt);
-                        if (result != 0 || how == Exit::CloseAll || how == Exit::Alt) {
-                            exit_ = how;
-                            exitKey_ = alt;
-                            break;
-                        }
+                        if (openNested(result)) break;
                     } else if (parentMenu) {
                         exit_ = parentMenu->horizontal() ? (key == kbLeft ? Exit::Left : Exit::Right)
                                                          : Exit::None;
@@ -270,14 +273,7 @@ uint16_t TMenuView::execute() {
                     if (!p) continue;
                     current = p;
                     if (p->subMenu) {
-                        Exit how;
-                        uint16_t alt = 0;
-                        result = openSubMenu(how, alt);
-                        if (result != 0 || how == Exit::CloseAll || how == Exit::Alt) {
-                            exit_ = how;
-                            exitKey_ = alt;
-                            break;
-                        }
+                        if (openNested(result)) break;
                     } else if (!p->isDisabled()) {
                         result = p->command;
                         break;
@@ -296,13 +292,7 @@ uint16_t TMenuView::execute() {
                 } else if (e.what == evMouseUp) {
                     if (p->subMenu) {
                         if (horizontal()) continue;
-                        Exit how;
-                        uint16_t alt = 0;
-                        result = openSubMenu(how, alt);
-                        if (result != 0 || how == Exit::CloseAll) {
-                            exit_ = how;
-                            break;
-                        }
+                        if (openNested(result)) break;
                     } else if (!p->isDisabled()) {
                         result = p->command;
                         break;
@@ -390,12 +380,7 @@ void TMenuBar::run(TMenuItem* item, bool open, const TEvent* start) {
     }
     uint16_t result = execute();
     // A click outside the menus that came back to the bar reopens there.
-    if (result != 0) {
-        TEvent e;
-        e.what = evCommand;
-        e.message.command = result;
-        putEvent(e);
-    }
+    if (result != 0) putCommand(result);
 }
 
 void TMenuBar::handleEvent(TEvent& event) {
@@ -415,21 +400,13 @@ void TMenuBar::handleEvent(TEvent& event) {
                 if (p->subMenu) {
                     run(p, true, nullptr);
                 } else if (!p->isDisabled()) {
-                    TEvent e;
-                    e.what = evCommand;
-                    e.message.command = p->command;
-                    putEvent(e);
+                    putCommand(p->command);
                 }
                 return;
             }
             if (TMenuItem* q = hotKey(key)) {
                 clearEvent(event);
-                if (!q->isDisabled()) {
-                    TEvent e;
-                    e.what = evCommand;
-                    e.message.command = q->command;
-                    putEvent(e);
-                }
+                if (!q->isDisabled()) putCommand(q->command);
             }
             break;
         }

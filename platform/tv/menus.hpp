@@ -105,6 +105,9 @@ class TMenuView : public TView {
     void drawItems();
     // Opens the submenu of the current item; its result and how it ended.
     uint16_t openSubMenu(Exit& how, uint16_t& altKey);
+    // Opens the current item's submenu from a box: true when this box's
+    // loop ends too (a command was chosen, or the menus close or move).
+    bool openNested(uint16_t& result);
     void moveCurrent(bool forwards);
 
     Exit exit_ = Exit::None;

@@ -302,6 +302,14 @@ void TView::putEvent(TEvent& event) {
     if (owner) owner->putEvent(event);
 }
 
+void TView::putCommand(uint16_t command, void* infoPtr) {
+    TEvent e;
+    e.what = evCommand;
+    e.message.command = command;
+    e.message.infoPtr = infoPtr;
+    putEvent(e);
+}
+
 void TView::clearEvent(TEvent& event) {
     event.what = evNothing;
     event.message.infoPtr = this;

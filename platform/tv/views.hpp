@@ -117,6 +117,8 @@ class TView : public TObject {
     virtual void getEvent(TEvent& event);
     virtual void putEvent(TEvent& event);
     void clearEvent(TEvent& event);
+    // Puts a command event as the next event.
+    void putCommand(uint16_t command, void* infoPtr = nullptr);
     // Takes events until one of `mask` or a mouse release comes: true for
     // one of `mask`, false for the release.
     bool mouseEvent(TEvent& event, uint16_t mask);

@@ -101,22 +101,15 @@ void TFrame::handleEvent(TEvent& event) {
         if (active && (w->flags & wfClose) && m.x >= 2 && m.x <= 4) {
             // The close icon works when the button is let go on it.
             while (mouseEvent(event, evMouseMove)) {}
-            if (makeLocal(event.mouse.where) == m || (makeLocal(event.mouse.where).y == 0 &&
-                                                      makeLocal(event.mouse.where).x >= 2 &&
-                                                      makeLocal(event.mouse.where).x <= 4)) {
-                event.what = evCommand;
-                event.message.command = cmClose;
-                event.message.infoPtr = w;
-                putEvent(event);
+            const TPoint up = makeLocal(event.mouse.where);
+            if (up.y == 0 && up.x >= 2 && up.x <= 4) {
+                putCommand(cmClose, w);
             }
             clearEvent(event);
             return;
         }
         if ((w->flags & wfZoom) && (event.mouse.doubleClick || (active && m.x >= size.x - 5 && m.x <= size.x - 3))) {
-            event.what = evCommand;
-            event.message.command = cmZoom;
-            event.message.infoPtr = w;
-            putEvent(event);
+            putCommand(cmZoom, w);
             clearEvent(event);
             return;
         }
@@ -217,10 +210,7 @@ void TWindow::handleEvent(TEvent& event) {
             case cmClose:
                 if ((flags & wfClose) && mine) {
                     if (state & sfModal) {
-                        event.what = evCommand;
-                        event.message.command = cmCancel;
-                        event.message.infoPtr = nullptr;
-                        putEvent(event);
+                        putCommand(cmCancel);
                         clearEvent(event);
                     } else {
                         clearEvent(event);

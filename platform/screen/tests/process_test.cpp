@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dos/dos.hpp"
+#include "vorta/scripted.hpp"
 #include "vorta/testing.hpp"
 
 namespace {
@@ -17,46 +18,10 @@ using vortatest::lines;
 using vortatest::readText;
 using vortatest::writeText;
 
-struct Result {
-    int code = 0;
-    std::string out, err;
-};
+using Result = vortatest::ProgramResult;
 
-class ScriptedProgramTest : public vortatest::ScratchDirTest {
+class ScriptedProgramTest : public vortatest::ScriptedProgramTest {
   protected:
-    void SetUp() override {
-        vortatest::ScratchDirTest::SetUp();
-        ::unsetenv("VORTA_KEYS_FD");
-        ::unsetenv("VORTA_SCREEN_ATTRS");
-        ::setenv("VORTA_KEYS", (dir_ / "keys.txt").c_str(), 1);
-        ::setenv("VORTA_SCREEN", (dir_ / "screen.txt").c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("VORTA_KEYS");
-        ::unsetenv("VORTA_SCREEN");
-        vortatest::ScratchDirTest::TearDown();
-    }
-    // Runs the test program with `args` under the key script `script`.
-    Result run(const fs::path& program, const std::vector<std::string>& args, const std::string& script) {
-        writeText(dir_ / "keys.txt", script);
-        return runAsIs(program, args);
-    }
-    // Runs it with the environment and script as they are.
-    Result runAsIs(const fs::path& program, const std::vector<std::string>& args) {
-        const int outFd = ::open((dir_ / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int errFd = ::open((dir_ / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int savedOut = ::dup(1), savedErr = ::dup(2);
-        ::dup2(outFd, 1);
-        ::dup2(errFd, 2);
-        Result r;
-        r.code = dos::run(program, args);
-        ::dup2(savedOut, 1);
-        ::dup2(savedErr, 2);
-        for (const int fd : {outFd, errFd, savedOut, savedErr}) ::close(fd);
-        r.out = readText(dir_ / "out.txt");
-        r.err = readText(dir_ / "err.txt");
-        return r;
-    }
     // Frames as (header, rows).
     struct Frame {
         std::string header;

@@ -1,45 +1,17 @@
 // The test program as a whole process under a key script.
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <string>
 
-#include "dos/dos.hpp"
-#include "vorta/testing.hpp"
+#include "vorta/scripted.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class TvProgramTest : public vortatest::ScratchDirTest {
+class TvProgramTest : public vortatest::ScriptedProgramTest {
   protected:
-    void SetUp() override {
-        vortatest::ScratchDirTest::SetUp();
-        ::unsetenv("VORTA_KEYS_FD");
-        ::unsetenv("VORTA_SCREEN_ATTRS");
-        ::setenv("VORTA_KEYS", (dir_ / "keys.txt").c_str(), 1);
-        ::setenv("VORTA_SCREEN", (dir_ / "screen.txt").c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("VORTA_KEYS");
-        ::unsetenv("VORTA_SCREEN");
-        vortatest::ScratchDirTest::TearDown();
-    }
     int run(const std::string& script) {
-        vortatest::writeText(dir_ / "keys.txt", script);
-        const int outFd = ::open((dir_ / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int errFd = ::open((dir_ / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int savedOut = ::dup(1), savedErr = ::dup(2);
-        ::dup2(outFd, 1);
-        ::dup2(errFd, 2);
-        const int code = dos::run(TV_TEST_PROG, {});
-        ::dup2(savedOut, 1);
-        ::dup2(savedErr, 2);
-        for (const int fd : {outFd, errFd, savedOut, savedErr}) ::close(fd);
-        out = vortatest::readText(dir_ / "out.txt");
-        err = vortatest::readText(dir_ / "err.txt");
-        return code;
+        const vortatest::ProgramResult r = ScriptedProgramTest::run(TV_TEST_PROG, {}, script);
+        out = r.out;
+        err = r.err;
+        return r.code;
     }
     std::string out, err;
 };
