@@ -1,5 +1,8 @@
 #include "tv/msgbox.hpp"
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <vector>
 
 #include "tv/app.hpp"
@@ -44,6 +47,20 @@ uint16_t messageBox(const std::string& msg, uint16_t options) {
     const TPoint area = TProgram::deskTop ? TProgram::deskTop->size : TPoint{screen::kCols, screen::kRows};
     r.move((area.x - r.b.x) / 2, (area.y - r.b.y) / 2);
     return messageBoxRect(r, msg, options);
+}
+
+uint16_t messageBox(uint16_t options, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string msg(static_cast<size_t>(std::max(n, 0)) + 1, '\0');
+    std::vsnprintf(msg.data(), msg.size(), format, again);
+    va_end(again);
+    msg.resize(static_cast<size_t>(std::max(n, 0)));
+    return messageBox(msg, options);
 }
 
 }  // namespace tv

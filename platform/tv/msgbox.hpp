@@ -23,5 +23,8 @@ inline constexpr uint16_t mfYesNoCancel = mfYesButton | mfNoButton | mfCancelBut
 uint16_t messageBox(const std::string& msg, uint16_t options);
 // A box with the given bounds on the desktop.
 uint16_t messageBoxRect(const TRect& r, const std::string& msg, uint16_t options);
+// The message made with a printf format:
+//   messageBox(mfError | mfOKButton, "No matching cultivar level = %2d found.", n)
+uint16_t messageBox(uint16_t options, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 }  // namespace tv

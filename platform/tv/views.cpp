@@ -128,7 +128,13 @@ void TView::draw() {
 }
 
 void TView::drawView() {
-    // The screen is drawn whole before the next wait for input.
+    // The application draws the screen whole before each wait for input;
+    // a program that shows something while it works (a progress window)
+    // has it drawn and shown at once.
+    if (TProgram::application && exposed()) {
+        TProgram::application->drawScreen();
+        TProgram::screenDevice().present();
+    }
 }
 
 bool TView::exposed() const {
@@ -563,11 +569,15 @@ bool selectable(const TView* p) {
 
 void TGroup::resetCurrent() {
     if (current && selectable(current)) return;
-    TView* p = nullptr;
-    for (TView* v : subviews) {
-        if (selectable(v)) {
-            p = v;
-            break;
+    // Windows that come to the front when selected: the front one; other
+    // views (the controls of a dialog): the first in Tab order.
+    TView* p = firstThat([](TView* v) { return selectable(v) && (v->options & ofTopSelect); });
+    if (!p) {
+        for (TView* v : subviews) {
+            if (selectable(v)) {
+                p = v;
+                break;
+            }
         }
     }
     setCurrent(p, SelectMode::normalSelect);

@@ -8,7 +8,8 @@
 // moves to the end).
 //
 // The screen is drawn whole, back to front, by the application before it
-// waits for input: a view's draw() paints it, drawView() asks for it.
+// waits for input: a view's draw() paints it; drawView() has the screen
+// drawn and shown at once (for a view shown while the program works).
 #pragma once
 
 #include <cstdint>
@@ -194,7 +195,7 @@ class TGroup : public TView {
     virtual void eventError(TEvent& event);
     void handleEvent(TEvent& event) override;
     void draw() override;
-    void redraw() { draw(); }
+    void redraw() { drawView(); }
     void setState(uint16_t aState, bool enable) override;
     void changeBounds(const TRect& bounds) override;
     bool valid(uint16_t command) override;

@@ -291,6 +291,18 @@ TEST_F(WindowTest, AltF3OrTheCloseIconClosesTheFrontWindow) {
     }
 }
 
+TEST_F(WindowTest, ClosingTheFrontWindowSelectsTheOneBehindIt) {
+    auto* three = new TWindow(TRect(20, 8, 60, 18), "Three", 3);
+    TProgram::deskTop->insert(three);
+    three->select();
+    keys({"Alt-F3", "Alt-X"});
+    TProgram::application->run();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"One", "Two"}));
+    EXPECT_EQ(TProgram::deskTop->current, two);
+    EXPECT_TRUE(two->getState(sfActive));
+    EXPECT_FALSE(one->getState(sfActive));
+}
+
 TEST_F(WindowTest, TheActiveWindowHasADoubleFrameWithIconsAndTheOtherASingleOne) {
     const tvtest::Cells s = now();
     // Two (active) on screen rows 6-15: close icon, title, number, zoom icon.

@@ -95,6 +95,12 @@ TEST_F(GoldenTest, TheMessageBoxes) {
         EXPECT_EQ(messageBox(c.text, c.options), c.result) << c.text;
         if (c.text.size() > 12) screens += tvtest::render(backend_->shots[before]);
     }
+    // With a format, the message is made first.
+    keys({"Esc"});
+    const size_t at = backend_->shots.size();
+    EXPECT_EQ(messageBox(mfError | mfOKButton, "No matching cultivar level = %2d found.", 7), cmCancel);
+    EXPECT_EQ(row(backend_->shots[at], 10, 23, 31), "No matching cultivar level =  7");
+    EXPECT_EQ(row(backend_->shots[at], 11, 23, 6), "found.");
     expectGolden("message_boxes.txt", screens);
 }
 
