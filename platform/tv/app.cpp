@@ -156,9 +156,9 @@ TProgram::TProgram() : TGroup(TRect(0, 0, screen::kCols, screen::kRows)) {
     commandSetChanged = false;
     state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
     options = 0;
-    appPalette = screenDevice().videoMode() == 7 ? apMonochrome
-                 : screenDevice().videoMode() == 2 ? apBlackWhite
-                                                   : apColor;
+    const int mode = screenDevice().videoMode();
+    screenMode = mode == smMono || mode == smBW80 ? static_cast<uint16_t>(mode) : smCO80;
+    appPalette = screenMode == smMono ? apMonochrome : screenMode == smBW80 ? apBlackWhite : apColor;
     const TRect r = getExtent();
     deskTop = (createDeskTop ? createDeskTop : &TProgram::initDeskTop)(r);
     if (deskTop) insert(deskTop);

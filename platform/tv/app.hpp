@@ -35,7 +35,6 @@ class TDesktop : public TGroup {
     explicit TDesktop(const TRect& bounds);
     static TBackground* initBackground(TRect r);
     void handleEvent(TEvent& event) override;
-    void cascade(const TRect&) {}
     TBackground* background = nullptr;
     static constexpr uint8_t defaultBkgrnd = 0xB1;
 };

@@ -488,15 +488,9 @@ int TCluster::column(int item) const {
 
 int TCluster::findSel(TPoint p) const {
     if (!getExtent().contains(p)) return -1;
+    // On the point's row, the last item that starts left of it.
     for (int i = count() - 1; i >= 0; --i) {
-        if (row(i) == p.y && column(i) <= p.x) {
-            // The last item of the row that starts left of the point.
-            bool later = false;
-            for (int j = i + 1; j < count(); ++j) {
-                if (row(j) == p.y && column(j) <= p.x) later = true;
-            }
-            if (!later) return i;
-        }
+        if (row(i) == p.y && column(i) <= p.x) return i;
     }
     return -1;
 }
@@ -519,10 +513,6 @@ void TCluster::drawBox(const std::string& icon, uint8_t marker) {
         writeBuf(0, y, size.x, 1, b);
     }
     setCursor(column(sel) + 2, row(sel));
-}
-
-void TCluster::setState(uint16_t aState, bool enable) {
-    TView::setState(aState, enable);
 }
 
 void TCluster::handleEvent(TEvent& event) {

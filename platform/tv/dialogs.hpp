@@ -104,7 +104,6 @@ class TCluster : public TView {
     TCluster(const TRect& bounds, TSItem* items);
     ~TCluster() override;
     void handleEvent(TEvent& event) override;
-    void setState(uint16_t aState, bool enable) override;
     const TPalette* getPalette() const override;
     virtual bool mark(int item) const = 0;
     virtual void press(int item) = 0;

@@ -330,8 +330,6 @@ void TMenuView::handleEvent(TEvent& event) {
     TView::handleEvent(event);
 }
 
-void TMenuView::drawItems() {}
-
 // ---- TMenuBar
 
 TMenuBar::TMenuBar(const TRect& bounds, TMenu* aMenu) : TMenuView(bounds, aMenu, nullptr) {
@@ -385,7 +383,7 @@ void TMenuBar::run(TMenuItem* item, bool open, const TEvent* start) {
 
 void TMenuBar::handleEvent(TEvent& event) {
     TMenuView::handleEvent(event);
-    if (!menu) return;
+    if (!menu || !menu->items) return;
     switch (event.what) {
         case evKeyDown: {
             const uint16_t key = event.keyDown.keyCode;

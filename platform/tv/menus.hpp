@@ -102,7 +102,6 @@ class TMenuView : public TView {
     virtual bool horizontal() const { return false; }
     // The item under a point of the view, nullptr when none.
     TMenuItem* itemAt(TPoint local) const;
-    void drawItems();
     // Opens the submenu of the current item; its result and how it ended.
     uint16_t openSubMenu(Exit& how, uint16_t& altKey);
     // Opens the current item's submenu from a box: true when this box's
@@ -179,7 +178,6 @@ class TStatusLine : public TView {
     virtual const char* hint(uint16_t aHelpCtx);
     // The items for the help context of the view that takes events now.
     TStatusItem* currentItems() const;
-    void update() {}
 
     TStatusDef* defs;
 

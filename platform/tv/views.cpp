@@ -209,8 +209,6 @@ void TView::setCursor(int x, int y) {
     cursor = {x, y};
 }
 
-void TView::drawCursor() {}
-
 void TView::setState(uint16_t aState, bool enable) {
     if (enable) {
         state |= aState;

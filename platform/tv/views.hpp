@@ -161,9 +161,6 @@ class TView : public TObject {
     uint16_t options = 0;
     uint16_t eventMask = evMouseDown | evKeyDown | evCommand;
 
-  protected:
-    void drawCursor();
-
   private:
     void moveGrow(TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize, uint8_t mode);
 };

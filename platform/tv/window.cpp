@@ -29,10 +29,6 @@ const TPalette* TFrame::getPalette() const {
     return &kFramePalette;
 }
 
-void TFrame::setState(uint16_t aState, bool enable) {
-    TView::setState(aState, enable);
-}
-
 void TFrame::draw() {
     const auto* w = dynamic_cast<const TWindow*>(owner);
     const bool active = owner && (owner->state & sfActive) && !(owner->state & sfDragging);
@@ -58,12 +54,11 @@ void TFrame::draw() {
         }
         if (w->number > 0 && w->number < 10) {
             b.moveChar(right - 1, static_cast<uint8_t>('0' + w->number), frameAttr, 1);
-            right -= 2;
         }
-        const std::string t = w->getTitle(static_cast<short>(size.x - 10)) ? w->getTitle(0) : "";
+        const char* title = w->getTitle(static_cast<short>(size.x - 10));
+        const std::string t = title ? title : "";
         if (!t.empty()) {
-            int len = std::min(static_cast<int>(t.size()), size.x - 10);
-            if (len < 0) len = 0;
+            const int len = std::max(0, std::min(static_cast<int>(t.size()), size.x - 10));
             const int at = (size.x - len) / 2;
             b.moveChar(at - 1, ' ', titleAttr, 1);
             b.moveStr(at, std::string_view(t).substr(0, static_cast<size_t>(len)), titleAttr);
@@ -72,7 +67,6 @@ void TFrame::draw() {
         if (active && (w->flags & wfClose)) {
             b.moveStr(2, "[\xFE]", iconAttr);
         }
-        (void)right;
     }
     writeLine(0, 0, size.x, 1, b);
     // Sides, and the inside in the passive frame's colour.

@@ -23,7 +23,6 @@ class TFrame : public TView {
     explicit TFrame(const TRect& bounds);
     void draw() override;
     void handleEvent(TEvent& event) override;
-    void setState(uint16_t aState, bool enable) override;
     const TPalette* getPalette() const override;
 };
 
@@ -38,7 +37,6 @@ class TWindow : public TGroup {
     void sizeLimits(TPoint& min, TPoint& max) const override;
     const TPalette* getPalette() const override;
     virtual void zoom();
-    TView* standardScrollBar(uint16_t) { return nullptr; }
 
     uint8_t flags = wfMove | wfGrow | wfClose | wfZoom;
     TRect zoomRect;

@@ -461,3 +461,43 @@ TEST_F(ProgramTest, IdleRunsWhenThereIsNoInput) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tv;
+using tvtest::TvTest;
+
+class DrawTest : public TvTest {};
+
+TEST_F(DrawTest, ACentredDialogStandsInTheMiddleOfTheDesktop) {
+    start();
+    struct Case {
+        uint16_t options;
+        TPoint origin;
+    } cases[] = {
+        {ofCentered, {17, 7}}, {ofCenterX, {17, 2}}, {ofCenterY, {2, 7}}, {0, {2, 2}},
+    };
+    for (const Case& c : cases) {
+        TDialog d(TRect(2, 2, 47, 10), "VORTA v3.5");  // 45 x 8
+        d.options |= c.options;
+        keys({"Esc"});
+        TProgram::deskTop->execView(&d);
+        EXPECT_EQ(d.origin, c.origin) << c.options;
+    }
+}
+
+TEST_F(DrawTest, DrawViewShowsAWindowAtOnceWhileTheProgramWorks) {
+    start();
+    auto* w = new TWindow(TRect(30, 10, 50, 15), "Progress", wnNoNumber);
+    w->flags = 0;
+    w->options |= ofCentered;
+    TProgram::deskTop->insert(w);
+    w->drawView();  // no event is taken: the window is shown all the same
+    std::string top;
+    for (int c = 30; c < 50; ++c) top += static_cast<char>(screen_->get(c, 10).ch);
+    // Centred: desktop row 9, screen row 10.
+    EXPECT_EQ(top, "\xC9\xCD\xCD\xCD\xCD Progress \xCD\xCD\xCD\xCD\xBB");
+    TObject::destroy(w);
+}
+
+}  // namespace
