@@ -486,6 +486,30 @@ TEST_F(DrawTest, ACentredDialogStandsInTheMiddleOfTheDesktop) {
     }
 }
 
+TEST_F(DrawTest, GrowModesSayWhichEdgesFollowTheOwnersLowerRightCorner) {
+    start();
+    struct Case {
+        uint8_t growMode;
+        TRect after;  // of a view at 10,4-20,8 when its 40 x 12 owner grows to 60 x 18
+    } cases[] = {
+        {0, TRect(10, 4, 20, 8)},
+        {gfGrowHiX, TRect(10, 4, 40, 8)},
+        {gfGrowHiX | gfGrowHiY, TRect(10, 4, 40, 14)},
+        {gfGrowLoX | gfGrowHiX, TRect(30, 4, 40, 8)},
+        {gfGrowAll, TRect(30, 10, 40, 14)},
+        {gfGrowAll | gfGrowRel, TRect(15, 6, 30, 12)},
+    };
+    for (const Case& c : cases) {
+        TWindow w(TRect(0, 0, 40, 12), "Grow", wnNoNumber);
+        auto* v = new TView(TRect(10, 4, 20, 8));
+        v->growMode = c.growMode;
+        w.insert(v);
+        w.locate(TRect(0, 0, 60, 18));
+        EXPECT_EQ(v->getBounds(), c.after) << int(c.growMode);
+        EXPECT_EQ(w.frame->getBounds(), TRect(0, 0, 60, 18));
+    }
+}
+
 TEST_F(DrawTest, DrawViewShowsAWindowAtOnceWhileTheProgramWorks) {
     start();
     auto* w = new TWindow(TRect(30, 10, 50, 15), "Progress", wnNoNumber);

@@ -130,6 +130,9 @@ TEST_F(DialogTest, EnterPressesTheDefaultButtonOrTheFocusedOne) {
         {{"text:Ana", "Enter"}, cmOK},               // from the input line
         {{"Tab", "Enter"}, cmOK},                    // from the radio buttons
         {{"Tab", "Tab", "Tab", "Tab", "Enter"}, cmDone},  // a focused plain button takes over
+        {{"Tab", "Tab", "Tab", "Tab", "Space"}, cmDone},
+        {{"Tab", "Tab", "Tab", "Space"}, cmOK},
+        {{"Click 13 6", "text:x", "Enter"}, cmOK},  // a click on a label focuses its line
         {{"Tab", "Tab", "Tab", "Tab", "Tab", "Enter"}, cmOK},  // and gives it back
         {{"Esc"}, cmCancel},
         {{"text:Ana", "Esc"}, cmCancel},
