@@ -12,6 +12,10 @@
 //
 //   TMyApp::TMyApp() : TProgInit(&TMyApp::initStatusLine, &TMyApp::initMenuBar,
 //                                &TApplication::initDeskTop) {}
+//
+// TProgInit is a virtual base: the most derived class names the factories
+// (a class derived from TMyApp names them again); a class that names none
+// gets the framework's own.
 #pragma once
 
 #include "screen/screen.hpp"
