@@ -277,7 +277,8 @@ void TProgram::getEvent(TEvent& event) {
         } else {
             event = TEvent{};
             idle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // Nothing to do: a short rest before the next look.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
     if (statusLine && (event.what == evKeyDown ||
