@@ -57,6 +57,21 @@ struct SoilTotals {
     bool operator==(const SoilTotals&) const = default;
 };
 
+// The texts the main sensitivity menu shows for the run's switches; a
+// switch value the menu does not know leaves its text as it was, so they
+// last from one display, and one call of the menu, to the next.
+struct SensTexts {
+    std::string weather = std::string(15, ' ');  // weather method
+    std::string initial = std::string(15, ' ');  // initial conditions
+    std::string harvest = std::string(25, ' ');
+    std::string water = std::string(30, ' ');
+    std::string nitrogen = std::string(25, ' ');
+    std::string fixation = std::string(15, ' ');  // nitrogen fixation
+    std::string residue = std::string(25, ' ');
+    std::string pest = std::string(40, ' ');
+    bool operator==(const SensTexts&) const = default;
+};
+
 struct ExpState {
     // Run identity.
     char MODE = 'I';    // I (model input file) or X (experiment details file)
@@ -142,6 +157,15 @@ struct ExpState {
     simframe::MiCultivar cultivar;  // identifier, name, ecotype and coefficients
     std::string ECONAM;             // ecotype name
     int32_t MATGRP = 0;             // the ecotype's photoperiod group
+
+    // The sensitivity menus: the two-digit year of the daily weather file in
+    // use (-1 until the menus first take it from the start year), the
+    // station code they show (4), and the weather list the weather menus
+    // read ("WTH.LST").  The crop's name is CROPD.
+    int32_t WYEAR = -1;
+    std::string WSTAT;
+    std::string LSTNAM;
+    SensTexts sensTexts;
 };
 
 }  // namespace input

@@ -5,6 +5,7 @@
 
 #include "input/fields.hpp"
 #include "simframe/errstp.hpp"
+#include "simframe/irrig.hpp"
 #include "simframe/lines.hpp"
 #include "simframe/small.hpp"
 
@@ -326,10 +327,11 @@ void IPIRR(fortio::Units& units, std::string_view FILEX, int32_t LNIR, int32_t S
             ERRSTP("IPIRR", 20, FILEX, lnum);
         }
         irrigation.push_back(e);
-        const std::string tail = field(e.IROP, 3, 3);
-        if (tail == "007" || tail == "008" || tail == "009") continue;
+        // Counted as the model applies them: only the operations that put
+        // water on the field, and only amounts it does not pass over.
+        if (*op > simframe::kLastWaterOperation || e.IRVAL <= simframe::kLeastIrrigation) continue;
         ++applications;
-        if (e.IRVAL > 0) amount += e.IRVAL;
+        amount += e.IRVAL;
     }
     units.rewind(lun);
 }

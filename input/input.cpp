@@ -21,6 +21,7 @@
 #include "simframe/errstp.hpp"
 #include "simframe/lines.hpp"
 #include "simframe/small.hpp"
+#include "simframe/weather.hpp"
 
 namespace input {
 namespace {
@@ -28,6 +29,16 @@ namespace {
 using simframe::ERRSTP;
 using simframe::rtrim;
 using simframe::UPCHAR;
+
+// The CO2 concentration of the run's weather, as the model reads it: the
+// station line of a weather file, the default for generated weather.  The
+// model reports a weather file it cannot read; here it only leaves the
+// default.
+float weatherCO2(const ExpState& s, fortio::Units& units) {
+    if (s.methods.WTHER != 'M' && s.methods.WTHER != 'G') return simframe::kDefaultCO2;
+    return simframe::weatherFileCO2(units, simframe::kWeatherUnit, s.weatherFile)
+        .value_or(simframe::kDefaultCO2);
+}
 namespace ioerr = simframe::ioerr;
 
 constexpr int kQuestions = 25;
@@ -219,7 +230,7 @@ void soilProfileTotals(ExpState& s) {
         if (p[SLOC] <= 0) p[SLOC] = 0.0f;
         if (ic.SNO3 <= 0) ic.SNO3 = 0.0f;
         if (ic.SNH4 <= 0) ic.SNH4 = 0.0f;
-        if (p[SLNI] < -9) p[SLNI] = -9.0f;
+        p[SLNI] = simframe::carriedSLNI(p[SLNI]);
 
         if (s.options.NITRO == 'Y') {
             if (p[SBDM] <= 0) p[SBDM] = 1.2f;
@@ -365,7 +376,8 @@ int INPUT(const Args& args, ExpState& s, Console& con, const Trace& trace) {
     textureCodes(s);
 
     phase("SETENV");
-    SETENV(s.environment, s.WMOD, s.WMFAC, s.CO2VAL, s.ENVLINE, s.general.SDATE);
+    SETENV(s.environment, s.WMOD, s.WMFAC, weatherCO2(s, units), s.CO2VAL, s.ENVLINE,
+           s.general.SDATE);
 
     if (s.MODE == 'I') {
         phase("IPTLN3");

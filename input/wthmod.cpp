@@ -148,8 +148,10 @@ std::string ENVLIN(const WeatherFactors& WMFAC, float CO2VAL) {
 }
 
 void SETENV(std::vector<simframe::MiEnvironment>& environment, char WMOD,
-            const WeatherFactors& WMFAC, float& CO2VAL, std::string& ENVLINE, int32_t SDATE) {
-    CO2VAL = kBaseCO2;
+            const WeatherFactors& WMFAC, float weatherCO2, float& CO2VAL, std::string& ENVLINE,
+            int32_t SDATE) {
+    // Unmodified, the run has the CO2 of its weather.
+    CO2VAL = weatherCO2;
     if (WMOD == 'Y' && !neutral(WMFAC[kCO2])) CO2VAL = co2Of(WMFAC[kCO2]);
     ENVLINE = ENVLIN(WMFAC, CO2VAL);
 

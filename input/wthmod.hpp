@@ -33,12 +33,14 @@ void SEWMOD(Console& con, char RNMODE, char& WMOD, WeatherFactors& WMFAC);
 // value (8 fields of 15 characters); CO2 is given as its resulting value.
 std::string ENVLIN(const WeatherFactors& WMFAC, float CO2VAL);
 
-// Before the run is written: CO2VAL from the factors, the summary line
-// ENVLINE, and, when WMOD is "Y", the factors as environment entry 1 (an
-// entry dated SDATE is made when the treatment has none).  An entry 1 that
-// adds 0 to CO2 gives CO2VAL instead, and the summary line then describes
-// entry 1.
+// Before the run is written: CO2VAL, the concentration the run uses (the
+// factors' value when they change CO2, otherwise weatherCO2, that of the
+// run's weather), the summary line ENVLINE, and, when WMOD is "Y", the
+// factors as environment entry 1 (an entry dated SDATE is made when the
+// treatment has none).  An entry 1 that adds 0 to CO2 gives CO2VAL instead,
+// and the summary line then describes entry 1.
 void SETENV(std::vector<simframe::MiEnvironment>& environment, char WMOD,
-            const WeatherFactors& WMFAC, float& CO2VAL, std::string& ENVLINE, int32_t SDATE);
+            const WeatherFactors& WMFAC, float weatherCO2, float& CO2VAL, std::string& ENVLINE,
+            int32_t SDATE);
 
 }  // namespace input

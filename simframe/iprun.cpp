@@ -6,6 +6,7 @@
 #include "fortio/fortio.hpp"
 #include "simframe/dates.hpp"
 #include "simframe/errstp.hpp"
+#include "simframe/irrig.hpp"
 #include "simframe/small.hpp"
 
 namespace simframe {
@@ -201,7 +202,8 @@ void IPRUN(fortio::Units& units, std::string_view fileName, int32_t season, SimS
 
     // The irrigation schedules: amounts (operations up to 5) and operation 7.
     for (const auto& e : ev.irrigation) {
-        IrrSchedule* sch = e.IROPN == 7 ? &ev.schedule7 : (e.IROPN <= 5 ? &ev.schedule : nullptr);
+        IrrSchedule* sch = e.IROPN == 7 ? &ev.schedule7
+                                        : (e.IROPN <= kLastWaterOperation ? &ev.schedule : nullptr);
         if (!sch) continue;
         sch->IDATE[static_cast<size_t>(sch->count)] = e.IDATE;
         sch->IRVAL[static_cast<size_t>(sch->count)] = e.IRVAL;

@@ -49,7 +49,7 @@ float IRRDAY(char IRRIG, int32_t CURDAT, IrrSchedule& schedule, int32_t& NIRAPP,
                 }
                 if (schedule.IDATE[k] > key) break;
             }
-            if (Q <= 0.01f) return 0.0f;
+            if (Q <= kLeastIrrigation) return 0.0f;
             break;
         }
         case 'A':

@@ -10,6 +10,12 @@ namespace simframe {
 // Whether an irrigation method letter is one that IRRDAY serves.
 bool irrigates(char IRRIG);
 
+// Irrigation operations 1 to 5 put water on the field and make the schedule;
+// the others (a flood depth, a bund height ...) set conditions only.
+constexpr int32_t kLastWaterOperation = 5;
+// A scheduled amount of this many mm or less is not applied (nor counted).
+constexpr float kLeastIrrigation = 0.01f;
+
 // The irrigation water entering the soil today (mm), by the method IRRIG:
 // "R" the schedule by date, "D" by days after planting, "A" automatic refill,
 // "F" automatic fixed amount IRAMT, "P" and "W" the schedule and then "A" or

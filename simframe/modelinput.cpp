@@ -543,6 +543,11 @@ CultivarLayout cultivarLayout(std::string_view crop) {
     return {};
 }
 
+float carriedSLNI(float SLNI) {
+    constexpr float kMissingValue = -99.0f;
+    return SLNI < -9.0f && SLNI != kMissingValue ? -9.0f : SLNI;
+}
+
 std::string writeModelInput(fortio::Units& units, int lun, const ModelInput& input,
                             int32_t& records) {
     ModelInput mi = input;  // the layouts point into a copy that may be adjusted
@@ -641,7 +646,7 @@ std::string writeModelInput(fortio::Units& units, int lun, const ModelInput& inp
         return "*SOIL: the profile needs 1 to 20 layers";
     }
     for (auto& l : mi.soil.layers) {
-        if (l.props[SLNI] < -9) l.props[SLNI] = -9;
+        l.props[SLNI] = carriedSLNI(l.props[SLNI]);
         PUT(put(soilLayerLayout(l), "*SOIL"));
     }
     if (units.writeLine(lun, std::string(20, ' ')) != fortio::kOk) return "write failed";

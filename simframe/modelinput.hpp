@@ -322,6 +322,10 @@ struct CultivarLayout {
 };
 CultivarLayout cultivarLayout(std::string_view crop);
 
+// The soil's total nitrogen (SLNI, %) as the model input file carries it: a
+// value below -9 becomes -9, but the missing value -99 stays missing.
+float carriedSLNI(float SLNI);
+
 // Writes the whole file on an open unit.  `records` counts the records
 // written (for the error report of a failure).  A value that a field cannot
 // hold so that its reader gets it back is refused: the result names the

@@ -316,7 +316,8 @@ void OPCARB(fortio::Units& units, int unit, const SimState& s, const PlantDay& p
     v.insert(v.end(), {p.PGALT, p.PCTABN, p.SLWSUN, p.SLWSHD, p.LNSUN, p.LNSHD, p.LMXSUN, p.LMXSHD,
                        p.TCAN12, p.TCMEAN, p.N.SEEDNP, p.SEEDOP, p.SEEDCP});
     const SOMLYR& om = s.soilOM;
-    v.emplace_back(nint(s.ntrans.THUMC));
+    // The profile's fresh organic matter, kg/ha, beside the humus by layer.
+    v.emplace_back(nint(om.TFRSOM));
     for (size_t l = 0; l < 5; ++l) v.emplace_back(nint(om.HUMC[l]));
     v.emplace_back(nint(s.ntrans.THUMN));
     for (size_t l = 0; l < 5; ++l) v.emplace_back(nint(om.HUMN[l]));

@@ -395,7 +395,8 @@ std::string summaryRecord(const SimState& s, const PlantSeason& p, const SeasonV
                                                nint(10.0f * p.SEEDN),
                                                nint(n.AMTRES),
                                                nint(soilOrganicN(s)),
-                                               nint(organicCarbon(s)),
+                                               // t/ha, as the screen summary's TSOC
+                                               nint(organicCarbon(s) / 1000.0f),
                                                0,
                                                0,
                                                0,

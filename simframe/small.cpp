@@ -24,7 +24,9 @@ void TXTNUM(std::string& text, float& value, float& flag) {
         return;
     }
     float sign = 1.0f;
-    int32_t whole = 0;
+    // Held in double so that a long run of digits only makes the number
+    // large (out of any answer's range) instead of overflowing.
+    double whole = 0;
     float fraction = 0.0f;
     int32_t decimals = 0;
     bool point = false;

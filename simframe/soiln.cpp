@@ -42,7 +42,7 @@ void SNINIT(SimState& s, HumusRatio ratio) {
     for (size_t l = 0; l < nl; ++l) {
         n.UREA[l] = 0.0f;
         n.SUREA[l] = 0.0f;
-        n.SBDM[l] = sp.SBDM[l] == 0.0f ? 1.2f : sp.SBDM[l];
+        n.SBDM[l] = nitrogenBulkDensity(sp.SBDM[l]);
         n.SLHW[l] = sp.SLHW[l] <= 1.0f || sp.SLHW[l] > 10.0f ? 7.0f : sp.SLHW[l];
         om.SLOC[l] = sp.SLOC[l];
     }
@@ -73,7 +73,7 @@ void SNINIT(SimState& s, HumusRatio ratio) {
 
     nt.THUMN = 0.0f;
     for (size_t l = 0; l < nl; ++l) {
-        n.KGPPM[l] = 1.0f / (n.SBDM[l] * sp.LAYTHK[l] * 0.1f);
+        n.KGPPM[l] = kgPerHaToPpm(n.SBDM[l], sp.LAYTHK[l]);
         n.SNO3[l] = std::max(ic.SNO3[l], 0.01f);
         n.SNH4[l] = std::max(ic.SNH4[l], 0.01f);
         n.NO3[l] = n.SNO3[l] / n.KGPPM[l];
@@ -293,6 +293,14 @@ void NTRANS(SimState& s, float KCARB, float KCELL, float KLIGN) {
         d.TNH4 += n.NH4[l];
     }
     d.TMINN = d.TNO3 + d.TNH4;
+}
+
+float nitrogenBulkDensity(float SBDM) {
+    return SBDM == 0.0f ? 1.2f : SBDM;
+}
+
+float kgPerHaToPpm(float SBDM, float LAYTHK) {
+    return 1.0f / (SBDM * LAYTHK * 0.1f);
 }
 
 void resetNitrogenSeason(SNDAY& d) {

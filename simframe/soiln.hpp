@@ -32,6 +32,13 @@ void SNSTEP(fortio::Units& units, SimState& s, float NFACT);
 // of the day.
 void NTRANS(SimState& s, float KCARB, float KCELL, float KLIGN);
 
+// The bulk density that the soil nitrogen works with, from the soil's
+// (g/cm3): 1.2 when the soil gives none.
+float nitrogenBulkDensity(float SBDM);
+// The factor that turns a layer's kg N/ha into mg N/kg of soil, for its bulk
+// density (g/cm3) and thickness (cm).
+float kgPerHaToPpm(float SBDM, float LAYTHK);
+
 // Start of each season: the season's application counters and nitrogen
 // accounts to 0.
 void resetNitrogenSeason(SNDAY& d);

@@ -12,7 +12,9 @@
 #include "fortio/fortio.hpp"
 #include "simframe/dates.hpp"
 #include "simframe/errstp.hpp"
+#include "simframe/irrig.hpp"
 #include "simframe/small.hpp"
+#include "simframe/soiln.hpp"
 
 namespace simframe {
 
@@ -337,6 +339,12 @@ void apply(SimState& s, const Carried& c) {
     om.HUMN = c.arrays[7];
     sn.UREA = c.arrays[8];
     sn.SUREA = c.arrays[9];
+    // Carried urea goes on hydrolysing.  The day on which the rest of it
+    // would turn to ammonium is not carried: it hydrolyses at its daily rate.
+    s.nitroDay.UREFLG = 0;
+    for (size_t l = 0; l < n; ++l) {
+        if (sn.UREA[l] > 0.0f) s.nitroDay.UREFLG = 1;
+    }
     s.soilTemp.TSRF5 = c.TSRF5;
     s.soilTemp.TSRFSM = c.TSRFSM;
     s.generator.SEEDS = c.seeds;
@@ -347,9 +355,13 @@ void apply(SimState& s, const Carried& c) {
         om.SLOC[l] = c.soil[3][l];
         sn.SNO3[l] = c.n[0][l];
         sn.SNH4[l] = c.n[1][l];
-        sn.KGPPM[l] = c.n[2][l];
         sn.NO3[l] = c.n[3][l];
         sn.NH4[l] = c.n[4][l];
+        // The conversion to concentrations follows from the layer, not from
+        // the file: a run without nitrogen leaves neither it nor the bulk
+        // density behind.
+        if (sn.SBDM[l] <= 0.0f) sn.SBDM[l] = nitrogenBulkDensity(sp.SBDM[l]);
+        sn.KGPPM[l] = kgPerHaToPpm(sn.SBDM[l], sp.LAYTHK[l]);
         // The humus C:N ratio is not carried: the carried humus gives it.
         nt.HUMCN[l] = om.HUMN[l] > 0.0f ? om.HUMC[l] / om.HUMN[l] : 10.0f;
     }
@@ -476,8 +488,10 @@ int32_t shiftedDate(int32_t date, int32_t SDATE) {
     if (date < 0 || doy < 1 || doy > 366) return date;
     int32_t Y = 0, sdoy = 0;
     YDSPLT(SDATE, Y, sdoy);
-    const int32_t moved = Y * 1000 + doy;
-    return moved < SDATE ? (Y + 1) * 1000 + doy : moved;
+    // The last day of a leap year is the last day of a common one.
+    const auto inYear = [doy](int32_t y) { return y * 1000 + std::min(doy, YRDAYS(y)); };
+    const int32_t moved = inYear(Y);
+    return moved < SDATE ? inYear(Y + 1) : moved;
 }
 
 void YRSHFT(SimState& s) {
@@ -521,7 +535,8 @@ void YRSHFT(SimState& s) {
     }
     size_t amounts = 0, sevens = 0;
     for (IrrigationEvent& e : ev.irrigation) {
-        IrrSchedule* sch = e.IROPN == 7 ? &ev.schedule7 : (e.IROPN <= 5 ? &ev.schedule : nullptr);
+        IrrSchedule* sch = e.IROPN == 7 ? &ev.schedule7
+                                        : (e.IROPN <= kLastWaterOperation ? &ev.schedule : nullptr);
         if (!sch) continue;
         size_t& i = sch == &ev.schedule7 ? sevens : amounts;
         if (i < static_cast<size_t>(std::clamp(sch->count, 0, IrrSchedule::kSize))) {

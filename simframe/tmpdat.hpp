@@ -60,8 +60,11 @@ SeasonResidue legumeResidue(const LegumeResidueInput& p);
 // Reads TMP.DAT (it must exist): sets SDATE to the stored last date, RUNNO
 // to the stored run number, the soil water, temperature, nitrogen and
 // organic matter state and the generator seeds, and puts the carried
-// residue into the soil.  A file written for another profile, a short file
-// and a value that does not convert are keyed errors.
+// residue into the soil.  What the file holds but does not decide is worked
+// out again: the urea flag from the urea left, and the conversion KGPPM from
+// the bulk density (the soil's when the file has none, as after a run
+// without nitrogen).  A file written for another profile, a short file and a
+// value that does not convert are keyed errors.
 void RDTMP(fortio::Units& units, SimState& s);
 
 // Writes the state of the season's last day with the residue to TMP.DAT,
@@ -75,7 +78,8 @@ void WRTMP(fortio::Units& units, const SimState& s, const SeasonResidue& residue
 void YRSHFT(SimState& s);
 
 // A date moved into the season of SDATE: its day of year in SDATE's year,
-// or in the next year when that is before SDATE.
+// or in the next year when that is before SDATE; day 366 becomes 365 in a
+// common year.
 int32_t shiftedDate(int32_t date, int32_t SDATE);
 
 }  // namespace simframe

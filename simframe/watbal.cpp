@@ -121,7 +121,7 @@ void WATBAL(SimState& s, const WaterCrop& crop, float& WFPHOT, float& TURFAC,
     MiAutoIrrig& ai = s.autoMgmt.irrig;
 
     if (r.CURDAT == r.SDATE) WBINIT(sp, ai.IMDEP, ai.IREFF, wb.AWDEF, sl);
-    WBRSET(fn.EVAPO, sp.NLAYR, wb, sl);
+    WBRSET(fn.EVAPO, fn.HYDRO, sp.NLAYR, wb, sl);
     WFPHOT = 1.0f;
     TURFAC = 1.0f;
 
@@ -143,6 +143,10 @@ void WATBAL(SimState& s, const WaterCrop& crop, float& WFPHOT, float& TURFAC,
             WBDAY(sp, wb, sl, w, fn.EVAPO, fn.NITRO, s.ids.CROP, day, solutes);
             WFPHOT = wb.WFTRAN;
             TURFAC = wb.TURFAC;
+        } else {
+            // Without the hydrology the soil takes in nothing: the day's rain
+            // and irrigation leave the field over its surface.
+            sl.RUNOFF = w.RAIN + sl.IRRAMT;
         }
         WBSUM(sp, w.RAIN, ai.IMDEP, sl, wb);
     } else {
@@ -167,8 +171,8 @@ void WBINIT(const SOILPR& sp, float& IMDEP, float& IREFF, float& AWDEF, SWLAYR& 
     }
 }
 
-void WBRSET(char EVAPO, int32_t NLAYR, WBSTAT& wb, SWLAYR& sl) {
-    if (EVAPO != 'Z') {
+void WBRSET(char EVAPO, char HYDRO, int32_t NLAYR, WBSTAT& wb, SWLAYR& sl) {
+    if (EVAPO != 'Z' || HYDRO != 'R') {
         wb.SOILEV = 0.0f;
         wb.TRANS = 0.0f;
     }

@@ -57,7 +57,10 @@ float WBSTRT(SimState& s);
 
 // The legume model's daily water balance, after the day's canopy
 // photosynthesis.  WFPHOT and TURFAC are the plant's copies of the day's
-// stress factors.  Without solutes no nitrogen moves.
+// stress factors.  Without solutes no nitrogen moves.  With HYDRO other
+// than "R" the soil water stays as it is: the day's rain and irrigation are
+// counted as runoff, and no soil evaporation or transpiration is counted, so
+// that the season's balance closes.
 void WATBAL(SimState& s, const WaterCrop& crop, float& WFPHOT, float& TURFAC,
             SoluteLayers* solutes = nullptr);
 
@@ -80,10 +83,11 @@ struct DayCrop {
 // each layer's uptake exponent.
 void WBINIT(const SOILPR& sp, float& IMDEP, float& IREFF, float& AWDEF, SWLAYR& sl);
 
-// Start of every day: the day's flows and evaporation terms to 0 (soil
-// evaporation and transpiration stay with EVAPO "Z", the hourly model's), the
-// stress factors to 1.
-void WBRSET(char EVAPO, int32_t NLAYR, WBSTAT& wb, SWLAYR& sl);
+// Start of every day: the day's flows and evaporation terms to 0, the
+// stress factors to 1.  Soil evaporation and transpiration stay with EVAPO
+// "Z" (the hourly model's) when HYDRO is "R": without the hydrology no water
+// leaves the soil, and the day has none of either.
+void WBRSET(char EVAPO, char HYDRO, int32_t NLAYR, WBSTAT& wb, SWLAYR& sl);
 
 // Snow: above 1 degree the store melts into the day's rain and water input,
 // otherwise the day's rain goes into the store.

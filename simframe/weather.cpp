@@ -1,6 +1,7 @@
 #include "simframe/weather.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "fortio/fortio.hpp"
 #include "simframe/dates.hpp"
@@ -30,6 +31,16 @@ struct DayLine {
     float srad = 0, tmax = 0, tmin = 0, rain = 0, dew = 0, wind = 0, par = 0, eighth = 0;
 };
 
+// The next data line of a weather file; false at the end of the file.
+// Section lines are passed over.
+bool nextDataLine(fortio::Units& units, int unit, int32_t& lnum, std::string& line) {
+    int32_t result;
+    do {
+        result = NXTLIN(units, unit, lnum, line);
+    } while (result == kLineSection);
+    return result == kLineFound;
+}
+
 class WeatherFile {
   public:
     WeatherFile(fortio::Units& units, FileRef& file, int32_t& lnum)
@@ -48,15 +59,8 @@ class WeatherFile {
         return line;
     }
 
-    // The next data line; false at the end of the file.  Section lines are
-    // passed over.
-    bool next(std::string& line) {
-        int32_t result;
-        do {
-            result = NXTLIN(units_, kWeatherUnit, lnum_, line);
-        } while (result == kLineSection);
-        return result == kLineFound;
-    }
+    // The next data line; false at the end of the file.
+    bool next(std::string& line) { return nextDataLine(units_, kWeatherUnit, lnum_, line); }
 
     // The next data line where one must follow.
     std::string expect() {
@@ -100,16 +104,7 @@ class WeatherFile {
 };
 
 void readStation(WeatherFile& f, const std::string& line, WTHSTA& st, HRDAY& w) {
-    std::string insi;
-    if (!fortio::readRecord(
-            kStationFormat, line,
-            {&insi, &w.LAT, &w.LONG, &w.ELEV, &w.TAV, &w.TAMP, &w.REFHT, &w.WNDHT, &st.CO2STA})) {
-        f.fieldError();
-    }
-    st.INSI = insi;
-    if (w.REFHT <= 0.0f) w.REFHT = 1.5f;
-    if (w.WNDHT <= 0.0f) w.WNDHT = 2.0f;
-    if (st.CO2STA <= 0.0f) st.CO2STA = 330.0f;
+    if (!stationValues(line, st, w)) f.fieldError();
 }
 
 // The date of a file line (two-digit year) in the century of a run date
@@ -139,6 +134,35 @@ bool isNeutral(const std::array<float, 2>& pair) {
 }
 
 }  // namespace
+
+bool stationValues(const std::string& line, WTHSTA& st, HRDAY& w) {
+    std::string insi;
+    if (!fortio::readRecord(
+            kStationFormat, line,
+            {&insi, &w.LAT, &w.LONG, &w.ELEV, &w.TAV, &w.TAMP, &w.REFHT, &w.WNDHT, &st.CO2STA})) {
+        return false;
+    }
+    st.INSI = insi;
+    if (w.REFHT <= 0.0f) w.REFHT = 1.5f;
+    if (w.WNDHT <= 0.0f) w.WNDHT = 2.0f;
+    if (st.CO2STA <= 0.0f) st.CO2STA = kDefaultCO2;
+    return true;
+}
+
+std::optional<float> weatherFileCO2(fortio::Units& units, int unit, const FileRef& file) {
+    if (units.open(unit, fullFileName(file.path, file.name), fortio::OpenStatus::Old) !=
+        fortio::kOk) {
+        return std::nullopt;
+    }
+    int32_t lnum = 0;
+    std::string line;
+    WTHSTA st;
+    HRDAY w;
+    const bool read = nextDataLine(units, unit, lnum, line) && stationValues(line, st, w);
+    units.close(unit);
+    if (!read) return std::nullopt;
+    return st.CO2STA;
+}
 
 std::string fullFileName(std::string_view dir, std::string_view name) {
     const std::string_view n = name.substr(0, name.find_last_not_of(' ') + 1);
@@ -287,7 +311,7 @@ void WEATHR(fortio::Units& units, SimState& state, int32_t season, int32_t doy) 
             ERRSTP("WEATHR", 1, " ", 0);
     }
 
-    w.CO2 = st.CO2STA > 0.0f ? st.CO2STA : 330.0f;
+    w.CO2 = st.CO2STA > 0.0f ? st.CO2STA : kDefaultCO2;
     DAYHRS(doy, w.LAT, w.DAYL, st.DEC, w.SNDN, w.SNUP);
     if (!state.events.environment.empty()) {
         ENVSEL(run.CURDAT, state.events.environment, state.envFactors);

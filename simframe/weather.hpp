@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ namespace simframe {
 // File number of the daily weather file.
 constexpr int kWeatherUnit = 11;
 
+// The CO2 concentration of a run whose weather gives none (generated
+// weather, or a station line without it), vpm.
+constexpr float kDefaultCO2 = 330.0f;
+
 // Fills the day's weather (state.weather) for state.run.CURDAT, by the
 // weather method state.names.WTHER.  Called once a day by the run control,
 // before any soil or plant process.
@@ -26,6 +31,16 @@ void WEATHR(fortio::Units& units, SimState& state, int32_t season, int32_t doy);
 // next year's file is opened; its name replaces file.name.
 void IPWTH(fortio::Units& units, int32_t curdat, int32_t sdate, FileRef& file, WTHSTA& st,
            HRDAY& w);
+
+// The station values of a weather file's station line (the file's first
+// data line) into st and w; heights and CO2 of 0 or below take their
+// defaults.  False when the line does not convert.
+bool stationValues(const std::string& line, WTHSTA& st, HRDAY& w);
+
+// The CO2 concentration (vpm) that the station line of a daily weather file
+// gives a run, read on file `unit`, which is closed again; empty when the
+// file cannot be opened or its station line not read.
+std::optional<float> weatherFileCO2(fortio::Units& units, int unit, const FileRef& file);
 
 // The full name of a file in a directory: the directory text up to its
 // first blank followed by the name, or the name alone when the directory

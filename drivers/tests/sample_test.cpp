@@ -10,6 +10,8 @@
 
 #include "dos/dos.hpp"
 #include "drivers/drivers.hpp"
+#include "fortio/units.hpp"
+#include "simframe/modelinput.hpp"
 #include "simframe/small.hpp"
 #include "vorta/nbal.hpp"
 #include "vorta/testing.hpp"
@@ -257,6 +259,72 @@ TEST_F(SampleRunTest, NitrogenBalanceOfEveryTreatmentCloses) {
         EXPECT_GT(b.plant.at("Seed N").atHarvest, 1.0);
         EXPECT_GT(b.seedN, 0.0);
     }
+}
+
+// The sensitivity menus of the input module in an interactive run, fed
+// from the same input as the driver and the model.
+class SensitivityRunTest : public SampleRunTest {
+  protected:
+    simframe::ModelInput modelInput() {
+        simframe::ModelInput mi;
+        fortio::Units units;
+        EXPECT_EQ(units.open(21, "TRELON35.INP", fortio::OpenStatus::Old), fortio::kOk);
+        simframe::readModelInput(units, 21, "TRELON35.INP", "TEST", mi);
+        return mi;
+    }
+    // The value under a column of the first "@" header holding it, in the
+    // first data line after it.
+    static std::string optionOf(const std::string& fileX, const std::string& header,
+                                const std::string& name) {
+        const auto l = lines(readText(fileX));
+        for (size_t k = 0; k + 1 < l.size(); ++k) {
+            if (l[k].rfind(header, 0) == 0) return column(l[k], l[k + 1], name);
+        }
+        return {};
+    }
+};
+
+TEST_F(SensitivityRunTest, MenusChangeTheRunThatIsWritten) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    ASSERT_EQ(optionOf(code_ + "." + crop_ + "X", "@N OPTIONS", "NITRO"), "Y");
+    // The introduction, experiment 1, treatment 1, the menus; then the main
+    // menu: 15 and 2 (nitrogen off), 16 with 4 (growth file off) and 11
+    // (experiment-named files off), 1 with 4 and 2 (two years); then the
+    // run name and ENTER for every pause; ENTER at the driver's question.
+    const std::string answers =
+        "\n1\n1\n1\n\n15\n2\n0\n16\n4\n11\n0\n1\n4\n2\n0\n0\n" + std::string(20, '\n');
+    EXPECT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]}, answers), 0)
+        << readText(dir_ / "screen.log");
+    const simframe::ModelInput mi = modelInput();
+    EXPECT_EQ(mi.options.NITRO, 'N');
+    EXPECT_EQ(mi.outputs.GROUT, 'N');
+    EXPECT_EQ(mi.outputs.FNAME, 'N');
+    EXPECT_EQ(mi.general.NYERS, 2);
+    EXPECT_FALSE(fs::exists("GROWTH.OUT"));
+    EXPECT_FALSE(fs::exists(code_ + "." + crop_ + "G"));
+    ASSERT_TRUE(fs::exists("SUMMARY.OUT"));
+    std::string header;
+    std::vector<int> seasons;
+    for (const std::string& l : lines(readText("SUMMARY.OUT"))) {
+        if (l.rfind("@RP", 0) == 0) header = l;
+        if (!header.empty() && isDataLine(l)) {
+            seasons.push_back(std::atoi(column(header, l, "SDAT").c_str()) / 1000);
+        }
+    }
+    EXPECT_EQ(seasons, (std::vector<int>{91, 92})) << readText("SUMMARY.OUT");
+}
+
+TEST_F(SensitivityRunTest, VideoOffMakesOnePass) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    // The output menu's option 1 turns the run mode to N: the screens stop,
+    // the answers are still read, and the driver makes one pass without
+    // its question.
+    const std::string answers = "\n1\n1\n1\n\n16\n1\n0\n0\n" + std::string(20, '\n');
+    EXPECT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]}, answers), 0)
+        << readText(dir_ / "screen.log");
+    EXPECT_EQ(modelInput().header.runMode, 'N');
+    const std::string screen = readText(dir_ / "screen.log");
+    EXPECT_EQ(screen.find("Do you want to run more simulations ?"), std::string::npos) << screen;
 }
 
 }  // namespace

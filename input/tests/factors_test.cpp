@@ -263,8 +263,8 @@ TEST_F(Factors, Irrigation) {
          [](const ExpState& s) {
              ASSERT_EQ(s.irrigation.size(), 3u);
              EXPECT_EQ(s.irrigation[0], (simframe::MiIrrigation{91150, "IR001", 25.0f, 0}));
-             // 007 is kept but is no application.
-             EXPECT_EQ(s.irrigApplications, 2);
+             // 007 is kept but is no application, nor is an amount below 0.
+             EXPECT_EQ(s.irrigApplications, 1);
              EXPECT_EQ(s.irrigAmount, 25.0f);
              EXPECT_EQ(s.options.WATER, 'N');  // controls of a level are kept
          },
@@ -301,6 +301,39 @@ TEST_F(Factors, Irrigation) {
               s.irrigation, s.irrigApplications, s.irrigAmount);
     };
     runCases(cases, call);
+
+    // The applications and their total as the model counts what it applies:
+    // the operations that put water on the field (1 to 5), with more than
+    // 0.01 mm.
+    const struct {
+        const char* what;
+        const char* op;
+        const char* value;
+        int32_t applications;
+        float amount;
+    } counted[] = {
+        {"furrow water", "IR001", "25.0", 2, 50.0f},
+        {"the last water operation", "IR005", "25.0", 2, 50.0f},
+        {"a flood depth", "IR006", "5.0", 1, 25.0f},
+        {"a bund height", "IR007", "10.0", 1, 25.0f},
+        {"the percolation rate", "IR010", "3.0", 1, 25.0f},
+        {"too little to apply", "IR001", "0.01", 1, 25.0f},
+        {"just enough", "IR001", "0.02", 2, 25.02f},
+    };
+    for (const auto& c : counted) {
+        const std::string events = kIrrHead + irrSettings(1) +
+                                   irrEvent(1, "91150", "IR001", "25.0") +
+                                   irrEvent(1, "91160", c.op, c.value);
+        runCases({{c.what, events, 1,
+                   [&](const ExpState& s) {
+                       EXPECT_EQ(s.irrigation.size(), 2u);  // every event is kept
+                       EXPECT_EQ(s.irrigApplications, c.applications);
+                       EXPECT_FLOAT_EQ(s.irrigAmount, c.amount);
+                   },
+                   ""}},
+                 call);
+    }
+
     // Dates as given: the early event stays.  Default controls switch
     // water on and irrigation to reported dates.
     IRRIG = 'D';

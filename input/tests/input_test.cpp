@@ -163,7 +163,7 @@ TEST(IpInputTotals, MissingLayerValues) {
     EXPECT_FLOAT_EQ(s.soil.layers[1].props[SoilProp::SBDM], 1.2f);
     EXPECT_FLOAT_EQ(s.soil.layers[1].props[SoilProp::SLHW], 7.0f);
     EXPECT_FLOAT_EQ(s.soil.layers[1].props[SoilProp::SLOC], 0.0f);
-    EXPECT_FLOAT_EQ(s.soil.layers[1].props[SoilProp::SLNI], -9.0f);
+    EXPECT_FLOAT_EQ(s.soil.layers[1].props[SoilProp::SLNI], -99.0f);  // missing stays so
     EXPECT_FLOAT_EQ(s.totals.TNH4, 1.0f * 1.5f + 0.5f * 1.2f * 2.0f);
     EXPECT_FLOAT_EQ(s.totals.TSW, 0.20f * 10 + 0.25f * 20);
 

@@ -328,8 +328,10 @@ TEST_F(IpExp, SampleTreeMatchesItsModelInputFile) {
     EXPECT_EQ(s.planting, mi.planting);
     EXPECT_EQ(s.irrigSettings, mi.irrigSettings);
     EXPECT_EQ(s.irrigation, mi.irrigation);
-    EXPECT_EQ(s.irrigApplications, 4);
-    EXPECT_EQ(s.irrigAmount, 80.0f);
+    // Counted as the model applies them: IR007 (a bund) and IR006 (a flood
+    // depth) put no water on the field.
+    EXPECT_EQ(s.irrigApplications, 3);
+    EXPECT_EQ(s.irrigAmount, 75.0f);
     EXPECT_EQ(s.fertilizer, mi.fertilizer);
     EXPECT_EQ(s.fertNitrogen, 35.0f);
     EXPECT_EQ(s.harvest, mi.harvest);

@@ -89,6 +89,60 @@ TEST_F(SampleTree, EveryTreatmentRunsThroughTheModel) {
     }
 }
 
+// The run header of the overview tells the run as the model makes it: the
+// CO2 concentration of the weather file's station line, or the one the
+// treatment's environment sets, and the irrigation that the model counts in
+// its season summary.
+TEST_F(SampleTree, RunHeaderTellsTheCO2AndIrrigationOfTheRun) {
+    const auto weatherCO2 = [&] {
+        for (const auto& l : lines(readText(soybean_.parent_path() / "WEATHER" / "VRKL9101.WTH")))
+            if (l.rfind("  VRKL", 0) == 0) return std::stof(l.substr(55, 5));
+        return 0.0f;
+    }();
+    const auto environmentCO2 = [&] {
+        const auto x = lines(readText(soybean_ / "VRKL9101.SBX"));
+        for (size_t i = 0; i + 1 < x.size(); ++i)
+            if (x[i].rfind("@E ODATE", 0) == 0) return std::stof(x[i + 1].substr(40, 4));
+        return 0.0f;
+    }();
+    ASSERT_GT(weatherCO2, 0.0f);
+    ASSERT_NE(weatherCO2, 330.0f);  // so that the header cannot give the default by chance
+    const struct {
+        int treatment;
+        float co2;
+    } cases[] = {{1, weatherCO2}, {2, weatherCO2}, {5, environmentCO2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("treatment " + std::to_string(c.treatment));
+        dataDir("HEAD" + std::to_string(c.treatment), {"VRKL9101"});
+        ASSERT_EQ(run("modinput",
+                      {"SBLGM980.EXE", "TRELON35.INP", "I", "N", "1", std::to_string(c.treatment)}),
+                  0)
+            << screen();
+        ASSERT_EQ(run("grelmod", {"TRELON35.INP", "I", "N", "1"}), 0) << screen();
+        const std::string overview = readText("VRKL9101.SBO");
+        EXPECT_NE(overview.find("CO2 = R" + fortio::fmt("(F6.2)", c.co2) + "  "), std::string::npos)
+            << overview.substr(0, 2000);
+        // IR#M and IRCM of the season summary.
+        const auto summary = lines(readText("VRKL9101.SBS"));
+        ASSERT_FALSE(summary.empty());
+        const std::string& rec = summary.back();
+        ASSERT_GE(rec.size(), 132u);
+        const int applied = std::stoi(rec.substr(121, 5));
+        const int water = std::stoi(rec.substr(127, 5));
+        const auto head = lines(overview);
+        const auto irr = std::find_if(head.begin(), head.end(), [](const std::string& l) {
+            return l.rfind(" IRRIGATION     : ", 0) == 0;
+        });
+        ASSERT_NE(irr, head.end());
+        if (applied == 0) {
+            EXPECT_EQ(*irr, " IRRIGATION     : NOT IRRIGATED");
+        } else {
+            EXPECT_EQ(*irr, " IRRIGATION     : " + fortio::fmt("(I8)", water) + " mm IN " +
+                                fortio::fmt("(I5)", applied) + " APPLICATIONS");
+        }
+    }
+}
+
 TEST_F(SampleTree, ExperimentDetailsFileReadsBackToTheSameModelInputFile) {
     for (const Treatment& t : kTreatments) {
         SCOPED_TRACE(trace(t));

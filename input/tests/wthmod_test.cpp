@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fortio/fortio.hpp"
 #include "input/wthmod.hpp"
 #include "simframe/weather.hpp"
 
@@ -29,6 +30,9 @@ WeatherFactors neutral() {
     return f;
 }
 
+// The CO2 of the weather file's station line.
+constexpr float kWeatherCO2 = 355.0f;
+
 simframe::HRDAY day() {
     simframe::HRDAY w;
     w.DAYL = 14.0f;
@@ -36,7 +40,7 @@ simframe::HRDAY day() {
     w.TMAX = 28.0f;
     w.TMIN = 16.0f;
     w.RAIN = 10.0f;
-    w.CO2 = 330.0f;
+    w.CO2 = kWeatherCO2;
     w.DEW = 14.0f;
     w.WIND = 150.0f;
     w.PAR = -99.0f;
@@ -81,13 +85,14 @@ TEST(WeatherModification, EachKindOfChangeOfEachVariableReachesTheDaysWeather) {
             std::vector<simframe::MiEnvironment> entries;
             float CO2VAL = 0;
             std::string line;
-            SETENV(entries, WMOD, WMFAC, CO2VAL, line, 91130);
+            SETENV(entries, WMOD, WMFAC, kWeatherCO2, CO2VAL, line, 91130);
             ASSERT_EQ(entries.size(), 1u);
             EXPECT_EQ(entries[0].ODATE, 91130);
             EXPECT_EQ(line.size(), 120u);
 
             // The model's rule for the typed change, on the day's value (CO2
-            // changes act on 330 ppm).
+            // changes act on 330 ppm); the other variables, CO2 among them,
+            // stay as the weather has them.
             simframe::WMFactors rule{};
             simframe::MODFAC(amount, codes[k - 1], v, rule);
             const auto& [add, mult] = rule[static_cast<size_t>(v - 1)];
@@ -96,7 +101,8 @@ TEST(WeatherModification, EachKindOfChangeOfEachVariableReachesTheDaysWeather) {
             for (int other = 1; other <= 8; ++other) {
                 simframe::HRDAY w = after;
                 if (other == v) {
-                    EXPECT_FLOAT_EQ(variable(w, other), add + mult * variable(before, other));
+                    const float base = other == 6 ? 330.0f : variable(before, other);
+                    EXPECT_FLOAT_EQ(variable(w, other), add + mult * base);
                 } else {
                     EXPECT_EQ(variable(w, other), variable(before, other)) << "variable " << other;
                 }
@@ -148,7 +154,7 @@ TEST(WeatherModification, EntryOneAndTheSummaryLine) {
     entries[1].EMAX = {'A', 2.0f};
     float CO2VAL = 0;
     std::string line;
-    SETENV(entries, 'Y', WMFAC, CO2VAL, line, 91130);
+    SETENV(entries, 'Y', WMFAC, kWeatherCO2, CO2VAL, line, 91130);
     EXPECT_EQ(CO2VAL, 660.0f);
     EXPECT_EQ(line,
               "DAYL=    0.00  SRAD=    0.00  TMAX=    0.00  TMIN=    0.00  RAIN= M  0.00  "
@@ -158,22 +164,39 @@ TEST(WeatherModification, EntryOneAndTheSummaryLine) {
     EXPECT_EQ(entries[0].ODATE, 91100);                           // the entry keeps its date
     EXPECT_EQ(entries[1].EMAX, (simframe::MiEnvMod{'A', 2.0f}));  // later entries stay
 
-    // Without menu changes entry 1 stays as read; adding 0 to CO2 is the
-    // base value.
+    // Without menu changes entry 1 stays as read; adding 0 to CO2 keeps the
+    // weather's CO2.
     entries.assign(1, simframe::MiEnvironment{});
     entries[0].ECO2 = {'A', 0.0f};
     entries[0].EMAX = {'A', 1.5f};
-    SETENV(entries, 'N', neutral(), CO2VAL, line, 91130);
-    EXPECT_EQ(CO2VAL, 330.0f);
-    EXPECT_EQ(entries[0].ECO2, (simframe::MiEnvMod{'R', 330.0f}));
+    SETENV(entries, 'N', neutral(), kWeatherCO2, CO2VAL, line, 91130);
+    EXPECT_EQ(CO2VAL, kWeatherCO2);
+    EXPECT_EQ(entries[0].ECO2, (simframe::MiEnvMod{'R', kWeatherCO2}));
     EXPECT_EQ(line.substr(30, 15), "TMAX= A  1.50  ");
-    EXPECT_EQ(line.substr(75, 15), "CO2 = R330.00  ");
+    EXPECT_EQ(line.substr(75, 15), "CO2 = R355.00  ");
+    EXPECT_EQ(modelDay(entries, 91200).CO2, kWeatherCO2);
+
+    // No modification at all: the line gives the concentration the run
+    // uses, its weather's, whatever that is.
+    for (const float co2 : {kWeatherCO2, 330.0f, 412.5f}) {
+        entries.clear();
+        SETENV(entries, 'N', neutral(), co2, CO2VAL, line, 91130);
+        EXPECT_TRUE(entries.empty());
+        EXPECT_EQ(CO2VAL, co2);
+        EXPECT_EQ(line.substr(75, 15), "CO2 = R" + fortio::fmt("(F6.2)", co2) + "  ");
+    }
+    // A menu change of another variable leaves the run at its weather's CO2.
+    WMFAC = neutral();
+    WMFAC[2] = {2.0f, 1.0f};
+    SETENV(entries, 'Y', WMFAC, kWeatherCO2, CO2VAL, line, 91130);
+    EXPECT_EQ(entries[0].ECO2, (simframe::MiEnvMod{'R', kWeatherCO2}));
+    EXPECT_EQ(modelDay(entries, 91200).CO2, kWeatherCO2);
 
     // A CO2 concentration too wide for the line is carried whole.
     entries.clear();
     WMFAC = neutral();
     WMFAC[5] = {1200.0f, 0.0f};
-    SETENV(entries, 'Y', WMFAC, CO2VAL, line, 91130);
+    SETENV(entries, 'Y', WMFAC, kWeatherCO2, CO2VAL, line, 91130);
     EXPECT_EQ(entries[0].ECO2, (simframe::MiEnvMod{'R', 1200.0f}));
     EXPECT_EQ(line.size(), 120u);
 }

@@ -234,7 +234,7 @@ TEST_F(DailyRecordTest, CarbonRecordOrganicMatterColumn) {
         EXPECT_EQ(field(r, 23), "  29.4");
         EXPECT_EQ(field(r, 24), "  24.1");
         EXPECT_EQ(field(r, 25), "  6.10");
-        EXPECT_EQ(field(r, 28), " *****");  // 152000 kg/ha does not fit I5
+        EXPECT_EQ(field(r, 28), "  5000");  // the fresh organic matter, kg/ha
         EXPECT_EQ(field(r, 29), "  4000");
         EXPECT_EQ(field(r, 34), "  5100");
         EXPECT_EQ(field(r, 39), "   800");

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -109,12 +111,14 @@ TEST_F(ModelInputTest, WriterKeepsValuesReadable) {
     ModelInput mi = read(fixtures_ / "sb.inp");
     mi.irrigSettings.EFIR = -99.0f;  // F5.3 cannot hold it: fewer decimals
     mi.autoIrrig.IREFF = 12.5f;
-    mi.soil.layers[0].props[SLNI] = -99.0f;  // set to -9 on the way out
+    mi.soil.layers[0].props[SLNI] = -99.0f;  // missing: stays so
+    mi.soil.layers[1].props[SLNI] = -20.0f;  // no nitrogen content: set to -9 on the way out
     ASSERT_EQ(write(mi), "");
     const ModelInput back = read(dir_ / "OUT.INP");
     EXPECT_FLOAT_EQ(back.irrigSettings.EFIR, -99.0f);
     EXPECT_FLOAT_EQ(back.autoIrrig.IREFF, 12.5f);
-    EXPECT_FLOAT_EQ(back.soil.layers[0].props[SLNI], -9.0f);
+    EXPECT_FLOAT_EQ(back.soil.layers[0].props[SLNI], -99.0f);
+    EXPECT_FLOAT_EQ(back.soil.layers[1].props[SLNI], -9.0f);
 
     struct Bad {
         const char* what;
@@ -134,6 +138,169 @@ TEST_F(ModelInputTest, WriterKeepsValuesReadable) {
         b.spoil(spoilt);
         EXPECT_NE(write(spoilt).find(b.what), std::string::npos) << b.what;
     }
+}
+
+// A missing value (-99) is written as -99 in every numeric field wide
+// enough to hold it, whatever the field's decimals, and reads back as -99.
+TEST_F(ModelInputTest, MissingValuesStayMissing) {
+    ModelInput mi = read(fixtures_ / "sb.inp");
+    mi.chemical.resize(1);
+    mi.tillage.resize(1);
+    mi.environment.resize(1);
+    using Real = std::function<float&(ModelInput&)>;
+    using Whole = std::function<int32_t&(ModelInput&)>;
+    std::vector<std::pair<std::string, Real>> reals = {
+        {"PH2OL", [](ModelInput& m) -> float& { return m.autoPlant.PH2OL; }},
+        {"PH2OU", [](ModelInput& m) -> float& { return m.autoPlant.PH2OU; }},
+        {"PH2OD", [](ModelInput& m) -> float& { return m.autoPlant.PH2OD; }},
+        {"PSTMX", [](ModelInput& m) -> float& { return m.autoPlant.PSTMX; }},
+        {"PSTMN", [](ModelInput& m) -> float& { return m.autoPlant.PSTMN; }},
+        {"IMDEP", [](ModelInput& m) -> float& { return m.autoIrrig.IMDEP; }},
+        {"ITHRL", [](ModelInput& m) -> float& { return m.autoIrrig.ITHRL; }},
+        {"ITHRU", [](ModelInput& m) -> float& { return m.autoIrrig.ITHRU; }},
+        {"IRAMT", [](ModelInput& m) -> float& { return m.autoIrrig.IRAMT; }},
+        {"IREFF", [](ModelInput& m) -> float& { return m.autoIrrig.IREFF; }},
+        {"NMDEP", [](ModelInput& m) -> float& { return m.autoNitro.NMDEP; }},
+        {"NMTHR", [](ModelInput& m) -> float& { return m.autoNitro.NMTHR; }},
+        {"NAMNT", [](ModelInput& m) -> float& { return m.autoNitro.NAMNT; }},
+        {"RIPCN", [](ModelInput& m) -> float& { return m.autoResid.RIPCN; }},
+        {"RIDEP", [](ModelInput& m) -> float& { return m.autoResid.RIDEP; }},
+        {"HPCNP", [](ModelInput& m) -> float& { return m.autoHarv.HPCNP; }},
+        {"HPCNR", [](ModelInput& m) -> float& { return m.autoHarv.HPCNR; }},
+        {"FLSA", [](ModelInput& m) -> float& { return m.field.FLSA; }},
+        {"FLOB", [](ModelInput& m) -> float& { return m.field.FLOB; }},
+        {"FLDD", [](ModelInput& m) -> float& { return m.field.FLDD; }},
+        {"FLDS", [](ModelInput& m) -> float& { return m.field.FLDS; }},
+        {"SLDP", [](ModelInput& m) -> float& { return m.field.SLDP; }},
+        {"XCRD", [](ModelInput& m) -> float& { return m.field.XCRD; }},
+        {"YCRD", [](ModelInput& m) -> float& { return m.field.YCRD; }},
+        {"ELEV", [](ModelInput& m) -> float& { return m.field.ELEV; }},
+        {"AREA", [](ModelInput& m) -> float& { return m.field.AREA; }},
+        {"SLEN", [](ModelInput& m) -> float& { return m.field.SLEN; }},
+        {"FLWR", [](ModelInput& m) -> float& { return m.field.FLWR; }},
+        {"SLAS", [](ModelInput& m) -> float& { return m.field.SLAS; }},
+        {"ICRT", [](ModelInput& m) -> float& { return m.initial.ICRT; }},
+        {"ICND", [](ModelInput& m) -> float& { return m.initial.ICND; }},
+        {"ICRN", [](ModelInput& m) -> float& { return m.initial.ICRN; }},
+        {"ICRE", [](ModelInput& m) -> float& { return m.initial.ICRE; }},
+        {"ICWD", [](ModelInput& m) -> float& { return m.initial.ICWD; }},
+        {"ICRES", [](ModelInput& m) -> float& { return m.initial.ICRES; }},
+        {"ICREN", [](ModelInput& m) -> float& { return m.initial.ICREN; }},
+        {"ICREP", [](ModelInput& m) -> float& { return m.initial.ICREP; }},
+        {"ICRIP", [](ModelInput& m) -> float& { return m.initial.ICRIP; }},
+        {"ICRID", [](ModelInput& m) -> float& { return m.initial.ICRID; }},
+        {"ICBL", [](ModelInput& m) -> float& { return m.initial.layers[0].ICBL; }},
+        {"SH2O", [](ModelInput& m) -> float& { return m.initial.layers[0].SH2O; }},
+        {"SNH4", [](ModelInput& m) -> float& { return m.initial.layers[0].SNH4; }},
+        {"SNO3", [](ModelInput& m) -> float& { return m.initial.layers[0].SNO3; }},
+        {"PPOP", [](ModelInput& m) -> float& { return m.planting.PPOP; }},
+        {"PPOE", [](ModelInput& m) -> float& { return m.planting.PPOE; }},
+        {"PLRS", [](ModelInput& m) -> float& { return m.planting.PLRS; }},
+        {"PLRD", [](ModelInput& m) -> float& { return m.planting.PLRD; }},
+        {"PLDP", [](ModelInput& m) -> float& { return m.planting.PLDP; }},
+        {"PLWT", [](ModelInput& m) -> float& { return m.planting.PLWT; }},
+        {"PAGE", [](ModelInput& m) -> float& { return m.planting.PAGE; }},
+        {"PENV", [](ModelInput& m) -> float& { return m.planting.PENV; }},
+        {"PLPH", [](ModelInput& m) -> float& { return m.planting.PLPH; }},
+        {"SPRL", [](ModelInput& m) -> float& { return m.planting.SPRL; }},
+        {"EFIR", [](ModelInput& m) -> float& { return m.irrigSettings.EFIR; }},
+        {"IDEP", [](ModelInput& m) -> float& { return m.irrigSettings.IDEP; }},
+        {"ITHR", [](ModelInput& m) -> float& { return m.irrigSettings.ITHR; }},
+        {"IEPT", [](ModelInput& m) -> float& { return m.irrigSettings.IEPT; }},
+        {"IAMT", [](ModelInput& m) -> float& { return m.irrigSettings.IAMT; }},
+        {"IRVAL", [](ModelInput& m) -> float& { return m.irrigation[0].IRVAL; }},
+        {"FDEP", [](ModelInput& m) -> float& { return m.fertilizer[0].FDEP; }},
+        {"FAMN", [](ModelInput& m) -> float& { return m.fertilizer[0].FAMN; }},
+        {"FAMP", [](ModelInput& m) -> float& { return m.fertilizer[0].FAMP; }},
+        {"FAMK", [](ModelInput& m) -> float& { return m.fertilizer[0].FAMK; }},
+        {"FAMC", [](ModelInput& m) -> float& { return m.fertilizer[0].FAMC; }},
+        {"FAMO", [](ModelInput& m) -> float& { return m.fertilizer[0].FAMO; }},
+        {"RAMT", [](ModelInput& m) -> float& { return m.residue[0].RAMT; }},
+        {"RESN", [](ModelInput& m) -> float& { return m.residue[0].RESN; }},
+        {"RESP", [](ModelInput& m) -> float& { return m.residue[0].RESP; }},
+        {"RESK", [](ModelInput& m) -> float& { return m.residue[0].RESK; }},
+        {"RINP", [](ModelInput& m) -> float& { return m.residue[0].RINP; }},
+        {"RDEP", [](ModelInput& m) -> float& { return m.residue[0].RDEP; }},
+        {"CHAMT", [](ModelInput& m) -> float& { return m.chemical[0].CHAMT; }},
+        {"CHDEP", [](ModelInput& m) -> float& { return m.chemical[0].CHDEP; }},
+        {"TDEP", [](ModelInput& m) -> float& { return m.tillage[0].TDEP; }},
+        {"EDAY", [](ModelInput& m) -> float& { return m.environment[0].EDAY.value; }},
+        {"ERAD", [](ModelInput& m) -> float& { return m.environment[0].ERAD.value; }},
+        {"EMAX", [](ModelInput& m) -> float& { return m.environment[0].EMAX.value; }},
+        {"EMIN", [](ModelInput& m) -> float& { return m.environment[0].EMIN.value; }},
+        {"ERAIN", [](ModelInput& m) -> float& { return m.environment[0].ERAIN.value; }},
+        {"ECO2", [](ModelInput& m) -> float& { return m.environment[0].ECO2.value; }},
+        {"EDEW", [](ModelInput& m) -> float& { return m.environment[0].EDEW.value; }},
+        {"EWIND", [](ModelInput& m) -> float& { return m.environment[0].EWIND.value; }},
+        {"HPC", [](ModelInput& m) -> float& { return m.harvest[0].HPC; }},
+        {"HBPC", [](ModelInput& m) -> float& { return m.harvest[0].HBPC; }},
+        {"soil depth", [](ModelInput& m) -> float& { return m.soil.depth; }},
+        {"LAT", [](ModelInput& m) -> float& { return m.soil.LAT; }},
+        {"LONG", [](ModelInput& m) -> float& { return m.soil.LONG; }},
+        {"SALB", [](ModelInput& m) -> float& { return m.soil.SALB; }},
+        {"SLU1", [](ModelInput& m) -> float& { return m.soil.SLU1; }},
+        {"SLDR", [](ModelInput& m) -> float& { return m.soil.SLDR; }},
+        {"SLRO", [](ModelInput& m) -> float& { return m.soil.SLRO; }},
+        {"SLNF", [](ModelInput& m) -> float& { return m.soil.SLNF; }},
+        {"SLPF", [](ModelInput& m) -> float& { return m.soil.SLPF; }},
+        {"SLB", [](ModelInput& m) -> float& { return m.soil.layers[0].SLB; }},
+    };
+    // The fifteen values of the first layer block, the eight of the second
+    // and the cultivar coefficients.
+    for (size_t i = 0; i < 15; ++i) {
+        reals.emplace_back("layer value " + std::to_string(i + 1),
+                           [i](ModelInput& m) -> float& { return m.soil.layers[0].props[i]; });
+    }
+    for (size_t i = 0; i < 8; ++i) {
+        reals.emplace_back("second block value " + std::to_string(i + 1),
+                           [i](ModelInput& m) -> float& { return m.soil.layers[0].second[i]; });
+    }
+    for (size_t i = 0; i < mi.cultivar.coef.size(); ++i) {
+        reals.emplace_back("coefficient " + std::to_string(i + 1),
+                           [i](ModelInput& m) -> float& { return m.cultivar.coef[i]; });
+    }
+    const std::vector<std::pair<std::string, Whole>> wholes = {
+        {"NREPS", [](ModelInput& m) -> int32_t& { return m.general.NREPS; }},
+        {"SDATE", [](ModelInput& m) -> int32_t& { return m.general.SDATE; }},
+        {"RSEED", [](ModelInput& m) -> int32_t& { return m.general.RSEED; }},
+        {"PFIRST", [](ModelInput& m) -> int32_t& { return m.autoPlant.PFIRST; }},
+        {"PLAST", [](ModelInput& m) -> int32_t& { return m.autoPlant.PLAST; }},
+        {"RTIME", [](ModelInput& m) -> int32_t& { return m.autoResid.RTIME; }},
+        {"HFIRST", [](ModelInput& m) -> int32_t& { return m.autoHarv.HFIRST; }},
+        {"HLAST", [](ModelInput& m) -> int32_t& { return m.autoHarv.HLAST; }},
+        {"ICDAT", [](ModelInput& m) -> int32_t& { return m.initial.ICDAT; }},
+        {"PDATE", [](ModelInput& m) -> int32_t& { return m.planting.PDATE; }},
+        {"EDATE", [](ModelInput& m) -> int32_t& { return m.planting.EDATE; }},
+        {"IDATE", [](ModelInput& m) -> int32_t& { return m.irrigation[0].IDATE; }},
+        {"FDATE", [](ModelInput& m) -> int32_t& { return m.fertilizer[0].FDATE; }},
+        {"RDATE", [](ModelInput& m) -> int32_t& { return m.residue[0].RDATE; }},
+        {"CDATE", [](ModelInput& m) -> int32_t& { return m.chemical[0].CDATE; }},
+        {"TDATE", [](ModelInput& m) -> int32_t& { return m.tillage[0].TDATE; }},
+        {"ODATE", [](ModelInput& m) -> int32_t& { return m.environment[0].ODATE; }},
+        {"HDATE", [](ModelInput& m) -> int32_t& { return m.harvest[0].HDATE; }},
+    };
+    // Each field alone, so that a field that turns -99 into another value is
+    // named; then all of them at once.
+    ModelInput all = mi;
+    const auto missingEach = [&](const auto& fields) {
+        for (const auto& [name, field] : fields) {
+            ModelInput one = mi;
+            using Value = std::remove_reference_t<decltype(field(one))>;
+            const auto missing = static_cast<Value>(-99);
+            field(one) = missing;
+            field(all) = missing;
+            ASSERT_EQ(write(one), "") << name;
+            ModelInput back = read(dir_ / "OUT.INP");
+            EXPECT_EQ(field(back), missing) << name;
+        }
+    };
+    missingEach(reals);
+    missingEach(wholes);
+    ASSERT_EQ(write(all), "");
+    EXPECT_EQ(read(dir_ / "OUT.INP"), all);
+    // No field fills with asterisks.
+    const std::string text = readText("OUT.INP");
+    EXPECT_EQ(text.find("**"), std::string::npos);
 }
 
 TEST_F(ModelInputTest, EnvironmentDecimals) {

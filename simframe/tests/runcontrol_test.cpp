@@ -297,3 +297,51 @@ TEST_F(RunControlTest, CarriedSeasonState) {
     EXPECT_EQ(count(t, "WRTMP"), 1);
     EXPECT_EQ(runNo_, 2);
 }
+
+// WBAL.OUT closes whatever the evapotranspiration method and whether the
+// hydrology runs: without it the soil's water stays as it is, so none is
+// counted as evaporation or transpiration, and what falls runs off.
+TEST_F(RunControlTest, WaterBalanceClosesForEveryEvaporationAndHydrologyOption) {
+    constexpr int kEvapo = 38, kPhoto = 50, kHydro = 56;
+    struct Case {
+        char evapo, photo, hydro;
+    };
+    const Case cases[] = {
+        {'R', 'C', 'R'}, {'R', 'C', 'N'}, {'P', 'C', 'R'}, {'P', 'C', 'N'}, {'Z', 'L', 'R'},
+        {'Z', 'L', 'N'}, {'Z', 'C', 'R'}, {'Z', 'C', 'N'}, {'N', 'C', 'R'}, {'N', 'C', 'N'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("EVAPO ") + c.evapo + " PHOTO " + c.photo + " HYDRO " + c.hydro);
+        fs::remove("WBAL.OUT");
+        runIn(variant(
+            fixture("sb.inp"),
+            {{3, kHarvs, 'R'}, {2, kEvapo, c.evapo}, {2, kPhoto, c.photo}, {2, kHydro, c.hydro}}));
+        const auto lines = vortatest::lines(readText("WBAL.OUT"));
+        const auto value = [&](const std::string& label) {
+            for (const auto& l : lines) {
+                if (l.rfind("     " + label, 0) == 0) return std::atof(l.substr(35).c_str());
+            }
+            ADD_FAILURE() << label << " not in WBAL.OUT";
+            return 0.0;
+        };
+        EXPECT_NEAR(value("Final Balance"), 0.0, 0.01);
+        const double evaporation = value("Soil Evaporation"),
+                     transpiration = value("Transpiration");
+        EXPECT_NEAR(value("Evapotranspiration"), evaporation + transpiration, 0.0101);
+        if (c.hydro != 'R') {
+            // The profile keeps its water: what falls on it runs off, and
+            // nothing evaporates or drains from it.
+            EXPECT_EQ(value("Soil H20 (final)"), value("Soil H20 (start)"));
+            EXPECT_EQ(evaporation, 0.0);
+            EXPECT_EQ(transpiration, 0.0);
+            EXPECT_EQ(value("Drainage"), 0.0);
+            EXPECT_GT(value("Irrigation"), 0.0);
+            EXPECT_NEAR(value("Runoff"), value("Precipitation") + value("Effective Irrigation"),
+                        0.0101);
+        } else if (c.evapo != 'N' && (c.evapo != 'Z' || c.photo == 'L')) {
+            // The methods that give the day's evaporation take water out.
+            EXPECT_GT(evaporation, 0.0);
+            EXPECT_GT(transpiration, 0.0);
+        }
+    }
+}

@@ -316,7 +316,8 @@ SimState summaryState() {
     s.nitroDay.AMTRES = 1200.0f;
     s.ntrans.THUMN = 2600.0f;
     s.soilOM.TFRSON = 16.0f;
-    s.ntrans.THUMC = 30000.0f;
+    // A loam's organic carbon: far beyond a five-character field in kg/ha.
+    s.ntrans.THUMC = 178000.0f;
     s.soilOM.TFRSOM = 1000.0f;
     return s;
 }
@@ -358,7 +359,7 @@ TEST(SeasonTables, SummaryRecordUnderItsCodes) {
         {"ETCM", "  575"}, {"ROCM", "   97"}, {"DRCM", "  189"}, {"SWXM", "  210"},
         {"NI#M", "    2"}, {"NICM", "   35"}, {"NFXM", "  147"}, {"NUCM", "  141"},
         {"NLCM", "   23"}, {"NIAM", "   37"}, {"CNAM", "  220"}, {"GNAM", "  196"},
-        {"RECM", " 1200"}, {"ONAM", " 2616"}, {"OCAM", "30400"}, {"PO#M", "    0"},
+        {"RECM", " 1200"}, {"ONAM", " 2616"}, {"OCAM", "  178"}, {"PO#M", "    0"},
         {"POCM", "    0"}, {"CPAM", "    0"}, {"SPAM", "    0"}};
     const std::string& codes = head[3];
     EXPECT_EQ(codes.size(), rec.size());
@@ -468,7 +469,7 @@ TEST_F(SeasonOutputTest, ScreenSummaryAndInteractivePause) {
             // Anthesis and maturity dap, tops and seed, organic C in t/ha.
             ASSERT_EQ(l.size(), 80u) << l;
             EXPECT_EQ(l.substr(10, 20), "  45 112  5759  3202");
-            EXPECT_EQ(l.substr(75), "   30");
+            EXPECT_EQ(l.substr(75), "  178");
         }
     }
     // Run mode I with one season: the tables on the screen after the pause

@@ -18,6 +18,11 @@ TEST(Small, TxtnumAnswers) {
         {"3-", 3.0f, 1.0f},          {"1.2.3", 1.2f, 1.0f},    {"12a", 12.0f, 1.0f},
         {"-", 0.0f, -1.0f},          {".", 0.0f, -1.0f},       {"  - 4 . 5", -4.5f, -1.0f},
         {".5", 0.5f, -1.0f},         {"x", 0.0f, 1.0f},        {"-+3", 0.0f, 1.0f},
+        // Ten digits and more are a large number (out of every answer's
+        // range), not a wrapped one.
+        {"4294967297", 4294967297.0f, -1.0f},
+        {"-12345678901234", -12345678901234.0f, -1.0f},
+        {"99999999999.5", 99999999999.5f, -1.0f},
     };
     for (const auto& c : cases) {
         std::string text = c.text;

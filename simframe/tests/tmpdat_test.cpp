@@ -2,6 +2,7 @@
 // from one run into the next, the file reads back what was written, a file
 // of another profile or a damaged one is refused, and the dates of a run
 // move into the new season.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -145,10 +146,16 @@ TEST_F(SeasonStateTest, WrittenStateReadsBackTheSame) {
     EXPECT_EQ(r.soilTemp.TSRFSM, s.soilTemp.TSRFSM);
     EXPECT_EQ(r.generator.SEEDS, s.generator.SEEDS);
     EXPECT_EQ(r.soil.SW, s.soil.SW);
-    for (LayerArray SNLAYR::*a : {&SNLAYR::SBDM, &SNLAYR::SLHW, &SNLAYR::SNO3, &SNLAYR::SNH4,
-                                  &SNLAYR::KGPPM, &SNLAYR::NO3, &SNLAYR::NH4}) {
+    for (LayerArray SNLAYR::*a :
+         {&SNLAYR::SBDM, &SNLAYR::SLHW, &SNLAYR::SNO3, &SNLAYR::SNH4, &SNLAYR::NO3, &SNLAYR::NH4}) {
         EXPECT_EQ(r.soilN.*a, s.soilN.*a);
     }
+    // The conversion to concentrations is that of the carried bulk density,
+    // and the carried urea goes on hydrolysing.
+    for (size_t l = 0; l < 6; ++l) {
+        EXPECT_FLOAT_EQ(r.soilN.KGPPM[l], 1.0f / (s.soilN.SBDM[l] * s.soil.LAYTHK[l] * 0.1f)) << l;
+    }
+    EXPECT_EQ(r.nitroDay.UREFLG, 1);
     EXPECT_EQ(r.soilOM.SLOC, s.soilOM.SLOC);
     // The humus C:N ratio follows from the carried humus; the profile sums
     // are those of the layers in use.
@@ -167,6 +174,64 @@ TEST_F(SeasonStateTest, WrittenStateReadsBackTheSame) {
     EXPECT_EQ(text[2], "0 0 120 6");
     for (const auto& l : text) EXPECT_LE(l.size(), 79u) << l;
     EXPECT_EQ(text[66], "1234 -5678 2147483 77");
+}
+
+// What the file does not carry is worked out from what it does: the urea
+// flag from the urea left, the conversion to concentrations from the bulk
+// density (the soil's when the run that wrote the file had no nitrogen).
+TEST_F(SeasonStateTest, StateNotCarriedIsWorkedOutOnReading) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<size_t, float>> urea;  // layer, kg N/ha
+        bool carriedDensity;                         // false: a run without nitrogen wrote it
+        float soilDensity;                           // of the soil profile, g/cm3
+        int8_t flag;
+        std::array<float, 6> density;  // the bulk density the reading run works with
+    };
+    const std::array<float, 6> carried = {1.31f, 1.33f, 1.36f, 1.4f, 1.42f, 1.45f};
+    const std::vector<Case> cases = {
+        {"no urea", {}, true, 1.5f, 0, carried},
+        {"urea in the third layer", {{2, 4.5f}}, true, 1.5f, 1, carried},
+        {"urea only beyond the profile", {{9, 4.5f}}, true, 1.5f, 0, carried},
+        {"no nitrogen in the writing run",
+         {},
+         false,
+         1.38f,
+         0,
+         {1.38f, 1.38f, 1.38f, 1.38f, 1.38f, 1.38f}},
+        {"no nitrogen and no soil density",
+         {},
+         false,
+         0.0f,
+         0,
+         {1.2f, 1.2f, 1.2f, 1.2f, 1.2f, 1.2f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimState s = profileState();
+        fillCarried(s);
+        s.soilN.UREA.fill(0.0f);
+        for (const auto& [l, u] : c.urea) s.soilN.UREA[l] = u;
+        for (size_t l = 0; l < 6; ++l) {
+            s.soilN.SBDM[l] = c.carriedDensity ? carried[l] : 0.0f;
+            s.soilN.KGPPM[l] =
+                c.carriedDensity ? 1.0f / (carried[l] * s.soil.LAYTHK[l] * 0.1f) : 0.0f;
+        }
+        s.nitroDay.UREFLG = 0;
+        fortio::Units units;
+        WRTMP(units, s, {});
+        SimState r = profileState();
+        r.soil.SBDM.fill(c.soilDensity);
+        r.nitroDay.UREFLG = 1 - c.flag;
+        RDTMP(units, r);
+        EXPECT_EQ(r.nitroDay.UREFLG, c.flag);
+        for (size_t l = 0; l < 6; ++l) {
+            EXPECT_FLOAT_EQ(r.soilN.SBDM[l], c.density[l]) << l;
+            // 1 kg N/ha in a layer of bulk density B and thickness T cm is
+            // 1 / (B x T x 0.1) mg/kg.
+            EXPECT_FLOAT_EQ(r.soilN.KGPPM[l], 1.0f / (c.density[l] * r.soil.LAYTHK[l] * 0.1f)) << l;
+        }
+    }
 }
 
 TEST_F(SeasonStateTest, CarriedResidueGoesIntoTheSoil) {
@@ -323,6 +388,13 @@ TEST(YearShift, DatesMoveIntoTheNewSeason) {
                                                  {86150, 86150},     {90200, 86200}, {-99, -99},
                                                  {9999999, 9999999}, {150, 86150},   {160, 86160}};
     for (const auto& [date, moved] : dates) EXPECT_EQ(shiftedDate(date, 86150), moved) << date;
+    // The last day of a leap year: the last day of the season's year, 365
+    // in a common year, 366 in a leap one.
+    const struct {
+        int32_t date, SDATE, moved;
+    } lastDays[] = {{84366, 86150, 86365}, {84366, 88150, 88366}, {84366, 87001, 87365},
+                    {85365, 88150, 88365}, {88366, 89365, 89365}, {84366, 86365, 86365}};
+    for (const auto& d : lastDays) EXPECT_EQ(shiftedDate(d.date, d.SDATE), d.moved) << d.date;
 
     const auto run = [](char FERTI, std::vector<int32_t> fert, char CROP = 'S') {
         SimState s;
@@ -468,6 +540,37 @@ class SequenceTest : public vortatest::ScratchDirTest {
 constexpr int kSumry = 32, kOpout = 92;
 
 }  // namespace
+
+// A run with nitrogen after one without: the carried soil is converted to
+// concentrations by its layers, so the second run's nitrogen stays finite.
+TEST_F(SequenceTest, NitrogenRunAfterOneWithout) {
+    constexpr int kNitro = 26;
+    auto text = lines(input_);
+    const auto sim = std::find(text.begin(), text.end(), "*SIMULATION CONTROL");
+    ASSERT_NE(sim, text.end());
+    std::string& options = *(sim + 2);
+    ASSERT_EQ(options[kNitro - 1], 'Y');
+    options[kNitro - 1] = 'N';
+    std::string withoutN;
+    for (const auto& l : text) withoutN += l + "\n";
+    run(withoutN);
+    ASSERT_TRUE(fs::exists("TMP.DAT"));
+
+    std::unique_ptr<SimState> start;
+    const auto second = run(input_, &start);
+    ASSERT_TRUE(start);
+    const SimState& b = *start;
+    for (size_t l = 0; l < static_cast<size_t>(b.soil.NLAYR); ++l) {
+        EXPECT_GT(b.soilN.SBDM[l], 0.0f) << l;
+        EXPECT_FLOAT_EQ(b.soilN.KGPPM[l], 1.0f / (b.soilN.SBDM[l] * b.soil.LAYTHK[l] * 0.1f)) << l;
+    }
+    const SimState& e = second->sim;
+    EXPECT_EQ(e.run.CURDAT, 92290);
+    EXPECT_TRUE(std::isfinite(e.nitroDay.TNO3) && std::isfinite(e.nitroDay.TNH4));
+    for (size_t l = 0; l < static_cast<size_t>(e.soil.NLAYR); ++l) {
+        EXPECT_TRUE(std::isfinite(e.soilN.SNO3[l]) && std::isfinite(e.soilN.SNH4[l])) << l;
+    }
+}
 
 TEST_F(SequenceTest, SecondRunStartsFromTheFirstRunsSoil) {
     ASSERT_FALSE(fs::exists("TMP.DAT"));

@@ -572,7 +572,8 @@ TEST(DailyDriver, SwitchesOfTheBalance) {
         EXPECT_EQ(s.water.SWFOLD, 1.0f);
         EXPECT_EQ(s.water.CUMPRC, 0.0f);
     }
-    // Without the hydrology: the totals run, nothing enters or leaves.
+    // Without the hydrology: the totals run, nothing enters the soil or
+    // leaves it; the rain and the irrigation run off.
     {
         SimState s = dayState('Y', 'N', 'R');
         s.names.IRRIG = 'R';
@@ -585,7 +586,8 @@ TEST(DailyDriver, SwitchesOfTheBalance) {
         EXPECT_EQ(s.soil.SW, sw);
         EXPECT_EQ(s.water.CUMPRC, 40.0f);
         EXPECT_EQ(s.water.IRRCUM, 20.0f);
-        EXPECT_EQ(s.water.CUMROF + s.water.CUMDRN + s.water.CUMSE, 0.0f);
+        EXPECT_EQ(s.water.CUMDRN + s.water.CUMSE + s.water.CUMTR, 0.0f);
+        EXPECT_FLOAT_EQ(s.water.CUMROF, 60.0f);
         EXPECT_FLOAT_EQ(s.water.WINPUT, 60.0f);
     }
     // The hourly model's evaporation terms are kept and taken from the soil.
@@ -599,6 +601,18 @@ TEST(DailyDriver, SwitchesOfTheBalance) {
         EXPECT_EQ(s.water.SOILEV, 1.5f);
         EXPECT_EQ(s.water.POTET, 0.0f);
         EXPECT_NEAR((before - water(s.soil)) * 10, 1.5, 1e-4);
+    }
+    // ... but not without the hydrology: then nothing leaves the soil.
+    {
+        SimState s = dayState('Y', 'N', 'Z');
+        WBSTRT(s);
+        s.water.SOILEV = 1.5f;
+        s.water.TRANS = 2.0f;
+        const LayerArray sw = s.soil.SW;
+        day(s);
+        EXPECT_EQ(s.soil.SW, sw);
+        EXPECT_EQ(s.water.SOILEV + s.water.TRANS, 0.0f);
+        EXPECT_EQ(s.water.CUMSE + s.water.CUMTR + s.water.CUMET, 0.0f);
     }
     // A trace of rain is no rain.
     {

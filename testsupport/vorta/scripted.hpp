@@ -1,6 +1,6 @@
 // Whole screen programs under a key script: a scratch directory with the
-// key script keys.txt (VORTA_KEYS) and the frame file screen.txt
-// (VORTA_SCREEN), and the program run with its output and errors caught.
+// script keys.txt and the frame file screen.txt, a run of the program with
+// its standard output and error caught, and the frames taken apart.
 #pragma once
 
 #include <fcntl.h>
@@ -10,18 +10,24 @@
 #include <string>
 #include <vector>
 
-#include "dos/dos.hpp"
 #include "vorta/testing.hpp"
 
 namespace vortatest {
 
-struct ProgramResult {
-    int code = 0;
-    std::string out, err;
-};
-
 class ScriptedProgramTest : public ScratchDirTest {
   protected:
+    struct Result {
+        int code = 0;
+        std::string out, err;
+    };
+    // One frame: its header line, its 25 rows and, when the run wrote
+    // them, the rows of attributes (two hex digits a cell).
+    struct Frame {
+        std::string header;
+        std::vector<std::string> rows;
+        std::vector<std::string> attrs;
+    };
+
     void SetUp() override {
         ScratchDirTest::SetUp();
         ::unsetenv("VORTA_KEYS_FD");
@@ -32,21 +38,29 @@ class ScriptedProgramTest : public ScratchDirTest {
     void TearDown() override {
         ::unsetenv("VORTA_KEYS");
         ::unsetenv("VORTA_SCREEN");
+        ::unsetenv("VORTA_SCREEN_ATTRS");
         ScratchDirTest::TearDown();
     }
-    // Runs the program with `args` under the key script `script`.
-    ProgramResult run(const fs::path& program, const std::vector<std::string>& args, const std::string& script) {
+    // Frames from now on carry the attributes of every row.
+    void withAttributes() {
+        ::setenv("VORTA_SCREEN_ATTRS", "1", 1);
+        attrs_ = true;
+    }
+    // Runs `program` with `args` under the key script `script`, with a
+    // new frame file.
+    Result run(const fs::path& program, const std::vector<std::string>& args, const std::string& script) {
         writeText(dir_ / "keys.txt", script);
+        fs::remove(dir_ / "screen.txt");
         return runAsIs(program, args);
     }
     // Runs it with the environment and script as they are.
-    ProgramResult runAsIs(const fs::path& program, const std::vector<std::string>& args) {
+    Result runAsIs(const fs::path& program, const std::vector<std::string>& args) {
         const int outFd = ::open((dir_ / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int errFd = ::open((dir_ / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int savedOut = ::dup(1), savedErr = ::dup(2);
         ::dup2(outFd, 1);
         ::dup2(errFd, 2);
-        ProgramResult r;
+        Result r;
         r.code = dos::run(program, args);
         ::dup2(savedOut, 1);
         ::dup2(savedErr, 2);
@@ -55,6 +69,23 @@ class ScriptedProgramTest : public ScratchDirTest {
         r.err = readText(dir_ / "err.txt");
         return r;
     }
+    std::vector<Frame> frames() const {
+        const auto all = lines(readText(dir_ / "screen.txt"));
+        const size_t size = attrs_ ? 51 : 26;
+        std::vector<Frame> out;
+        for (size_t i = 0; i + size <= all.size(); i += size) {
+            Frame f{all[i], {}, {}};
+            for (size_t r = 0; r < 25; ++r) {
+                const size_t at = attrs_ ? i + 1 + 2 * r : i + 1 + r;
+                f.rows.push_back(all[at]);
+                if (attrs_) f.attrs.push_back(all[at + 1]);
+            }
+            out.push_back(f);
+        }
+        EXPECT_EQ(all.size() % size, 0u);
+        return out;
+    }
+    bool attrs_ = false;
 };
 
 }  // namespace vortatest

@@ -9,7 +9,6 @@
 
 #include "dos/dos.hpp"
 #include "vorta/scripted.hpp"
-#include "vorta/testing.hpp"
 
 namespace {
 
@@ -18,25 +17,8 @@ using vortatest::lines;
 using vortatest::readText;
 using vortatest::writeText;
 
-using Result = vortatest::ProgramResult;
-
 class ScriptedProgramTest : public vortatest::ScriptedProgramTest {
   protected:
-    // Frames as (header, rows).
-    struct Frame {
-        std::string header;
-        std::vector<std::string> rows;
-    };
-    std::vector<Frame> frames() const {
-        const auto all = lines(readText(dir_ / "screen.txt"));
-        std::vector<Frame> out;
-        for (size_t i = 0; i + 25 < all.size() + 1; i += 26) {
-            out.push_back({all[i], std::vector<std::string>(all.begin() + static_cast<long>(i) + 1,
-                                                            all.begin() + static_cast<long>(i) + 26)});
-        }
-        EXPECT_EQ(all.size() % 26, 0u);
-        return out;
-    }
     const fs::path prog_ = SCREEN_TEST_PROG;
 };
 
@@ -149,11 +131,11 @@ TEST_F(ScriptedProgramTest, AnErrorInTheChildsLinesNamesTheLineOfTheScript) {
     EXPECT_NE(r.err.find("keys.txt:3: not a key script item: Bogus"), std::string::npos) << r.err;
 }
 
-TEST_F(ScriptedProgramTest, WithoutAKeyScriptAndNoTerminalBackEndTheProgramSaysSoAndEnds) {
+TEST_F(ScriptedProgramTest, WithoutAKeyScriptAndNoTerminalTheProgramSaysSoAndEnds) {
     ::unsetenv("VORTA_KEYS");
     const Result r = run(prog_, {"dialogue"}, "");
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("no terminal back end"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("This program needs a terminal"), std::string::npos) << r.err;
 }
 
 }  // namespace

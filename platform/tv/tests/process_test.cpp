@@ -8,7 +8,7 @@ namespace {
 class TvProgramTest : public vortatest::ScriptedProgramTest {
   protected:
     int run(const std::string& script) {
-        const vortatest::ProgramResult r = ScriptedProgramTest::run(TV_TEST_PROG, {}, script);
+        const Result r = ScriptedProgramTest::run(TV_TEST_PROG, {}, script);
         out = r.out;
         err = r.err;
         return r.code;
@@ -33,10 +33,11 @@ TEST_F(TvProgramTest, EndsWithZeroOnAConfirmedAltX) {
         EXPECT_EQ(out, c.out) << c.script;
     }
     // The frames show the program: the last is its exit.
-    const std::string frames = vortatest::readText(dir_ / "screen.txt");
-    EXPECT_NE(frames.find("--- tv_test_prog"), std::string::npos);
-    EXPECT_NE(frames.find(" exit "), std::string::npos);
-    EXPECT_NE(frames.find("Alt-X Exit"), std::string::npos);
+    const auto f = frames();
+    ASSERT_FALSE(f.empty());
+    EXPECT_EQ(f.back().header.rfind("--- tv_test_prog ", 0), 0u);
+    EXPECT_NE(f.back().header.find(" exit "), std::string::npos);
+    EXPECT_EQ(f.back().rows[24].rfind(" Alt-X Exit  F2 Note ", 0), 0u);
 }
 
 TEST_F(TvProgramTest, AScriptThatStopsEarlyEndsTheProgramThroughTheScreensBound) {
