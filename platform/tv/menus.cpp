@@ -180,6 +180,14 @@ bool TMenuView::openNested(uint16_t& result) {
 }
 
 uint16_t TMenuView::execute() {
+    if (owner && !horizontal()) {
+        // A box stands wholly inside the view it opens in.
+        TRect r = getBounds();
+        if (r.b.x > owner->size.x) r.move(owner->size.x - r.b.x, 0);
+        if (r.b.y > owner->size.y) r.move(0, owner->size.y - r.b.y);
+        r.move(std::max(0, -r.a.x), std::max(0, -r.a.y));
+        setBounds(r);
+    }
     exit_ = Exit::None;
     exitKey_ = 0;
     if (!current && menu) current = menu->deflt && choosable(menu->deflt) ? menu->deflt : nullptr;

@@ -365,6 +365,14 @@ TEST_F(ProgramTest, APopUpMenuReturnsTheChosenCommandOrZeroOnEsc) {
             EXPECT_TRUE(backend_->empty()) << testing::PrintToString(c.keys);
         }
     }
+    // A box that would stand out of the desktop is moved into it.
+    {
+        TMenu menu(*new TMenuItem("~D~isplay Graph Again", 171, kbF7, 41, "F7"));
+        TMenuBox box(TRect(70, 21, 70, 21), &menu, nullptr);
+        keys({"Esc"});
+        TProgram::deskTop->execView(&box);
+        EXPECT_EQ(box.getBounds(), TRect(53, 20, 80, 23));  // 27 x 3
+    }
     // The item text can change between runs.
     TMenu menu(*new TMenuItem("~G~rid ON ", 174, kbF4, 46, "F4"));
     menu.items->name = "~G~rid OFF";
