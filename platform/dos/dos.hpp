@@ -72,4 +72,61 @@ void shareStandardInput();
 int run(const fs::path& program, const std::vector<std::string>& args,
         const std::optional<fs::path>& workDir = std::nullopt);
 
+// ---- Starting a program with redirections, and the DOS error code
+
+// The null device a redirection to "NUL" stands for.
+inline const fs::path kNullDevice = "/dev/null";
+
+// The host file a redirection names: "NUL" (any case, with or without a
+// colon) is the null device; any other DOS name is resolved for writing.
+fs::path redirection(std::string_view dosName);
+
+// How a program is started: its directory and its standard streams.  A
+// stream left empty is inherited; standard output given a file creates it
+// anew, or appends to it with appendOutput (">>").  errorToOutput sends
+// standard error where standard output goes.
+struct RunOptions {
+    std::optional<fs::path> workDir;
+    std::optional<fs::path> input;
+    std::optional<fs::path> output;
+    bool appendOutput = false;
+    std::optional<fs::path> error;
+    bool errorToOutput = false;
+};
+
+// The outcome of a start: the child's exit code (-1 when it did not start,
+// 128+signal when a signal ended it) and, for a failed start, the DOS error
+// code of the reason (2 file not found, 3 path not found, 4 too many open
+// files, 5 access denied, 8 insufficient memory, 11 invalid format); 0
+// when the program ran.
+struct RunResult {
+    int code = -1;
+    int dosError = 0;
+};
+
+// Starts the program as run() does, with the streams and directory of
+// `options`.  A redirection file that cannot be opened is a failed start.
+RunResult run(const fs::path& program, const std::vector<std::string>& args,
+              const RunOptions& options);
+
+// ---- The command interpreter's internal commands, done in-process
+
+// "copy source target": copies a file over the target (a target that is an
+// existing directory receives a file of the source's name).  False when the
+// source is no file or the target cannot be written.
+bool copyFile(std::string_view sourceDos, std::string_view targetDos);
+
+// "sort /+n < input > output": the lines of the input (LF or CR LF, a final
+// Ctrl-Z ignored) ordered by their text from column n (1-based) on,
+// case-blind and stable; a line shorter than n sorts as an empty text.  The
+// output is written anew with LF line ends.  False when the input cannot be
+// read or the output written.
+bool sortFile(std::string_view inputDos, std::string_view outputDos, int startColumn = 1);
+
+// "cd path", or a drive alone ("D:"): the current directory becomes the
+// directory the DOS path names (found case-blind).  A drive alone keeps the
+// current directory when it lies on that drive, else goes to the drive's
+// root.  False (nothing changes) when there is no such directory.
+bool changeDirectory(std::string_view dosPath);
+
 }  // namespace dos
