@@ -123,6 +123,13 @@ TEST(EditorCommand, CutsTheExtensionAndEndsInABlank) {
     }
 }
 
+TEST_F(Profile, EditorCommandOfTheProfile) {
+    ::setenv("VORTA3", dir_.c_str(), 1);
+    for (const Tool tool : {Tool::Coeffit, Tool::Culadd, Tool::Plotbook, Tool::Lexiview, Tool::Avercoef}) {
+        EXPECT_EQ(editorCommand(console(tool)), "C:\\EDIT\\EDIT ") << static_cast<int>(tool);
+    }
+}
+
 TEST_F(Profile, EachToolTreatsTheProgramNameItsOwnWay) {
     ::setenv("VORTA3", dir_.c_str(), 1);
     struct Case {
