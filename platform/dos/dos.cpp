@@ -321,21 +321,23 @@ RunResult run(const fs::path& program, const std::vector<std::string>& args,
 
 // ---- The command interpreter's internal commands, done in-process
 
-namespace {
-
-// The lines of a text file as the DOS tools see them: LF or CR LF ends a
-// line, a final Ctrl-Z (with perhaps a line end after it) is no text.
-std::optional<std::vector<std::string>> readTextLines(const fs::path& path) {
+std::optional<std::vector<std::string>> readTextLines(const fs::path& path, bool* appendable) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;
+    bool complete = true;
+    // The DOS end-of-file mark: a Ctrl-Z at the end, with perhaps a line
+    // end after it, is not part of the text.
     size_t end = text.size();
     while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
     if (end > 0 && text[end - 1] == '\x1A') {
         while (end > 0 && text[end - 1] == '\x1A') --end;
         text.resize(end);
+        complete = false;
     }
+    if (!text.empty() && text.back() != '\n') complete = false;
+    if (appendable) *appendable = complete;
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
@@ -348,8 +350,6 @@ std::optional<std::vector<std::string>> readTextLines(const fs::path& path) {
     }
     return lines;
 }
-
-}  // namespace
 
 bool copyFile(std::string_view sourceDos, std::string_view targetDos) {
     const auto source = findExisting(sourceDos);

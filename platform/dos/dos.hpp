@@ -109,7 +109,15 @@ struct RunResult {
 RunResult run(const fs::path& program, const std::vector<std::string>& args,
               const RunOptions& options);
 
-// ---- The command interpreter's internal commands, done in-process
+// ---- Text files and the command interpreter's internal commands
+
+// The lines of a text file as the DOS programs see them: LF or CR LF ends a
+// line, a final Ctrl-Z (with perhaps a line end after it) is no text.
+// With `appendable`, tells whether the file ends in a line end with no
+// Ctrl-Z, so that a line can be appended to it.  nullopt when it cannot be
+// read.
+std::optional<std::vector<std::string>> readTextLines(const fs::path& path,
+                                                      bool* appendable = nullptr);
 
 // "copy source target": copies a file over the target (a target that is an
 // existing directory receives a file of the source's name).  False when the
