@@ -124,31 +124,9 @@ struct Units::File {
 
     bool load() {
         flush();
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) return false;
-        appendable = true;
-        // The DOS end-of-file mark: a Ctrl-Z at the end, with perhaps a line
-        // end after it, is not part of the text.
-        size_t end = text.size();
-        while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
-        if (end > 0 && text[end - 1] == '\x1A') {
-            while (end > 0 && text[end - 1] == '\x1A') --end;
-            text.resize(end);
-            appendable = false;
-        }
-        if (!text.empty() && text.back() != '\n') appendable = false;
-        records.clear();
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t nl = text.find('\n', start);
-            if (nl == std::string::npos) nl = text.size();
-            size_t stop = nl;
-            if (stop > start && text[stop - 1] == '\r') --stop;
-            records.emplace_back(text, start, stop - start);
-            start = nl + 1;
-        }
+        auto lines = dos::readTextLines(path, &appendable);
+        if (!lines) return false;
+        records = std::move(*lines);
         loaded = true;
         return true;
     }
