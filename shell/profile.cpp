@@ -195,6 +195,10 @@ std::string profile_path(const fs::path& dir) {
     return dos::toDos(found ? *found : given);
 }
 
+std::string profile_path() {
+    return profile_path(dos::programDir());
+}
+
 std::string backup_name(std::string_view fileName) {
     const size_t slash = fileName.find_last_of("\\/");
     const size_t base = slash == std::string_view::npos ? 0 : slash + 1;

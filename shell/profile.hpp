@@ -71,6 +71,8 @@ void trim_field(std::string& field);
 // The DOS name of the shell's profile file: VORTAPRO.FLE in `dir` (the
 // shell's own directory), in whatever case it has there.
 std::string profile_path(const std::filesystem::path& dir);
+// The same in the directory of the running program.
+std::string profile_path();
 
 // The backup name of a profile file name: the name cut at ".FLE" followed
 // by ".BAK"; without ".FLE", its extension replaced by ".BAK", or ".BAK"
