@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "failing_write.hpp"
 #include "vorta/testing.hpp"
 
 namespace {
@@ -244,23 +245,13 @@ TEST_F(ProfileTest, CreateFailureChangesNothing) {
 // A write that fails part-way, at every place of the file: the old file and
 // its backup stay as they were and no temporary file is left.
 TEST_F(ProfileTest, FailedWriteKeepsOldFileAndBackup) {
-    static size_t budget;
-    static int failure;
-    const auto limited = [](int fd, const void* data, size_t count) -> ssize_t {
-        if (budget == 0) {
-            errno = failure;
-            return -1;
-        }
-        const size_t n = std::min(count, budget);
-        budget -= n;
-        return ::write(fd, data, n);
-    };
+    using failingWrite::budget;
     const std::string old = "DDB C: \\OLD\r\n; note\r\n";
     writeText("VORTAPRO.FLE", old);
     writeText("VORTAPRO.BAK", "backup\n");
     Profile p;
     ASSERT_EQ(p.read_profile("VORTAPRO.FLE"), 1);
-    p.write_call = limited;
+    p.write_call = failingWrite::call;
     // The size of the whole file, from a write that goes through.
     writeText("X.FLE", old);
     budget = 1'000'000;
@@ -272,7 +263,7 @@ TEST_F(ProfileTest, FailedWriteKeepsOldFileAndBackup) {
     for (const size_t at : {size_t{0}, size_t{40}, size - 3}) {
         for (const int e : {ENOSPC, EIO}) {
             budget = at;
-            failure = e;
+            failingWrite::error = e;
             EXPECT_EQ(p.write_profile("VORTAPRO.FLE"), -1) << at;
             EXPECT_EQ(files(), before) << at;
         }

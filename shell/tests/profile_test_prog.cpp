@@ -8,35 +8,15 @@
 //       the name it has.
 //   profile_test_prog find <key>
 //       looks the key up and prints the index
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "failing_write.hpp"
 #include "screen/screen.hpp"
 #include "shell/profile.hpp"
 #include "shell/wlib.hpp"
-
-namespace {
-
-size_t budget = 0;
-int failure = 0;
-
-ssize_t limitedWrite(int fd, const void* data, size_t count) {
-    if (budget == 0) {
-        errno = failure;
-        return -1;
-    }
-    const size_t n = std::min(count, budget);
-    budget -= n;
-    return ::write(fd, data, n);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
@@ -52,9 +32,9 @@ int main(int argc, char** argv) {
     const int read = p.read_profile(argv[2]);
     std::printf("read %d %d\n", read, p.profile_loaded ? 1 : 0);
     if (argc == 6) {
-        budget = std::strtoul(argv[4], nullptr, 10);
-        failure = std::atoi(argv[5]);
-        p.write_call = limitedWrite;
+        failingWrite::budget = std::strtoul(argv[4], nullptr, 10);
+        failingWrite::error = std::atoi(argv[5]);
+        p.write_call = failingWrite::call;
     }
     for (int i = 0; i < std::atoi(argv[3]); ++i) {
         p.save_profile(w);
