@@ -226,8 +226,10 @@ std::string save_error_cause(int error, int handle) {
 
 int Profile::read_profile(std::string_view fileName) {
     profile_loaded = true;
+    profile_path = std::string(fileName);
     const auto host = dos::findExisting(fileName);
-    std::FILE* in = host ? std::fopen(host->c_str(), "rb") : nullptr;
+    std::error_code ec;
+    std::FILE* in = host && fs::is_regular_file(*host, ec) ? std::fopen(host->c_str(), "rb") : nullptr;
     if (!in) {
         profile_loaded = false;
         return -1;

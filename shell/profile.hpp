@@ -86,8 +86,9 @@ class Profile {
   public:
     Profile() : table(builtin_profile()) {}
 
-    // Fills the table from the file `fileName`: -1 when it cannot be opened
-    // (profile_loaded false, the table as it was), else 1.
+    // Fills the table from the file `fileName`, which becomes profile_path:
+    // -1 when it is no file that can be opened (profile_loaded false, the
+    // table as it was), else 1.
     int read_profile(std::string_view fileName);
 
     // The index of the record of `key`.  A key the table lacks is an

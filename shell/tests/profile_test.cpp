@@ -217,6 +217,11 @@ TEST_F(ProfileTest, MissingFileKeepsBuiltInContents) {
     p.profile_loaded = true;
     EXPECT_EQ(p.read_profile("C:\\NOWHERE\\VORTAPRO.FLE"), -1);
     EXPECT_FALSE(p.profile_loaded);
+    EXPECT_EQ(p.profile_path, "C:\\NOWHERE\\VORTAPRO.FLE");
+    fs::create_directory("VORTAPRO.FLE");
+    p.profile_loaded = true;
+    EXPECT_EQ(p.read_profile("VORTAPRO.FLE"), -1) << "a directory";
+    EXPECT_FALSE(p.profile_loaded);
     EXPECT_EQ(p.table, shell::builtin_profile());
 }
 

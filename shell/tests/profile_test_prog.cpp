@@ -1,8 +1,8 @@
 // The program the whole-process profile tests run under a key script.
 //
 //   profile_test_prog save <name> <times> [<bytes> <errno>]
-//       reads the profile <name>, then runs SAVE <times> times with <name>
-//       as the profile's name; with <bytes>, every write of the file fails
+//       reads the profile <name>, which becomes the profile's name, then
+//       runs SAVE <times> times; with <bytes>, every write of the file fails
 //       with <errno> once <bytes> bytes are written.  Prints what reading
 //       gave, then after each SAVE whether the profile counts as loaded and
 //       the name it has.
@@ -28,7 +28,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode != "save" || (argc != 4 && argc != 6)) return 2;
-    p.profile_path = argv[2];
     const int read = p.read_profile(argv[2]);
     std::printf("read %d %d\n", read, p.profile_loaded ? 1 : 0);
     if (argc == 6) {
