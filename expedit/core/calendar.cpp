@@ -4,31 +4,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "expedit/core/strings.hpp"
+
 namespace expedit {
 
 namespace {
 
-bool isBlank(std::string_view s) {
-    return s.find_first_not_of(' ') == std::string_view::npos;
-}
-
-std::string_view stripBlanks(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // The number of a part of a calendar text: one or two digits, blanks
 // around them allowed.  -1 for anything else.
 int partValue(std::string_view part) {
-    part = stripBlanks(part);
-    if (part.empty() || part.size() > 2) return -1;
-    int v = 0;
-    for (char c : part) {
-        if (c < '0' || c > '9') return -1;
-        v = v * 10 + (c - '0');
-    }
-    return v;
+    return digitsValue(part, 2);
 }
 
 // The three parts of a calendar text; false when it is not shaped DD/MM/YY.

@@ -450,7 +450,9 @@ struct simLv {
     float RIDEP = 20;   // incorporation depth (cm)
 
     Text<11> labelHarvest = "HA";
-    int16_t HFRST = 0;  // earliest harvest (days after maturity)
+    // Earliest harvest: days after maturity, or a YYDDD date as the
+    // simulation programs read it (which needs more than 16 bits).
+    int32_t HFRST = 0;
     Text<5> HLAST;      // latest harvest date
     float HPCNP = 100;  // product harvested (%)
     float HPCNR = 0;    // by-product harvested (%)

@@ -28,4 +28,25 @@ int blankStr(std::string& text) {
     return text.empty() ? 1 : 0;
 }
 
+bool isBlank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+std::string_view stripBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+int digitsValue(std::string_view text, std::size_t maxDigits) {
+    text = stripBlanks(text);
+    if (text.empty() || text.size() > maxDigits) return -1;
+    int v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
 }  // namespace expedit

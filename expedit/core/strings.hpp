@@ -20,6 +20,13 @@ void ltrim(std::string& text);
 void substr(std::string_view source, int start, int length, std::string& target);
 // Trims the text in place; 1 when it is then empty, else 0.
 int blankStr(std::string& text);
+// True when the text holds nothing but blanks (or nothing).
+bool isBlank(std::string_view text);
+// The text without its leading and trailing blanks.
+std::string_view stripBlanks(std::string_view text);
+// The number that a text of 1 to `maxDigits` digits stands for, blanks
+// around them allowed; -1 for any other text.
+int digitsValue(std::string_view text, std::size_t maxDigits);
 
 template <std::size_t N>
 void trim(Text<N>& text) {
