@@ -126,6 +126,52 @@ fs::path toHost(std::string_view dosName) {
     return name;
 }
 
+namespace {
+
+// An absolute path with its links resolved as far as it exists.
+fs::path settled(const fs::path& p) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(p, ec);
+    if (ec) return {};
+    fs::path out = fs::weakly_canonical(abs, ec);
+    return ec ? abs.lexically_normal() : out;
+}
+
+}  // namespace
+
+std::string toDos(const fs::path& host) {
+    const fs::path path = settled(host);
+    if (path.empty()) return host.string();
+    std::string letters = "C";
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        if (c != 'C') letters += c;
+    }
+    char best = 0;
+    size_t bestDepth = 0;
+    fs::path below;
+    for (const char letter : letters) {
+        fs::path root = settled(driveRoot(letter));
+        if (root.empty()) continue;
+        if (!root.has_filename()) root = root.parent_path();  // "/x/" as "/x"
+        const fs::path rel = path.lexically_relative(root);
+        if (rel.empty() || *rel.begin() == "..") continue;
+        const auto depth = static_cast<size_t>(std::distance(root.begin(), root.end()));
+        if (best == 0 || depth > bestDepth) {
+            best = letter;
+            bestDepth = depth;
+            below = rel;
+        }
+    }
+    if (best == 0) return host.string();
+    std::string name = std::string(1, best) + ":";
+    for (const fs::path& part : below) {
+        if (part == "." || part.empty()) continue;
+        name += "\\" + part.string();
+    }
+    if (name.size() == 2) name += "\\";
+    return name;
+}
+
 std::optional<fs::path> findExisting(std::string_view dosName) {
     const fs::path host = toHost(dosName);
     if (host.empty()) return std::nullopt;

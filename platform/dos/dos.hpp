@@ -29,6 +29,15 @@ fs::path driveRoot(char letter);
 // blanks are dropped; "\X" is on drive C; a Linux path "/x" needs no drive.
 fs::path toHost(std::string_view dosName);
 
+// The DOS name of a host path, the reverse of toHost: a path inside a
+// drive's root becomes that drive, a colon and the path below the root
+// with backslashes ("C:\VORTA35\VORTAPRO.FLE"; the root itself is "C:\").
+// Both sides are compared as absolute paths with symbolic links resolved.
+// Where several drives hold the path the one of the deepest root wins;
+// among drives of one root, C first, then A to Z.  A path outside every
+// drive's root is given back as it is.
+std::string toDos(const fs::path& host);
+
 // The host path of an existing file or directory named the DOS way, found
 // case-blind component by component; nullopt when no such entry exists.  A
 // name relative to the current directory gives a relative path.

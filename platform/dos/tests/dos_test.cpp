@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -114,6 +115,63 @@ TEST(DosToHost, MapsDrivesSeparatorsAndRelativeNames) {
         SCOPED_TRACE(c.dos);
         EXPECT_EQ(dos::toHost(c.dos).string(), c.host);
     }
+}
+
+// Host paths back to DOS names: drives on their own roots, a drive nested
+// in another, two drives on one root, links, and paths outside every root.
+TEST_F(TempTree, NamesHostPathsTheDosWay) {
+    fs::create_directories(root_ / "c/VORTA35/Soil");
+    fs::create_directories(root_ / "c/DATA");
+    fs::create_directories(root_ / "shared");
+    fs::create_directories(root_ / "other");
+    fs::create_symlink(root_ / "c", root_ / "link");
+    const std::string c = (root_ / "c").string(), shared = (root_ / "shared").string();
+    const std::string data = (root_ / "c/DATA/").string();
+    // Every drive is set, so that none falls back to the default root.
+    std::vector<std::unique_ptr<EnvSetting>> drives;
+    const std::string other = (root_ / "other").string();
+    for (char l = 'A'; l <= 'Z'; ++l) {
+        const std::string name = std::string("VORTA_DRIVE_") + l;
+        const std::string& where = l == 'C' ? c : (l == 'E' ? data : (l == 'G' || l == 'K') ? shared : other);
+        drives.push_back(std::make_unique<EnvSetting>(name.c_str(), where.c_str()));
+    }
+    struct Case {
+        fs::path host;
+        std::string dos;
+    };
+    const Case cases[] = {
+        {root_ / "c/VORTA35/VORTAPRO.FLE", "C:\\VORTA35\\VORTAPRO.FLE"},
+        {root_ / "c/VORTA35/Soil/", "C:\\VORTA35\\Soil"},
+        {root_ / "c", "C:\\"},
+        {root_ / "c/VORTA35/../DATA/W.WTH", "E:\\W.WTH"},
+        {root_ / "c/DATA", "E:\\"},
+        {root_ / "shared/X.LST", "G:\\X.LST"},
+        {root_ / "link/VORTA35/NEW.FLE", "C:\\VORTA35\\NEW.FLE"},
+        {root_ / "outside/X.FLE", (root_ / "outside/X.FLE").string()},
+        {"/nowhere/at/all", "/nowhere/at/all"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.host);
+        const std::string name = dos::toDos(k.host);
+        EXPECT_EQ(name, k.dos);
+        if (name != k.host.string()) {
+            EXPECT_EQ(fs::weakly_canonical(dos::toHost(name)), fs::weakly_canonical(k.host));
+        }
+    }
+    // A relative path counts from the current directory.
+    CurrentDir in(root_ / "c/VORTA35");
+    EXPECT_EQ(dos::toDos("Soil/SOIL.SOL"), "C:\\VORTA35\\Soil\\SOIL.SOL");
+    EXPECT_EQ(dos::toDos("../../other"), "A:\\");
+}
+
+// With no settings every drive shares the default root: C is named.
+TEST(DosDrive, DefaultRootIsNamedDriveC) {
+    EnvSetting c("VORTA_DRIVE_C", nullptr);
+    EnvSetting a("VORTA_DRIVE_A", nullptr);
+    const fs::path root = dos::programDir().parent_path();
+    EXPECT_EQ(dos::toDos(root / "VORTA35" / "VORTAPRO.FLE"), "C:\\VORTA35\\VORTAPRO.FLE");
+    EnvSetting elsewhere("VORTA_DRIVE_C", "/drv/c");
+    EXPECT_EQ(dos::toDos(root / "X"), "A:\\X");
 }
 
 TEST(DosDrive, DefaultRootIsParentOfProgramDirectory) {
