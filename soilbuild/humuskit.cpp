@@ -1,6 +1,7 @@
 #include "soilbuild/humuskit.hpp"
 
 #include <fstream>
+#include <new>
 
 #include "dos/dos.hpp"
 #include "soilbuild/stages.hpp"
@@ -96,8 +97,14 @@ int humuskit(Session& s, const Stages& st) {
     Tcio& io = s.io;
     io.heading(kTitle);
     io.open_window();
-    auto data = data_alloc();
-    auto out = out_alloc();
+    std::unique_ptr<soil_data> data;
+    std::unique_ptr<soil_out> out;
+    try {
+        data = data_alloc();
+        out = out_alloc();
+    } catch (const std::bad_alloc&) {
+        fatal(io, "\n*** error - unable to allocate the soil data records\n");
+    }
 
     int go = 0;
     if (inquire(kDumpFile)) {

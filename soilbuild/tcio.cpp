@@ -155,9 +155,10 @@ void Tcio::out_err(std::string_view message) {
     const uint8_t saved = s_.textAttr();
     const screen::Rect w = s_.window();
     const screen::Saved rows = s_.save(screen::Rect{w.col, w.row + 21, w.width, 2});
+    const uint8_t red = attrOf(colour::Red, colour::Black);
+    s_.setTextAttr(red);
     clear_row(22);
     clear_row(23);
-    const uint8_t red = attrOf(colour::Red, colour::Black);
     put(22, 3, message, red);
     put(23, 3, kPressKey, red);
     beep(1);
@@ -223,54 +224,55 @@ void Tcio::item_alloc(Item item) {
     }
 }
 
-void Tcio::getstr(int row, int col, std::string_view prompt, std::string& target, int width) {
-    check_width(col - 1 + len(prompt) + width, "\n*** error - getstr msg length too long !\n");
-    check_row(row, "\n*** error - height of window < row position of getstr msg\n");
-    Item item;
-    item.type = Item::Text;
-    item.svalue = &target;
-    item.width = static_cast<int16_t>(width);
-    item.cells.assign(static_cast<size_t>(width), ' ');
+void Tcio::queue_field(int row, int col, std::string_view prompt, Item item, const char* tooLong,
+                       const char* tooLow) {
+    check_width(col - 1 + len(prompt) + item.width, tooLong);
+    check_row(row, tooLow);
     put(row, col, prompt, s_.textAttr());
     item.row = static_cast<int16_t>(row);
     item.col = static_cast<int16_t>(col + len(prompt));
     put(row, item.col, item.cells, kField);
     item_alloc(std::move(item));
+}
+
+namespace {
+
+// A field of `width` blank cells.
+Item blankItem(Item::Type type, int width) {
+    Item item;
+    item.type = type;
+    item.width = static_cast<int16_t>(width);
+    item.cells.assign(static_cast<size_t>(std::max(width, 0)), ' ');
+    return item;
+}
+
+}  // namespace
+
+void Tcio::getstr(int row, int col, std::string_view prompt, std::string& target, int width) {
+    Item item = blankItem(Item::Text, width);
+    item.svalue = &target;
+    queue_field(row, col, prompt, std::move(item), "\n*** error - getstr msg length too long !\n",
+                "\n*** error - height of window < row position of getstr msg\n");
 }
 
 void Tcio::getint(int row, int col, std::string_view prompt, std::string_view picture, int16_t& target) {
-    check_width(col - 1 + len(prompt) + len(picture), "\n*** error - getint msg length too long !\n");
-    check_row(row, "\n*** error - height of window < row position of getint msg\n");
-    Item item;
-    item.type = Item::Integer;
+    Item item = blankItem(Item::Integer, len(picture));
     item.ivalue = &target;
-    item.width = static_cast<int16_t>(picture.size());
-    item.cells.assign(picture.size(), ' ');
-    put(row, col, prompt, s_.textAttr());
-    item.row = static_cast<int16_t>(row);
-    item.col = static_cast<int16_t>(col + len(prompt));
-    put(row, item.col, item.cells, kField);
-    item_alloc(std::move(item));
+    queue_field(row, col, prompt, std::move(item), "\n*** error - getint msg length too long !\n",
+                "\n*** error - height of window < row position of getint msg\n");
 }
 
 void Tcio::getfloat(int row, int col, std::string_view prompt, std::string_view picture, float& target) {
-    check_width(col - 1 + len(prompt) + len(picture), "\n*** error - getfloat msg length too long !\n");
-    check_row(row, "\n*** error - height of window < row position of getfloat msg\n");
-    Item item;
-    item.type = Item::Real;
+    Item item = blankItem(Item::Real, len(picture));
     item.fvalue = &target;
-    item.width = static_cast<int16_t>(picture.size());
-    item.cells.assign(picture.size(), ' ');
+    // The picture's decimal point stands in the field from the start.
     const size_t point = picture.find('.');
     if (point != std::string_view::npos) {
         item.point = static_cast<int16_t>(point);
         item.cells[point] = '.';
     }
-    put(row, col, prompt, s_.textAttr());
-    item.row = static_cast<int16_t>(row);
-    item.col = static_cast<int16_t>(col + len(prompt));
-    put(row, item.col, item.cells, kField);
-    item_alloc(std::move(item));
+    queue_field(row, col, prompt, std::move(item), "\n*** error - getfloat msg length too long !\n",
+                "\n*** error - height of window < row position of getfloat msg\n");
 }
 
 void Tcio::show_cell(const Item& item, int cell, char ch) {

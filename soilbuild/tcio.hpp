@@ -122,6 +122,9 @@ class Tcio {
     void check_row(int row, const char* message);
     void check_width(int cells, const char* message);
     void item_alloc(Item item);
+    // Checks, writes the prompt and the item's cells, and queues the item.
+    void queue_field(int row, int col, std::string_view prompt, Item item, const char* tooLong,
+                     const char* tooLow);
     int edit_integer(Item& item, bool real);
     int edit_text(Item& item);
     void show_cell(const Item& item, int cell, char ch);

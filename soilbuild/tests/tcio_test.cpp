@@ -87,6 +87,8 @@ TEST_F(TcioTest, FieldEditorKeysOfOneField) {
         {"the cursor steps over the point", small, "0", {"1234", "Enter"}, "1.24", "1.24"},
         {"Backspace steps back over the point", real, "0", {"12", ".", "3", "Backspace", "Backspace", "Enter"},
          "1", "  1 .   "},
+        {"without decimals the point leaves the cursor just before it", {Field::Real, "999."}, "0",
+         {"1", ".", "7", "Enter"}, "7", "  7."},
         {"a negative real", real, "0", {"-", "2", ".", "25", "Enter"}, "-2.25", "  -2.25 "},
     };
     for (const OneFieldCase& c : cases) {
@@ -210,7 +212,11 @@ TEST_F(TcioTest, FieldEditorPutsTheCursorOnTheFieldAndRestoresTheColours) {
     EXPECT_EQ(io_.w_read(), 13);
     EXPECT_EQ(n, 3);
     ASSERT_EQ(ks_.backend->frames.size(), 2u);
-    // Waiting for the first key, the cursor is on the field's first cell.
+    // Waiting for each key, the cursor is on the field's cell: window row
+    // 19 is screen row 20 (0-based), the field starts after the prompt.
+    EXPECT_EQ(ks_.backend->frames[0].cursorRow, 20);
+    EXPECT_EQ(ks_.backend->frames[0].cursorCol, 39);
+    EXPECT_EQ(ks_.backend->frames[1].cursorCol, 40);
     EXPECT_EQ(io_.gettextfc(), soilbuild::colour::Yellow);
     EXPECT_EQ(attr(19, 40), 0x70);  // the digit echoed in black on white
     EXPECT_EQ(row(19, 40, 2), "3 ");

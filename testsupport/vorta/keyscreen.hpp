@@ -20,6 +20,7 @@ class KeyListBackend : public screen::Backend {
     struct Frame {
         std::vector<std::string> rows;  // 25 rows of 80 PC codes
         std::vector<std::vector<uint8_t>> attrs;
+        int cursorCol = 0, cursorRow = 0;  // 0-based
     };
 
     std::optional<screen::Input> next(bool wait) override {
@@ -35,6 +36,8 @@ class KeyListBackend : public screen::Backend {
     void present(const screen::View&) override {}
     void handOver(screen::Moment, const screen::View& v) override {
         Frame f;
+        f.cursorCol = v.cursorCol;
+        f.cursorRow = v.cursorRow;
         for (int r = 0; r < screen::kRows; ++r) {
             std::string row;
             std::vector<uint8_t> attr;
