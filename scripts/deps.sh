@@ -2,8 +2,8 @@
 # Installs the Debian packages the build needs, quietly and only when missing.
 set -euo pipefail
 need=()
-for p in g++ cmake make googletest libgtest-dev libgmock-dev libbenchmark-dev \
-         libplot-dev libpng-dev; do
+for p in g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev \
+         libncurses-dev libplot-dev libpng-dev libsdl2-dev libsixel-dev; do
     dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

@@ -72,8 +72,9 @@ class Backend {
     virtual int lastFrame() const { return 0; }
 };
 
-// The terminal back end.  A build without one reports that and ends the
-// program with exit code 1.
+// The terminal back end (terminal.cpp, on ncursesw).  Without a usable
+// terminal of at least 80x25 it says why and ends the program with exit
+// code 1.
 std::unique_ptr<Backend> makeTerminalBackend();
 
 }  // namespace screen

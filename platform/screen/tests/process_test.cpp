@@ -131,11 +131,11 @@ TEST_F(ScriptedProgramTest, AnErrorInTheChildsLinesNamesTheLineOfTheScript) {
     EXPECT_NE(r.err.find("keys.txt:3: not a key script item: Bogus"), std::string::npos) << r.err;
 }
 
-TEST_F(ScriptedProgramTest, WithoutAKeyScriptAndNoTerminalBackEndTheProgramSaysSoAndEnds) {
+TEST_F(ScriptedProgramTest, WithoutAKeyScriptAndNoTerminalTheProgramSaysSoAndEnds) {
     ::unsetenv("VORTA_KEYS");
     const Result r = run(prog_, {"dialogue"}, "");
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("no terminal back end"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("This program needs a terminal"), std::string::npos) << r.err;
 }
 
 }  // namespace
