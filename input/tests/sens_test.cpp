@@ -1028,20 +1028,25 @@ class SampleMainMenu : public vortatest::ScratchDirTest {
         ::unsetenv("VORTA_DRIVE_C");
         ScratchDirTest::TearDown();
     }
-};
-
-TEST_F(SampleMainMenu, ExactScreenOfTreatmentOne) {
-    ExpState s;
-    {
+    // The state of treatment 1 as the readers leave it, for the menus of
+    // run mode I.
+    ExpState treatmentOne() {
+        ExpState s;
         std::istringstream in;
         std::ostringstream out;
         Console con(in, out);
         const Args args =
             parseArgs({"modinput", "SBLGM980.EXE", "TRELON35.INP", "I", "N", "1", "1"});
-        ASSERT_EQ(INPUT(args, s, con), 0) << out.str();
+        EXPECT_EQ(INPUT(args, s, con), 0) << out.str();
+        s.RNMODE = 'I';
+        s.RUNNO = 1;
+        return s;
     }
-    s.RNMODE = 'I';
-    s.RUNNO = 1;
+};
+
+TEST_F(SampleMainMenu, ExactScreenOfTreatmentOne) {
+    ExpState s = treatmentOne();
+    ASSERT_FALSE(HasFailure());
     // The status texts below are those of the sample's switches.
     const auto& o = s.options;
     const auto& m = s.management;
@@ -1108,6 +1113,48 @@ TEST_F(SampleMainMenu, ExactScreenOfTreatmentOne) {
     EXPECT_NE(intro.find("         press the ENTER key in response to the questions.\n\n"
                          "         Please press < ENTER > to continue    ===> "),
               std::string::npos);
+}
+
+TEST_F(SampleMainMenu, PlantingMenuOfTreatmentOne) {
+    ExpState s = treatmentOne();
+    ASSERT_FALSE(HasFailure());
+    const auto& p = s.planting;
+    ASSERT_EQ(p.PLME, 'S');
+    ASSERT_EQ(s.management.PLANT, 'R');
+    ASSERT_GE(p.PDATE, s.general.SDATE) << "no warning for the sample";
+    Session a("0\n");
+    SEPLT(a.con, s);
+    std::string month;
+    int32_t day = 0;
+    simframe::DOYMON(p.PDATE % 1000, p.PDATE / 1000, month, day);
+    const auto f = [](const char* format, float v) { return fortio::fmt(format, v); };
+    const std::vector<std::string> expected =
+        blankLines(6) +
+        std::vector<std::string>{
+            "         PLANTING TIMING AND CONTROL",
+            "         ===========================",
+            "",
+            "      0. Return to Main Menu ",
+            "",
+            "      1. Planting Date ......................]      " + month + " " +
+                fortio::fmt("(I2)", day),
+            "      2. Year of Planting ...................]        19" +
+                std::to_string(p.PDATE / 1000),
+            "      3. Plant Population ...................]   " + f("(F9.3)", p.PPOE),
+            "      4. Row Spacing ........................]   " + f("(F9.3)", p.PLRS),
+            "      5. Row Direction ......................]   " + f("(F9.3)", p.PLRD),
+            "      6. Planting Depth......................]   " + f("(F9.3)", p.PLDP),
+            "      7. Planting Material Dry Weight .......]   " + f("(F9.3)", p.PLWT),
+            "      8. Planting Method ....................]   SEED            ",
+            "      9. Planting Management ................]   ON REPORTED DATE",
+            "     10. Automatic Planting Options .........|",
+            "     11. Transplant age......................]   " + f("(F8.0)", p.PAGE),
+            "     12. Nursery Average Temperature ........]   " + f("(F8.1)", p.PENV),
+            "",
+            "",
+            "         SELECTION (#) ? [ Default = 0 ] ---> ",
+        };
+    EXPECT_EQ(a.screen(), expected);
 }
 
 TEST_F(SampleMainMenu, FiftyUnreadableAnswersStopTheInputModule) {
