@@ -50,6 +50,23 @@ std::vector<std::string_view> harvestMenuKeys() {
     return {kSEHARV, kSWHARV, kSEHSTG, kSELHRV};
 }
 
+std::optional<std::string> harvestText(char HARVS) {
+    switch (HARVS) {
+        case 'A':
+            return pad("AUTOMATIC", 25);
+        case 'G':
+            return pad("AT REPORTED GROWTH STAGES", 25);
+        case 'M':
+            return pad("AT HARVEST MATURITY", 25);
+        case 'R':
+            return pad("ON REPORTED DATE(S)", 25);
+        case 'D':
+            return pad("ON REPORTED DAP", 25);
+        default:
+            return std::nullopt;
+    }
+}
+
 simframe::MiHarvest& firstHarvest(std::vector<simframe::MiHarvest>& harvest) {
     if (harvest.empty()) {
         simframe::MiHarvest h;
@@ -121,25 +138,7 @@ void SEHARV(Console& con, ExpState& s) {
             day = -9;
             year = -9;
         }
-        switch (HARVS) {
-            case 'A':
-                text = pad("AUTOMATIC", 25);
-                break;
-            case 'G':
-                text = pad("AT REPORTED GROWTH STAGES", 25);
-                break;
-            case 'M':
-                text = pad("AT HARVEST MATURITY", 25);
-                break;
-            case 'R':
-                text = pad("ON REPORTED DATE(S)", 25);
-                break;
-            case 'D':
-                text = pad("ON REPORTED DAP", 25);
-                break;
-            default:
-                break;
-        }
+        if (const auto known = harvestText(HARVS)) text = *known;
     };
     const auto entry = [&]() -> simframe::MiHarvest& { return firstHarvest(s.harvest); };
     const auto notAvailable = [&] {
@@ -205,10 +204,10 @@ void SEHARV(Console& con, ExpState& s) {
              SEHSTG(con, s.RNMODE, entry().HSTG, names, stage);
              return Next::again;
          }},
-        {5, " 5. Harvest Component ..................]", [&] { return "   " + first().HCOM; },
-         notAvailable},
-        {6, " 6. Harvest Size Group .................]", [&] { return "   " + first().HSIZE; },
-         notAvailable},
+        {5, " 5. Harvest Component ..................]",
+         [&] { return "   " + pad(first().HCOM, 5); }, notAvailable},
+        {6, " 6. Harvest Size Group .................]",
+         [&] { return "   " + pad(first().HSIZE, 5); }, notAvailable},
         {7, " 7. Harvest Percentage .................]",
          [&] { return "  " + fortio::fmt("(F5.0)", first().HPC); },
          [&] {

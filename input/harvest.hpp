@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,10 @@
 #include "input/stages.hpp"
 
 namespace input {
+
+// The text of a harvest management letter (25 characters); nullopt for a
+// letter without one.
+std::optional<std::string> harvestText(char HARVS);
 
 // The first harvest entry, made when the list is empty (stage, component
 // and size group "-99", all of the product harvested).

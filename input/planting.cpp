@@ -1,6 +1,7 @@
 #include "input/planting.hpp"
 
 #include <functional>
+#include <utility>
 
 #include "fortio/fortio.hpp"
 #include "input/menu.hpp"
@@ -20,6 +21,11 @@ using simframe::CLRSCR;
 namespace {
 
 constexpr std::string_view kSEPLT = "SEPLT", kMNPLT = "MNPLT", kSWPLT = "SWPLT", kSELPLT = "SELPLT";
+
+// The planting methods in the order of the method menu's answers.
+constexpr std::pair<char, const char*> kMethods[] = {{'T', "TRANSPLANT"},      {'S', "SEED"},
+                                                     {'P', "PREGERMIN. SEED"}, {'N', "NURSERY"},
+                                                     {'R', "RATOON"},          {'C', "CUTTING"}};
 
 constexpr const char* kSelection = "SELECTION (#) ? [ Default = 0 ] ---> ";
 
@@ -88,27 +94,8 @@ void SEPLT(Console& con, ExpState& s) {
         simframe::DOYMON(doy, year, month, day);
         if (s.management.PLANT == 'R') management = "ON REPORTED DATE";
         if (s.management.PLANT == 'A') management = pad("AUTOMATIC", 16);
-        switch (p.PLME) {
-            case 'T':
-                method = pad("TRANSPLANT", 16);
-                break;
-            case 'S':
-                method = pad("SEED", 16);
-                break;
-            case 'P':
-                method = pad("PREGERMIN. SEED", 16);
-                break;
-            case 'N':
-                method = pad("NURSERY", 16);
-                break;
-            case 'R':
-                method = pad("RATOON", 16);
-                break;
-            case 'C':
-                method = pad("CUTTING", 16);
-                break;
-            default:
-                break;
+        for (const auto& [code, text] : kMethods) {
+            if (code == p.PLME) method = pad(text, 16);
         }
     };
     const auto real = [](const float& v, const char* format) {
@@ -231,9 +218,9 @@ void MNPLT(Console& con, char RNMODE, char& PLME, const std::string& text) {
                        kSelection,
                        {},
                        36};
-    const char letters[] = "TSPNRC";
-    for (int32_t k = 0; k < 6; ++k)
-        m.answers.push_back({k + 1, [&PLME, &letters, k] { PLME = letters[k]; }});
+    for (int32_t k = 0; k < 6; ++k) {
+        m.answers.push_back({k + 1, [&PLME, k] { PLME = kMethods[k].first; }});
+    }
     menu::run(con, RNMODE, m);
 }
 
@@ -291,7 +278,7 @@ void SELPLT(Console& con, char RNMODE, simframe::MiAutoPlant& window, int32_t WY
         if (!readable) return false;
         if (doy) w.doy = *doy;
         if (shown) {
-            out << "\n\n"
+            out << "\n"
                 << at(10) << currentYear << " 19" << I2(w.year) << "\n"
                 << at(10) << questionYear;
         }

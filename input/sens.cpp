@@ -85,25 +85,7 @@ void statusTexts(ExpState& s) {
                             : "PEST & DISEASE INTERACTION NOT SIMULATED";
     if (s.methods.INCON == 'M') t.initial = "AS REPORTED    ";
     if (s.methods.INCON == 'S') t.initial = "PREVIOUS RUN   ";
-    switch (m.HARVS) {
-        case 'A':
-            t.harvest = pad("AUTOMATIC", 25);
-            break;
-        case 'G':
-            t.harvest = pad("AT REPORTED GROWTH STAGES", 25);
-            break;
-        case 'M':
-            t.harvest = pad("AT HARVEST MATURITY", 25);
-            break;
-        case 'R':
-            t.harvest = pad("ON REPORTED DATE(S)", 25);
-            break;
-        case 'D':
-            t.harvest = pad("ON REPORTED DAP", 25);
-            break;
-        default:
-            break;
-    }
+    if (const auto text = harvestText(m.HARVS)) t.harvest = *text;
     if (o.WATER == 'N') {
         t.water = pad("NO WATER BALANCE SIMULATION", 30);
     } else {

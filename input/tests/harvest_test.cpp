@@ -123,7 +123,9 @@ TEST(HarvestMenu, ShowingTheMenuMendsTheFirstEntry) {
         EXPECT_EQ(row(a, "      3."),
                   "      3. Harvest Days after Planting ........]" + std::string(c.dapRow))
             << c.HARVS << c.HDATE;
-        if (!c.entry) EXPECT_EQ(r.s.harvest[0].HSTG, "-99");
+        if (!c.entry) {
+            EXPECT_EQ(r.s.harvest[0].HSTG, "-99");
+        }
     }
     // Without a screen nothing is shown, and nothing is mended.
     Menus r;
@@ -283,8 +285,8 @@ TEST(HarvestMenu, ExactScreen) {
             "      2. Harvest Date .......................]   APR 30 1985",
             "      3. Harvest Days after Planting ........]   -9",
             "      4. Harvest Stage ......................]   Harvest   ",
-            "      5. Harvest Component ..................]   H",
-            "      6. Harvest Size Group .................]   A",
+            "      5. Harvest Component ..................]   H    ",
+            "      6. Harvest Size Group .................]   A    ",
             "      7. Harvest Percentage .................]    80.",
             "      8. Byproduct Harvest Percentage........]     0.",
             "      9. Automatic Harvest Options ..........|",
