@@ -16,6 +16,7 @@ namespace {
 constexpr int kPrimitives = 20000;
 
 std::vector<std::string> busyList() {
+    bgi::forceDisplay(bgi::Display::Headless);  // only the list is wanted
     int driver = bgi::DETECT, mode = 0;
     bgi::initgraph(&driver, &mode, "");
     const int styles[] = {bgi::SOLID_LINE, bgi::DOTTED_LINE, bgi::CENTER_LINE, bgi::DASHED_LINE};

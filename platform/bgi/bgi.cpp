@@ -3,6 +3,7 @@
 
 #include "bgi/bgi.hpp"
 
+#include "bgi/display.hpp"
 #include "bgi/displaylist.hpp"
 #include "bgi/text.hpp"
 
@@ -34,6 +35,7 @@ struct State {
     int x = 0, y = 0;  // current position, relative to the viewport
     textsettingstype text{DEFAULT_FONT, HORIZ_DIR, 1, LEFT_TEXT, TOP_TEXT};
     std::vector<std::string> list;
+    unsigned long listChanges = 0;  // counts every change of the list
     std::vector<std::string> userDrivers;
 };
 
@@ -65,6 +67,7 @@ void resetSettings() {
     s.x = s.y = 0;
     s.text = {DEFAULT_FONT, HORIZ_DIR, 1, LEFT_TEXT, TOP_TEXT};
     s.list.clear();
+    ++s.listChanges;
 }
 
 unsigned stylePattern(int style, unsigned user) {
@@ -100,7 +103,10 @@ std::string clip() {
            "," + std::to_string(v.bottom);
 }
 
-void record(const std::string& line) { state().list.push_back(line); }
+void record(const std::string& line) {
+    state().list.push_back(line);
+    ++state().listChanges;
+}
 
 std::string coords(std::initializer_list<int> values) {
     std::string out;
@@ -149,6 +155,7 @@ void initgraph(int* graphdriver, int* graphmode, const char* /*driverpath*/) {
     s.graphicsMode = true;
     s.result = grOk;
     resetSettings();
+    display::open();
 }
 
 int graphresult() {
@@ -172,11 +179,18 @@ const char* grapherrormsg(int errorcode) {
 
 void closegraph() {
     State& s = state();
+    if (s.initialised) display::close();
     s.initialised = false;
     s.graphicsMode = false;
 }
 
-void restorecrtmode() { state().graphicsMode = false; }
+void restorecrtmode() {
+    State& s = state();
+    if (s.initialised && s.graphicsMode) display::textMode();
+    s.graphicsMode = false;
+}
+
+bool graphicsShown() { return state().initialised && state().graphicsMode; }
 
 void setgraphmode(int mode) {
     if (!ready()) return;
@@ -186,8 +200,10 @@ void setgraphmode(int mode) {
         return;
     }
     s.mode = mode;
+    const bool wasText = !s.graphicsMode;
     s.graphicsMode = true;
     resetSettings();
+    if (wasText) display::graphicsMode();
 }
 
 int getgraphmode() { return state().mode; }
@@ -292,6 +308,7 @@ void cleardevice() {
     if (!ready()) return;
     State& s = state();
     s.list.clear();
+    ++s.listChanges;
     // The background colour outlives the list it was set in.
     if (s.background != BLACK) record("bkcolor " + std::to_string(s.background));
     s.x = s.y = 0;
@@ -425,6 +442,8 @@ std::uint32_t paletteRgb(int colour) {
 }
 
 const std::vector<std::string>& displayList() { return state().list; }
+
+unsigned long displayListChanges() { return state().listChanges; }
 
 std::uint32_t Picture::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;

@@ -161,4 +161,37 @@ std::optional<std::string> renderPnm(const std::vector<std::string>& list,
 // Reads the binary PNM images renderPnm gives (P4, P5 or P6).
 std::optional<Picture> decodePnm(const std::string& pnm);
 
+// Counts every change of the display list (a drawing call, a new list).
+unsigned long displayListChanges();
+// Between initgraph (or setgraphmode) and closegraph (or restorecrtmode).
+bool graphicsShown();
+
+// ---------------------------------------------------------------------------
+// Showing the picture, and keys while graphics is open.
+//
+// initgraph picks where the picture is shown (README.md, "Showing the
+// picture"): written to files only under a key script, else a window on a
+// graphical desktop, else in the terminal as sixel graphics, else a PNG
+// file that the program names on the terminal.
+
+enum class Display { Headless, Window, Sixel, File };
+
+// The back end the next initgraph takes: the one the environment gives
+// (nullopt) or the one named.  Tests and tools that only draw force one.
+void forceDisplay(std::optional<Display> display);
+// The back end since initgraph; nullopt while graphics is closed.
+std::optional<Display> currentDisplay();
+
+// Waits for a key and gives its character; a key without one (F1, the
+// arrows, Alt with a letter) gives 0, and the next call its scan code.
+// The key comes from the window, the terminal or the key script, whichever
+// has one first.  With graphics shown, the picture is brought up to date
+// first.
+int readkey();
+// A key is waiting (readkey would not wait).
+bool keypressed();
+// A mouse button was released since the last call (consumes the mouse
+// events seen so far; keys stay for readkey).
+bool mouseReleased();
+
 }  // namespace bgi

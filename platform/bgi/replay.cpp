@@ -462,18 +462,55 @@ bool replay(const std::vector<std::string>& list, const char* type, FILE* out, s
 
 }  // namespace
 
+namespace {
+
+// libplot stamps a PNG with the time it was made (a tEXt chunk "Creation
+// Time"); without it the same list gives the same bytes.
+std::string withoutCreationTime(const std::string& png) {
+    constexpr size_t signature = 8;
+    if (png.size() < signature) return png;
+    std::string out = png.substr(0, signature);
+    size_t at = signature;
+    while (at + 12 <= png.size()) {
+        const auto byte = [&](size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(png[i])); };
+        const size_t length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+        const size_t whole = 12 + length;
+        if (at + whole > png.size()) break;
+        const bool stamp = png.compare(at + 4, 4, "tEXt") == 0 &&
+                           png.compare(at + 8, 14, std::string("Creation Time\0", 14)) == 0;
+        if (!stamp) out.append(png, at, whole);
+        at += whole;
+    }
+    out.append(png, at, std::string::npos);
+    return out;
+}
+
+}  // namespace
+
 bool writePng(const std::vector<std::string>& list, const std::string& path, std::string* error) {
+    char* buffer = nullptr;
+    size_t length = 0;
+    FILE* memory = open_memstream(&buffer, &length);
+    if (!memory) {
+        if (error) *error = "cannot open a memory stream";
+        return false;
+    }
+    const bool drawn = replay(list, "png", memory, error);
+    std::fclose(memory);
+    const std::string png = drawn ? withoutCreationTime(std::string(buffer, length)) : "";
+    free(buffer);
+    if (!drawn) return false;
     FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) {
         if (error) *error = "cannot create " + path;
         return false;
     }
-    bool ok = replay(list, "png", out, error);
-    if (std::fclose(out) != 0 && ok) {
-        ok = false;
+    bool ok = std::fwrite(png.data(), 1, png.size(), out) == png.size();
+    if (std::fclose(out) != 0) ok = false;
+    if (!ok) {
         if (error) *error = "cannot write " + path;
+        std::remove(path.c_str());
     }
-    if (!ok) std::remove(path.c_str());
     return ok;
 }
 

@@ -61,6 +61,14 @@ std::vector<fs::path> blindMatches(const fs::path& dir, std::string_view name) {
 // remaining components as given.
 std::optional<fs::path> walk(const fs::path& host, bool keepRest) {
     fs::path out;
+    // The exact spelling of every component exists when the whole path
+    // does: one look-up instead of one per component.
+    if (present(host)) {
+        for (const fs::path& part : host) {
+            if (!part.empty()) out /= part;
+        }
+        return out;
+    }
     bool lost = false;
     for (const fs::path& part : host) {
         const std::string name = part.string();
@@ -181,6 +189,22 @@ std::vector<std::string> splitCommand(std::string_view text) {
     return words;
 }
 
+namespace {
+
+std::vector<void (*)()>& beforeRunRoutines() {
+    static std::vector<void (*)()> routines;
+    return routines;
+}
+
+}  // namespace
+
+void beforeRun(void (*routine)()) {
+    auto& routines = beforeRunRoutines();
+    if (std::find(routines.begin(), routines.end(), routine) == routines.end()) {
+        routines.push_back(routine);
+    }
+}
+
 int run(const fs::path& program, const std::vector<std::string>& args,
         const std::optional<fs::path>& workDir) {
     // Everything the child needs is prepared before the fork: between fork
@@ -200,6 +224,7 @@ int run(const fs::path& program, const std::vector<std::string>& args,
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
+    for (void (*routine)() : beforeRunRoutines()) routine();
 
     // The child reports a failed chdir or exec through this pipe; a
     // successful exec closes it (O_CLOEXEC) and the parent reads nothing.

@@ -72,4 +72,10 @@ void shareStandardInput();
 int run(const fs::path& program, const std::vector<std::string>& args,
         const std::optional<fs::path>& workDir = std::nullopt);
 
+// Adds a routine that run() calls before it starts a program, after
+// flushing standard output: the unit table hands its buffered records to
+// their files there, so that the program started finds them.  A routine
+// added twice is called once.
+void beforeRun(void (*routine)());
+
 }  // namespace dos

@@ -369,6 +369,7 @@ struct OpenCase {
 };
 
 TEST(Opening, DetectionAnswersVgaAndRefusesOtherAdapters) {
+    bgi::forceDisplay(bgi::Display::Headless);
     int d = 0, m = 0;
     bgi::detectgraph(&d, &m);
     EXPECT_EQ(d, bgi::VGA);
@@ -402,6 +403,7 @@ TEST(Opening, UserDriversAndFontsAreInstalledByName) {
     EXPECT_GE(first, 10);
     EXPECT_NE(first, second);
     EXPECT_EQ(bgi::installuserdriver("qcprn1", nullptr), first);
+    bgi::forceDisplay(bgi::Display::Headless);
     int driver = second, mode = 30;
     bgi::initgraph(&driver, &mode, "");
     EXPECT_EQ(bgi::graphresult(), bgi::grOk);

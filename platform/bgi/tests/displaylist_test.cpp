@@ -153,6 +153,8 @@ TEST_F(DisplayList, TheSameListTwiceGivesByteIdenticalPngFiles) {
     std::string one = vortatest::readText("one.png"), two = vortatest::readText("two.png");
     EXPECT_GT(one.size(), 100u);
     EXPECT_EQ(one, two);
+    // Written a second apart they would still differ by a time stamp.
+    EXPECT_EQ(one.find("Creation Time"), std::string::npos);
 }
 
 TEST(Pnm, PicturesOfFewColoursDecodeToTheirPaletteColours) {

@@ -75,6 +75,8 @@ inline Png picture(const std::string& name = "picture.png") {
 }
 
 inline void openScreen() {
+    // The drawing tests look at the pictures themselves: nothing is shown.
+    bgi::forceDisplay(bgi::Display::Headless);
     int driver = bgi::DETECT, mode = 0;
     bgi::initgraph(&driver, &mode, "");
     ASSERT_EQ(bgi::graphresult(), bgi::grOk);
