@@ -146,8 +146,8 @@ void SEHARV(Console& con, ExpState& s) {
         menu::pause(con, shown());
         return Next::again;
     };
-    // The entry the percentage rows show and change; made on first use when
-    // the menu was never shown.
+    // The first entry as the rows show it (none yet while the menu was not
+    // shown on the screen); the options that change it make it.
     static const simframe::MiHarvest kNone{};
     const auto first = [&]() -> const simframe::MiHarvest& {
         return s.harvest.empty() ? kNone : s.harvest[0];

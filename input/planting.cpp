@@ -14,7 +14,6 @@ namespace input {
 using menu::at;
 using menu::Next;
 using menu::pad;
-using menu::Row;
 using menu::underline;
 using simframe::CLRSCR;
 
