@@ -148,7 +148,7 @@ void run(Console& con, char RNMODE, const SwitchMenu& m) {
         if (RNMODE == 'I') {
             simframe::CLRSCR(out);
             out << at(10) << m.title << "\n"
-                << underline(10, m.title.size()) << "\n\n"
+                << underline(10, m.rule ? m.rule : m.title.size()) << "\n\n"
                 << at(6) << " 0. Return to Previous Menu \n\n";
             for (const std::string& r : m.rows) out << at(6) << r << "|\n";
             out << "\n\n" << at(10) << m.current << m.value() << "\n" << at(10) << m.prompt;

@@ -11,44 +11,25 @@
 #include <gtest/gtest.h>
 
 #include "fortio/fortio.hpp"
+#include "input/harvest.hpp"
 #include "input/input.hpp"
 #include "input/menu.hpp"
+#include "input/planting.hpp"
 #include "input/sens.hpp"
+#include "session.hpp"
 #include "simframe/dates.hpp"
 #include "simframe/small.hpp"
 #include "testdir.hpp"
 
 using namespace input;
 namespace fs = std::filesystem;
+using inputtest::blankLines;
+using inputtest::Session;
 using vortatest::lines;
 using vortatest::readText;
+using inputtest::operator+;
 
 namespace {
-
-// A console fed with the answers; what it shows is kept.
-struct Session {
-    explicit Session(std::string answers) : in(std::move(answers)) {}
-    std::istringstream in;
-    std::ostringstream out;
-    Console con{in, out};
-
-    // The lines written after the last clear-screen sequence (the rest of
-    // the clearing line dropped).
-    std::vector<std::string> screen() const {
-        const std::string text = out.str();
-        const size_t clear = text.rfind("\x1b[2J");
-        std::vector<std::string> l = lines(clear == std::string::npos ? text : text.substr(clear));
-        if (clear != std::string::npos && !l.empty()) l.erase(l.begin());
-        return l;
-    }
-    int count(std::string_view text) const {
-        int n = 0;
-        const std::string s = out.str();
-        for (size_t at = s.find(text); at != std::string::npos; at = s.find(text, at + 1)) ++n;
-        return n;
-    }
-    bool allRead() { return in.peek() == std::char_traits<char>::eof(); }
-};
 
 // A soybean experiment of 1988 with the usual switches.
 ExpState base() {
@@ -85,15 +66,6 @@ ExpState base() {
     s.EXPER = "VRKL8801";
     s.ECROP = "SB";
     return s;
-}
-
-std::vector<std::string> blankLines(int n) {
-    return std::vector<std::string>(static_cast<size_t>(n));
-}
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 }  // namespace
@@ -724,7 +696,8 @@ TEST(MainMenu, AnswersAndRows) {
         {"ab\n99\n-1\n0\n", 2, 4, false},  // unreadable or no option: shown again
         {"16\n0\n", 2, 2, false},          // no output control after run 1
         {"11\n\n0\n", 2, 2, false},        // not available, then the pause
-        {"2\n3\n4\n5\n6\n7\n8\n9\n10\n12\n13\n14\n0\n", 2, 13, false},  // menus yet to come
+        {"2\n3\n4\n5\n6\n7\n0\n8\n0\n9\n10\n12\n13\n14\n0\n", 2, 13, false},  // menus yet to come,
+        // and the planting and harvest menus left at once
     };
     for (const Case& c : cases) {
         ExpState s = base();
@@ -832,6 +805,22 @@ TEST(MainMenu, DisplayLimitsAndKeys) {
          [](Console& c, ExpState& s) {
              SWFIX(c, 'I', s.options.NITRO, s.options.WATER, s.options.SYMBI, "");
          }},
+        {"SEPLT", 25, [](Console& c, ExpState& s) { SEPLT(c, s); }},
+        {"MNPLT", 25, [](Console& c, ExpState& s) { MNPLT(c, 'I', s.planting.PLME, ""); }},
+        {"SWPLT", 25, [](Console& c, ExpState& s) { SWPLT(c, 'N', s.management.PLANT, ""); }},
+        {"SELPLT", 25,
+         [](Console& c, ExpState& s) {
+             SELPLT(c, 'I', s.autoPlant, s.WYEAR, s.general.SDATE, s.planting.PDATE);
+         }},
+        {"SEHARV", 25, [](Console& c, ExpState& s) { SEHARV(c, s); }},
+        {"SWHARV", 25, [](Console& c, ExpState& s) { SWHARV(c, 'I', s.management.HARVS, ""); }},
+        {"SEHSTG", 25,
+         [](Console& c, ExpState&) {
+             std::string HSTG = "GS016";
+             int32_t stage = 16;
+             SEHSTG(c, 'I', HSTG, stageNames("SB"), stage);
+         }},
+        {"SELHRV", 25, [](Console& c, ExpState& s) { SELHRV(c, 'N', s.autoHarv, s.WYEAR); }},
     };
     std::set<std::string> tested = {"SENS"};
     for (const Case& c : cases) {
@@ -880,6 +869,13 @@ TEST(MainMenu, EndOfInputInsideAMenu) {
         {[](Console& c, ExpState& s) { SENIT(c, 'N', s.options.NITRO, s.methods.NSWIT); },
          {"", "3\n"}},
         {[](Console& c, ExpState& s) { SWSOM(c, 'N', s.methods.SOMDY); }, {"", "x\n"}},
+        {[](Console& c, ExpState& s) { SENS(c, s); }, {"\n7\n", "\n8\n"}},
+        {[](Console& c, ExpState& s) { SEPLT(c, s); },
+         {"", "1\n", "1\nxx\n", "2\n", "3\n", "8\n", "9\n", "10\n", "10\n1\nJUN 10\n",
+          "10\n1\nJUN 45\n", "10\n2\n", "10\n5\n", "11\n"}},
+        {[](Console& c, ExpState& s) { SEHARV(c, s); },
+         {"", "1\n", "2\n", "2\nJUN 15\n", "3\n", "4\n", "5\n", "7\n", "9\n", "9\n1\n",
+          "9\n2\nSEP  7\n", "9\n3\n"}},
     };
     for (const Case& c : cases) {
         for (const char* cut : c.cuts) {
@@ -1032,20 +1028,25 @@ class SampleMainMenu : public vortatest::ScratchDirTest {
         ::unsetenv("VORTA_DRIVE_C");
         ScratchDirTest::TearDown();
     }
-};
-
-TEST_F(SampleMainMenu, ExactScreenOfTreatmentOne) {
-    ExpState s;
-    {
+    // The state of treatment 1 as the readers leave it, for the menus of
+    // run mode I.
+    ExpState treatmentOne() {
+        ExpState s;
         std::istringstream in;
         std::ostringstream out;
         Console con(in, out);
         const Args args =
             parseArgs({"modinput", "SBLGM980.EXE", "TRELON35.INP", "I", "N", "1", "1"});
-        ASSERT_EQ(INPUT(args, s, con), 0) << out.str();
+        EXPECT_EQ(INPUT(args, s, con), 0) << out.str();
+        s.RNMODE = 'I';
+        s.RUNNO = 1;
+        return s;
     }
-    s.RNMODE = 'I';
-    s.RUNNO = 1;
+};
+
+TEST_F(SampleMainMenu, ExactScreenOfTreatmentOne) {
+    ExpState s = treatmentOne();
+    ASSERT_FALSE(HasFailure());
     // The status texts below are those of the sample's switches.
     const auto& o = s.options;
     const auto& m = s.management;
@@ -1112,6 +1113,48 @@ TEST_F(SampleMainMenu, ExactScreenOfTreatmentOne) {
     EXPECT_NE(intro.find("         press the ENTER key in response to the questions.\n\n"
                          "         Please press < ENTER > to continue    ===> "),
               std::string::npos);
+}
+
+TEST_F(SampleMainMenu, PlantingMenuOfTreatmentOne) {
+    ExpState s = treatmentOne();
+    ASSERT_FALSE(HasFailure());
+    const auto& p = s.planting;
+    ASSERT_EQ(p.PLME, 'S');
+    ASSERT_EQ(s.management.PLANT, 'R');
+    ASSERT_GE(p.PDATE, s.general.SDATE) << "no warning for the sample";
+    Session a("0\n");
+    SEPLT(a.con, s);
+    std::string month;
+    int32_t day = 0;
+    simframe::DOYMON(p.PDATE % 1000, p.PDATE / 1000, month, day);
+    const auto f = [](const char* format, float v) { return fortio::fmt(format, v); };
+    const std::vector<std::string> expected =
+        blankLines(6) +
+        std::vector<std::string>{
+            "         PLANTING TIMING AND CONTROL",
+            "         ===========================",
+            "",
+            "      0. Return to Main Menu ",
+            "",
+            "      1. Planting Date ......................]      " + month + " " +
+                fortio::fmt("(I2)", day),
+            "      2. Year of Planting ...................]        19" +
+                std::to_string(p.PDATE / 1000),
+            "      3. Plant Population ...................]   " + f("(F9.3)", p.PPOE),
+            "      4. Row Spacing ........................]   " + f("(F9.3)", p.PLRS),
+            "      5. Row Direction ......................]   " + f("(F9.3)", p.PLRD),
+            "      6. Planting Depth......................]   " + f("(F9.3)", p.PLDP),
+            "      7. Planting Material Dry Weight .......]   " + f("(F9.3)", p.PLWT),
+            "      8. Planting Method ....................]   SEED            ",
+            "      9. Planting Management ................]   ON REPORTED DATE",
+            "     10. Automatic Planting Options .........|",
+            "     11. Transplant age......................]   " + f("(F8.0)", p.PAGE),
+            "     12. Nursery Average Temperature ........]   " + f("(F8.1)", p.PENV),
+            "",
+            "",
+            "         SELECTION (#) ? [ Default = 0 ] ---> ",
+        };
+    EXPECT_EQ(a.screen(), expected);
 }
 
 TEST_F(SampleMainMenu, FiftyUnreadableAnswersStopTheInputModule) {
