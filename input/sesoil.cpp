@@ -342,8 +342,12 @@ void SESOIL(Console& con, ExpState& s) {
     const auto readProfile = [&](int32_t SELSW, bool keepLayers) {
         IPSOIL(con, s.RNMODE, file, SELSW, s.options.WATER, s.field.ID_SOIL, s.NLAYR, s.LAYBOT,
                s.LAYTHK, s.soil, keepLayers);
-        s.field.SLTX = s.soil.texture;
-        if (!noSoil(s.field.ID_SOIL)) SOLPFX = pad(s.field.ID_SOIL, 2).substr(0, 2);
+        if (noSoil(s.field.ID_SOIL)) {
+            s.field.SLTX = pad("-9", 5);
+        } else {
+            s.field.SLTX = s.soil.texture;
+            SOLPFX = pad(s.field.ID_SOIL, 2).substr(0, 2);
+        }
     };
     // The same profile from the file and directory now named, or no soil.
     const auto fromNewPlace = [&] {

@@ -13,9 +13,12 @@
 #include "fortio/fortio.hpp"
 #include "input/input.hpp"
 #include "input/menu.hpp"
+#include "input/seinit.hpp"
 #include "input/sens.hpp"
+#include "input/sesoil.hpp"
 #include "simframe/dates.hpp"
 #include "simframe/small.hpp"
+#include "session.hpp"
 #include "testdir.hpp"
 
 using namespace input;
@@ -25,30 +28,7 @@ using vortatest::readText;
 
 namespace {
 
-// A console fed with the answers; what it shows is kept.
-struct Session {
-    explicit Session(std::string answers) : in(std::move(answers)) {}
-    std::istringstream in;
-    std::ostringstream out;
-    Console con{in, out};
-
-    // The lines written after the last clear-screen sequence (the rest of
-    // the clearing line dropped).
-    std::vector<std::string> screen() const {
-        const std::string text = out.str();
-        const size_t clear = text.rfind("\x1b[2J");
-        std::vector<std::string> l = lines(clear == std::string::npos ? text : text.substr(clear));
-        if (clear != std::string::npos && !l.empty()) l.erase(l.begin());
-        return l;
-    }
-    int count(std::string_view text) const {
-        int n = 0;
-        const std::string s = out.str();
-        for (size_t at = s.find(text); at != std::string::npos; at = s.find(text, at + 1)) ++n;
-        return n;
-    }
-    bool allRead() { return in.peek() == std::char_traits<char>::eof(); }
-};
+using inputtest::Session;
 
 // A soybean experiment of 1988 with the usual switches.
 ExpState base() {
@@ -724,7 +704,8 @@ TEST(MainMenu, AnswersAndRows) {
         {"ab\n99\n-1\n0\n", 2, 4, false},  // unreadable or no option: shown again
         {"16\n0\n", 2, 2, false},          // no output control after run 1
         {"11\n\n0\n", 2, 2, false},        // not available, then the pause
-        {"2\n3\n4\n5\n6\n7\n8\n9\n10\n12\n13\n14\n0\n", 2, 13, false},  // menus yet to come
+        {"2\n3\n4\n7\n8\n9\n10\n12\n0\n", 2, 9, false},  // menus yet to come
+        {"5\n0\n6\n0\n13\n0\n14\n0\n0\n", 2, 5, false},  // soil, initial, pests, field
     };
     for (const Case& c : cases) {
         ExpState s = base();
@@ -811,8 +792,24 @@ TEST(MainMenu, DisplayLimitsAndKeys) {
         std::string key;
         int limit;
         std::function<void(Console&, ExpState&)> menu;
+        std::string answer = "x";  // an answer that shows the menu again
     };
     const Case cases[] = {
+        {"SESOIL", 25, [](Console& c, ExpState& s) { SESOIL(c, s); }},
+        {"SEDLYR", 25,
+         [](Console& c, ExpState& s) { SEDLYR(c, 'I', s.LAYTHK, s.NLAYR, s.LAYBOT, 100); },
+         "99"},
+        {"SEPROF", 25, [](Console& c, ExpState& s) { SEPROF(c, s); }},
+        {"SEPLYR", 25,
+         [](Console& c, ExpState& s) {
+             SEPLYR(c, 'N', s.LAYTHK, s.NLAYR, s.LAYBOT, s.LAYTHK, "pH", "");
+         },
+         "1.5"},
+        {"SESURF", 25, [](Console& c, ExpState& s) { SESURF(c, 'I', s.soil); }},
+        {"SEINIT", 25, [](Console& c, ExpState& s) { SEINIT(c, s, 'N'); }},
+        {"SEFLD", 25, [](Console& c, ExpState& s) { SEFLD(c, 'I', s.field); }},
+        {"SEPEST", 25,
+         [](Console& c, ExpState& s) { SEPEST(c, 'I', s.options.DISES, s.outputs.DIOUT); }},
         {"SETIME", 25, [](Console& c, ExpState& s) { SETIME(c, s); }},
         {"SESIM", 25, [](Console& c, ExpState& s) { SESIM(c, s); }},
         {"SEFREQ", 50, [](Console& c, ExpState& s) { SEFREQ(c, s); }},
@@ -839,7 +836,7 @@ TEST(MainMenu, DisplayLimitsAndKeys) {
         std::string answers;
         // SENIT takes every number as an answer and stays; the others are
         // fed what they cannot read.
-        for (int k = 0; k < c.limit; ++k) answers += c.key == "SENIT" ? "9\n" : "x\n";
+        for (int k = 0; k < c.limit; ++k) answers += c.key == "SENIT" ? "9\n" : c.answer + "\n";
         EXPECT_KEYED(
             {
                 ExpState s = base();
