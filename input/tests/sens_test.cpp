@@ -67,14 +67,8 @@ ExpState base() {
     return s;
 }
 
-std::vector<std::string> blankLines(int n) {
-    return std::vector<std::string>(static_cast<size_t>(n));
-}
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using inputtest::blankLines;
+using inputtest::operator+;
 
 }  // namespace
 
@@ -877,6 +871,17 @@ TEST(MainMenu, EndOfInputInsideAMenu) {
         {[](Console& c, ExpState& s) { SENIT(c, 'N', s.options.NITRO, s.methods.NSWIT); },
          {"", "3\n"}},
         {[](Console& c, ExpState& s) { SWSOM(c, 'N', s.methods.SOMDY); }, {"", "x\n"}},
+        {[](Console& c, ExpState& s) { SESOIL(c, s); }, {"", "3\n", "4\n", "5\n2\n", "6\n1\n"}},
+        {[](Console& c, ExpState& s) {
+             s.NLAYR = 2;
+             SEDLYR(c, 'N', s.LAYTHK, s.NLAYR, s.LAYBOT, 100);
+         },
+         {"", "1\n", "3\n", "1\n60\n"}},
+        {[](Console& c, ExpState& s) { SEINIT(c, s, 'Y'); },
+         {"", "1\n", "4\n", "5\n", "13\n", "11\n0\n"}},
+        {[](Console& c, ExpState& s) { SEFLD(c, 'N', s.field); }, {"", "1\n", "4\n"}},
+        {[](Console& c, ExpState& s) { SEPEST(c, 'I', s.options.DISES, s.outputs.DIOUT); },
+         {"", "1\n", "2\n"}},
     };
     for (const Case& c : cases) {
         for (const char* cut : c.cuts) {

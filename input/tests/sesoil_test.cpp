@@ -21,14 +21,8 @@ using inputtest::Session;
 
 namespace {
 
-std::vector<std::string> blankLines(int n) {
-    return std::vector<std::string>(static_cast<size_t>(n));
-}
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using inputtest::blankLines;
+using inputtest::operator+;
 
 // Layers of the default bottoms (5, 15, 30, 45, 60, then every 30 cm).
 void defaultLayers(LayerArray& LAYBOT, LayerArray& LAYTHK) {
@@ -121,7 +115,9 @@ TEST(LayerValues, LayerChoice) {
         SEDLYR(d.con, 'I', t, n, b, 100.0f);
         for (const Session* x : {&a, &d}) {
             EXPECT_EQ(x->count("RETURN TO THE MAIN MENU"), c.displays) << c.answers;
-            if (c.message) EXPECT_EQ(x->count(std::string(c.message) + "\n"), 1) << c.answers;
+            if (c.message) {
+                EXPECT_EQ(x->count(std::string(c.message) + "\n"), 1) << c.answers;
+            }
             EXPECT_EQ(x->count("ERROR!"), c.message ? 1 : 0) << c.answers;
         }
     }

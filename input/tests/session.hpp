@@ -37,4 +37,14 @@ struct Session {
     bool allRead() { return in.peek() == std::char_traits<char>::eof(); }
 };
 
+// Screen lines: n empty ones, and one run of lines after another.
+inline std::vector<std::string> blankLines(int n) {
+    return std::vector<std::string>(static_cast<size_t>(n));
+}
+inline std::vector<std::string> operator+(std::vector<std::string> a,
+                                          const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 }  // namespace inputtest
