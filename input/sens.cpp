@@ -10,6 +10,8 @@
 #include "input/ipexp.hpp"
 #include "input/menu.hpp"
 #include "input/planting.hpp"
+#include "input/seinit.hpp"
+#include "input/sesoil.hpp"
 #include "simframe/dates.hpp"
 #include "simframe/errstp.hpp"
 #include "simframe/lines.hpp"
@@ -175,7 +177,8 @@ std::string fixationText(char SYMBI) {
 std::vector<std::string_view> menuKeys() {
     std::vector<std::string_view> keys = {kSENS,  kSETIME, kSESIM,  kSEFREQ, kSWWATB, kSENIT,
                                           kSWWTH, kSWINSC, kSWPHOT, kSWEVAP, kSWSOM,  kSWFIX};
-    for (const auto& more : {plantingMenuKeys(), harvestMenuKeys()}) {
+    for (const auto& more :
+         {plantingMenuKeys(), harvestMenuKeys(), soilMenuKeys(), initialMenuKeys()}) {
         keys.insert(keys.end(), more.begin(), more.end());
     }
     return keys;
@@ -236,9 +239,17 @@ void SENS(Console& con, ExpState& s) {
         {5,
          "  5. Soil ....................",
          [&] { return two(pad(s.field.ID_SOIL, 10) + blanks(10) + pad(s.field.SLTX, 5)); },
-         {}},
-        {6, "  6. Initial Conditions ......", [&] { return two(s.sensTexts.initial); }, {}},
-        {7, "  7. Planting ................",
+         [&] {
+             SESOIL(con, s);
+             return Next::again;
+         }},
+        {6, "  6. Initial Conditions ......", [&] { return two(s.sensTexts.initial); },
+         [&] {
+             SEINIT(con, s, 'N');
+             return Next::again;
+         }},
+        {7,
+         "  7. Planting ................",
          [&] {
              return two(dateText(s.planting.PDATE, plantMonth, plantDay) + blanks(9) +
                         "ROW SP:" + fortio::fmt("(F4.0)", s.planting.PLRS) + " " +
@@ -265,8 +276,16 @@ void SENS(Console& con, ExpState& s) {
              return Next::again;
          }},
         {12, " 12. Residue .................", [&] { return two(s.sensTexts.residue); }, {}},
-        {13, " 13. Pests and Diseases ......", [&] { return two(s.sensTexts.pest); }, {}},
-        {14, " 14. Field ...................", {}, {}},
+        {13, " 13. Pests and Diseases ......", [&] { return two(s.sensTexts.pest); },
+         [&] {
+             SEPEST(con, s.RNMODE, s.options.DISES, s.outputs.DIOUT);
+             return Next::again;
+         }},
+        {14, " 14. Field ...................", {},
+         [&] {
+             SEFLD(con, s.RNMODE, s.field);
+             return Next::again;
+         }},
         {15, " 15. Crop Process Options ....",
          [&] {
              const char h2o = o.WATER == 'Y' ? md.HYDRO : o.WATER;

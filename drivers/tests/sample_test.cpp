@@ -371,6 +371,58 @@ TEST_F(SensitivityRunTest, PlantingAndHarvestMenusChangeTheRun) {
     EXPECT_EQ(rows, 4) << readText(overview);
 }
 
+// The soil and initial-conditions menus change the layers, the surface and
+// the initial water that the model input file carries, and the model runs
+// on them: a higher runoff curve number gives more runoff.
+TEST_F(SensitivityRunTest, SoilMenusChangeLayersSurfaceAndInitialWater) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    ASSERT_GE(treatments_, 2);
+    const auto runoff = [&] {
+        fs::path summary = "SUMMARY.OUT";
+        if (!fs::exists(summary)) summary = code_ + "." + crop_ + "S";
+        std::string header, row;
+        for (const std::string& l : lines(readText(summary))) {
+            if (l.rfind("@RP", 0) == 0) header = l;
+            if (!header.empty() && isDataLine(l)) row = l;
+        }
+        EXPECT_FALSE(row.empty()) << readText(summary);
+        return std::atof(column(header, row, "ROCM").c_str());
+    };
+    // Experiment 1, treatment 2, straight to the simulation.
+    ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]},
+                    "\n1\n2\n0\n" + std::string(20, '\n')),
+              0)
+        << readText(dir_ / "screen.log");
+    const simframe::ModelInput before = modelInput();
+    const double runoffBefore = runoff();
+    ASSERT_GE(before.soil.layers.size(), 2u);
+
+    // The menus: soil (5), layer thickness (4) of layer 1 to 10 cm, back;
+    // surface (6), runoff curve number (3) 95, back; back to the main menu;
+    // initial conditions (6), water (1) of layer 1 0.150, back twice; then
+    // the run name and ENTER for every pause.
+    const std::string answers = "\n1\n2\n1\n\n5\n4\n1\n10\n0\n6\n3\n95\n0\n0\n"
+                                "6\n1\n1\n0.150\n0\n0\n0\n" +
+                                std::string(20, '\n');
+    ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]}, answers), 0)
+        << readText(dir_ / "screen.log");
+    const simframe::ModelInput mi = modelInput();
+    ASSERT_GE(mi.soil.layers.size(), 2u);
+    EXPECT_FLOAT_EQ(mi.soil.layers[0].SLB, 10);
+    // The profile matched onto the new layers: the first takes the mean of
+    // the two layers it spans.
+    for (simframe::SoilProp p : {simframe::SDUL, simframe::SLLL, simframe::SSAT}) {
+        EXPECT_NEAR(mi.soil.layers[0].props[p],
+                    (before.soil.layers[0].props[p] + before.soil.layers[1].props[p]) / 2, 0.002)
+            << p;
+    }
+    EXPECT_FLOAT_EQ(mi.soil.SLRO, 95);
+    ASSERT_FALSE(mi.initial.layers.empty());
+    EXPECT_FLOAT_EQ(mi.initial.layers[0].SH2O, 0.150f);
+    EXPECT_FLOAT_EQ(mi.initial.layers[0].ICBL, 10);
+    EXPECT_GT(runoff(), runoffBefore);
+}
+
 TEST_F(SensitivityRunTest, VideoOffMakesOnePass) {
     ASSERT_NO_FATAL_FAILURE(install());
     // The output menu's option 1 turns the run mode to N: the screens stop,

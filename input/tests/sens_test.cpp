@@ -15,10 +15,13 @@
 #include "input/input.hpp"
 #include "input/menu.hpp"
 #include "input/planting.hpp"
+#include "input/seinit.hpp"
 #include "input/sens.hpp"
+#include "input/sesoil.hpp"
 #include "session.hpp"
 #include "simframe/dates.hpp"
 #include "simframe/small.hpp"
+#include "session.hpp"
 #include "testdir.hpp"
 
 using namespace input;
@@ -696,8 +699,9 @@ TEST(MainMenu, AnswersAndRows) {
         {"ab\n99\n-1\n0\n", 2, 4, false},  // unreadable or no option: shown again
         {"16\n0\n", 2, 2, false},          // no output control after run 1
         {"11\n\n0\n", 2, 2, false},        // not available, then the pause
-        {"2\n3\n4\n5\n6\n7\n0\n8\n0\n9\n10\n12\n13\n14\n0\n", 2, 13, false},  // menus yet to come,
+        {"2\n3\n4\n7\n0\n8\n0\n9\n10\n12\n0\n", 2, 9, false},  // menus yet to come,
         // and the planting and harvest menus left at once
+        {"5\n0\n6\n0\n13\n0\n14\n0\n0\n", 2, 5, false},  // soil, initial, pests, field
     };
     for (const Case& c : cases) {
         ExpState s = base();
@@ -784,8 +788,24 @@ TEST(MainMenu, DisplayLimitsAndKeys) {
         std::string key;
         int limit;
         std::function<void(Console&, ExpState&)> menu;
+        std::string answer = "x";  // an answer that shows the menu again
     };
     const Case cases[] = {
+        {"SESOIL", 25, [](Console& c, ExpState& s) { SESOIL(c, s); }},
+        {"SEDLYR", 25,
+         [](Console& c, ExpState& s) { SEDLYR(c, 'I', s.LAYTHK, s.NLAYR, s.LAYBOT, 100); },
+         "99"},
+        {"SEPROF", 25, [](Console& c, ExpState& s) { SEPROF(c, s); }},
+        {"SEPLYR", 25,
+         [](Console& c, ExpState& s) {
+             SEPLYR(c, 'N', s.LAYTHK, s.NLAYR, s.LAYBOT, s.LAYTHK, "pH", "");
+         },
+         "1.5"},
+        {"SESURF", 25, [](Console& c, ExpState& s) { SESURF(c, 'I', s.soil); }},
+        {"SEINIT", 25, [](Console& c, ExpState& s) { SEINIT(c, s, 'N'); }},
+        {"SEFLD", 25, [](Console& c, ExpState& s) { SEFLD(c, 'I', s.field); }},
+        {"SEPEST", 25,
+         [](Console& c, ExpState& s) { SEPEST(c, 'I', s.options.DISES, s.outputs.DIOUT); }},
         {"SETIME", 25, [](Console& c, ExpState& s) { SETIME(c, s); }},
         {"SESIM", 25, [](Console& c, ExpState& s) { SESIM(c, s); }},
         {"SEFREQ", 50, [](Console& c, ExpState& s) { SEFREQ(c, s); }},
@@ -828,7 +848,7 @@ TEST(MainMenu, DisplayLimitsAndKeys) {
         std::string answers;
         // SENIT takes every number as an answer and stays; the others are
         // fed what they cannot read.
-        for (int k = 0; k < c.limit; ++k) answers += c.key == "SENIT" ? "9\n" : "x\n";
+        for (int k = 0; k < c.limit; ++k) answers += c.key == "SENIT" ? "9\n" : c.answer + "\n";
         EXPECT_KEYED(
             {
                 ExpState s = base();
@@ -876,6 +896,17 @@ TEST(MainMenu, EndOfInputInsideAMenu) {
         {[](Console& c, ExpState& s) { SEHARV(c, s); },
          {"", "1\n", "2\n", "2\nJUN 15\n", "3\n", "4\n", "5\n", "7\n", "9\n", "9\n1\n",
           "9\n2\nSEP  7\n", "9\n3\n"}},
+        {[](Console& c, ExpState& s) { SESOIL(c, s); }, {"", "3\n", "4\n", "5\n2\n", "6\n1\n"}},
+        {[](Console& c, ExpState& s) {
+             s.NLAYR = 2;
+             SEDLYR(c, 'N', s.LAYTHK, s.NLAYR, s.LAYBOT, 100);
+         },
+         {"", "1\n", "3\n", "1\n60\n"}},
+        {[](Console& c, ExpState& s) { SEINIT(c, s, 'Y'); },
+         {"", "1\n", "4\n", "5\n", "13\n", "11\n0\n"}},
+        {[](Console& c, ExpState& s) { SEFLD(c, 'N', s.field); }, {"", "1\n", "4\n"}},
+        {[](Console& c, ExpState& s) { SEPEST(c, 'I', s.options.DISES, s.outputs.DIOUT); },
+         {"", "1\n", "2\n"}},
     };
     for (const Case& c : cases) {
         for (const char* cut : c.cuts) {
