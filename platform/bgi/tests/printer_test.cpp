@@ -344,12 +344,30 @@ bool traces(const Hpgl& h, int width, int height, double tolerance, double ax, d
     return false;
 }
 
-void expectFrameTraced(const Hpgl& h, const TestPage& t, int width, int height, double tolerance) {
+// A drawing point on the paper (device units, y downward): as drawn, or
+// for a landscape page turned a quarter anticlockwise onto the portrait
+// paper, the drawing's top left going to the paper's bottom left.
+using ToPaper = std::function<std::pair<double, double>(double, double)>;
+
+ToPaper asDrawn() {
+    return [](double x, double y) { return std::pair{x, y}; };
+}
+ToPaper turned(int paperHeight) {
+    return [paperHeight](double x, double y) { return std::pair{y, paperHeight - 1 - x}; };
+}
+
+void expectFrameTraced(const Hpgl& h, const TestPage& t, int width, int height, double tolerance,
+                       const ToPaper& toPaper) {
     const double l = t.margin, top = t.margin, r = t.maxX - t.margin, b = t.maxY - t.margin;
-    EXPECT_TRUE(traces(h, width, height, tolerance, l, top, r, top)) << "top";
-    EXPECT_TRUE(traces(h, width, height, tolerance, r, top, r, b)) << "right";
-    EXPECT_TRUE(traces(h, width, height, tolerance, r, b, l, b)) << "bottom";
-    EXPECT_TRUE(traces(h, width, height, tolerance, l, b, l, top)) << "left";
+    auto side = [&](double ax, double ay, double bx, double by) {
+        const auto [px, py] = toPaper(ax, ay);
+        const auto [qx, qy] = toPaper(bx, by);
+        return traces(h, width, height, tolerance, px, py, qx, qy);
+    };
+    EXPECT_TRUE(side(l, top, r, top)) << "top";
+    EXPECT_TRUE(side(r, top, r, b)) << "right";
+    EXPECT_TRUE(side(r, b, l, b)) << "bottom";
+    EXPECT_TRUE(side(l, b, l, top)) << "left";
 }
 
 class PrinterDrivers : public vortatest::ScratchDirTest {
@@ -481,19 +499,20 @@ TEST_F(PrinterDrivers, PostScriptRendersTheFrameAndTurnsALandscapePage) {
 
 TEST_F(PrinterDrivers, HpglSelectsThePensAndTracesTheFrameInPlotterUnits) {
     struct Case {
-        int device;
+        int device, orientation;
         std::set<int> pens;
         const char* version;  // what the version allows to be found
     };
     const Case cases[] = {
-        {18, {1, 2, 3, 4, 5, 6}, nullptr},  // 7475A, six pens
-        {22, {1, 2, 3, 4, 5, 6}, nullptr},  // 7550: eight pens, six of them used
-        {27, {1, 2}, nullptr},              // 7470: magenta on the red pen
-        {28, {1}, "PS"},                    // LaserJet, HP-GL/2 sets the plot size
+        {18, bgi::portrait, {1, 2, 3, 4, 5, 6}, nullptr},  // 7475A, six pens
+        {21, bgi::landscape, {1, 2, 3, 4, 5, 6}, nullptr}, // A3, turned
+        {22, bgi::portrait, {1, 2, 3, 4, 5, 6}, nullptr},  // 7550: eight pens, six of them used
+        {27, bgi::portrait, {1, 2}, nullptr},              // 7470: magenta on the red pen
+        {28, bgi::landscape, {1}, "PS"},                   // LaserJet, HP-GL/2 sets the plot size
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(bgi::device(c.device)->name);
-        writeParameters(bgi::portFile, bgi::portrait, "PLOT.HPG");
+        SCOPED_TRACE(std::string(bgi::device(c.device)->name) + (c.orientation ? " landscape" : ""));
+        writeParameters(bgi::portFile, c.orientation, "PLOT.HPG");
         const TestPage t = print(c.device);
         const std::string text = vortatest::readText("PLOT.HPG");
         const Hpgl h = readHpgl(text);
@@ -502,8 +521,10 @@ TEST_F(PrinterDrivers, HpglSelectsThePensAndTracesTheFrameInPlotterUnits) {
         if (c.version) {
             EXPECT_NE(text.find(c.version), std::string::npos);
         }
+        // The paper is portrait in either orientation.
         const bgi::PageSize page = bgi::devicePage(*bgi::device(c.device), bgi::portrait);
-        expectFrameTraced(h, t, page.width, page.height, 3);
+        expectFrameTraced(h, t, page.width, page.height, 3,
+                          c.orientation == bgi::portrait ? asDrawn() : turned(page.height));
         // The plotter's scaling rectangle is the page in its units.
         EXPECT_NE(text.find("IP0,0," + std::to_string(page.width) + "," + std::to_string(page.height) + ";"),
                   std::string::npos);
@@ -525,7 +546,7 @@ TEST_F(PrinterDrivers, PclIsHpgl2BetweenPrinterResets) {
     const Hpgl h = readHpgl(job.substr(6, end - 6));
     EXPECT_TRUE(h.initialised);
     // 8 x 10.5 inches at 300 dpi.
-    expectFrameTraced(h, t, 2400, 3150, 2);
+    expectFrameTraced(h, t, 2400, 3150, 2, asDrawn());
 }
 
 TEST_F(PrinterDrivers, PngAndSvgFilesShowTheFrame) {
