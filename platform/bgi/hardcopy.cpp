@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace bgi::detail {
 
@@ -24,6 +25,9 @@ namespace {
 // (their own units, 720 or 1016 an inch, would give pictures of tens of
 // millions of pixels).
 constexpr double pictureDpi = 150;
+
+// A plotter pen's width in plotter units (0.3 mm).
+constexpr double penWidth = 12;
 
 std::string upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -99,6 +103,9 @@ int printPage(const std::vector<std::string>& list, int index, const DriverParam
                 s.params.emplace_back("HPGL_VERSION", d->hpglVersion);
                 s.params.emplace_back("HPGL_PENS", d->pens);
                 s.params.emplace_back("HPGL_ASSIGN_PENS", "no");
+                // HP-GL without polygons: fills are strokes a pen width
+                // (0.3 mm) apart.
+                if (std::string_view(d->hpglVersion) == "1") s.strokeFill = penWidth;
                 break;
             case DeviceOutput::ps:
                 s.type = "ps";

@@ -158,6 +158,10 @@ class Canvas {
 
     void fillPolygon(const std::vector<Point>& poly, int colour) {
         if (poly.size() < 3) return;
+        if (surface_.strokeFill > 0) {
+            strokeFill(poly, colour);
+            return;
+        }
         if (!fillWith(colour)) return;
         pl_pentype_r(p_, 0);
         pl_filltype_r(p_, 1);
@@ -167,6 +171,27 @@ class Canvas {
         pl_endpath_r(p_);
         pl_filltype_r(p_, 0);
         pl_pentype_r(p_, 1);
+    }
+
+    // A fill drawn by the pen: lines across the area, strokeFill apart.
+    void strokeFill(const std::vector<Point>& poly, int colour) {
+        if (!pen(colour)) return;
+        pl_pentype_r(p_, 1);
+        pl_filltype_r(p_, 0);
+        double top = poly[0].y, bottom = poly[0].y;
+        for (const Point& p : poly) {
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        const double step = surface_.strokeFill;
+        // Half a step inside the edges, so that the strokes lie within the area.
+        for (double y = top + step / 2; y < bottom; y += step) {
+            const std::vector<double> xs = crossings(poly, [y](const Point& p) { return p.y - y; });
+            for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+                pl_fline_r(p_, xs[i], userY(y), xs[i + 1], userY(y));
+                pl_endpath_r(p_);
+            }
+        }
     }
 
     // Cuts a segment at the clip rectangle of pixel centres (Liang-Barsky)

@@ -30,6 +30,9 @@ struct Surface {
     // Pixels for each bit of a line pattern: a page of many more pixels
     // than the screen keeps the dashes as long, for the eye, as on the screen.
     int patternScale = 1;
+    // Device units between the strokes that draw a fill, for the plotters
+    // that cannot fill (0: libplot fills).
+    double strokeFill = 0;
     // The font every text is written in, instead of the drawing's own.
     const char* textFont = nullptr;
 };

@@ -525,6 +525,26 @@ TEST_F(PrinterDrivers, HpglSelectsThePensAndTracesTheFrameInPlotterUnits) {
         const bgi::PageSize page = bgi::devicePage(*bgi::device(c.device), bgi::portrait);
         expectFrameTraced(h, t, page.width, page.height, 3,
                           c.orientation == bgi::portrait ? asDrawn() : turned(page.height));
+        // The mark (a solid bar): pen strokes 0.3 mm apart in HP-GL 1, which
+        // has no polygons, else a filled polygon.
+        if (std::string(bgi::device(c.device)->hpglVersion) == "1") {
+            const ToPaper toPaper = c.orientation == bgi::portrait ? asDrawn() : turned(page.height);
+            const auto [ax, ay] = toPaper(t.markLeft, t.markTop);
+            const auto [bx, by] = toPaper(t.markRight + 1, t.markBottom + 1);
+            const double left = std::min(ax, bx), right = std::max(ax, bx);
+            const double top = std::min(ay, by), bottom = std::max(ay, by);
+            int strokes = 0;
+            for (const Hpgl::Segment& sgm : h.drawn) {
+                auto inside = [&](double fx, double fy) {
+                    const double px = fx * page.width, py = page.height - 1 - fy * page.height;
+                    return px >= left - 2 && px <= right + 2 && py >= top - 2 && py <= bottom + 2;
+                };
+                if (inside(sgm.x1, sgm.y1) && inside(sgm.x2, sgm.y2)) ++strokes;
+            }
+            EXPECT_GE(strokes, static_cast<int>((bottom - top) / 12) - 1);
+        } else {
+            EXPECT_NE(text.find("FP"), std::string::npos);
+        }
         // The plotter's scaling rectangle is the page in its units.
         EXPECT_NE(text.find("IP0,0," + std::to_string(page.width) + "," + std::to_string(page.height) + ";"),
                   std::string::npos);
