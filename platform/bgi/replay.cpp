@@ -227,7 +227,12 @@ class Canvas {
         int dx = x2 - x1, dy = y2 - y1;
         bool xMajor = std::abs(dx) >= std::abs(dy);
         int n = std::max(std::abs(dx), std::abs(dy));
-        for (int offset = -(r.width / 2); offset <= r.width / 2; ++offset) {
+        // On a page of many more pixels than the screen a thick line is one
+        // line as wide as three screen pixels are there.
+        const bool wide = surface_.patternScale > 1 && r.width > 1;
+        const int half = wide ? 0 : r.width / 2;
+        if (wide) pl_flinewidth_r(p_, r.width * surface_.patternScale);
+        for (int offset = -half; offset <= half; ++offset) {
             int ox = xMajor ? 0 : offset, oy = xMajor ? offset : 0;
             auto at = [&](int k, double& px, double& py) {
                 px = x1 + ox + (n == 0 ? 0 : roundHalfUp(static_cast<double>(k) * dx / n));
@@ -254,6 +259,7 @@ class Canvas {
                 ++k;
             }
         }
+        if (wide) pl_flinewidth_r(p_, 0);
     }
 
     // Sutherland-Hodgman against the lines x = l, x = r, y = t and y = b.
@@ -324,14 +330,14 @@ class Canvas {
         }
         for (int k = static_cast<int>(std::ceil(lo)); k <= static_cast<int>(std::floor(hi)); ++k) {
             if (r.fillStyle == LINE_FILL) {
-                if (((k % 8) + 8) % 8 > 1) continue;
+                if (hatchRow(k) > 1) continue;
                 std::vector<double> xs = crossings(poly, [k](const Point& p) { return p.y - k; });
                 for (size_t i = 0; i + 1 < xs.size(); i += 2) {
                     int a = static_cast<int>(std::ceil(xs[i])), b = static_cast<int>(std::floor(xs[i + 1]));
                     if (a <= b) pixelLine(a, k, b, k, r.fillColour);
                 }
             } else {
-                if (((k % 8) + 8) % 8 != 7) continue;
+                if (hatchRow(k) != 7) continue;
                 std::vector<double> xs = crossings(poly, [k](const Point& p) { return p.x + p.y - k; });
                 for (size_t i = 0; i + 1 < xs.size(); i += 2) {
                     int a = static_cast<int>(std::ceil(xs[i])), b = static_cast<int>(std::floor(xs[i + 1]));
@@ -339,6 +345,14 @@ class Canvas {
                 }
             }
         }
+    }
+
+    // Where a row (or diagonal) lies in the hatch's period of 8, scaled
+    // like the line patterns.
+    int hatchRow(int k) const {
+        const int scale = surface_.patternScale;
+        const int scaled = k >= 0 ? k / scale : -((-k + scale - 1) / scale);
+        return ((scaled % 8) + 8) % 8;
     }
 
     void circle(const Record& r) {
