@@ -134,7 +134,8 @@ int printPage(const std::vector<std::string>& list, int index, const DriverParam
             return grIOerror;
         }
     }
-    if (parameters.port == portFile) return grOk;
+    // Port File (or a port the record does not know) leaves the file.
+    if (parameters.port < portLPT1 || parameters.port > portCOM2) return grOk;
     const char* printer = std::getenv("VORTA_PRINT");
     if (!printer || !*printer) return grOk;
     const auto program = dos::findCommand(printer);

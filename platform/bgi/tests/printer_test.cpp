@@ -662,7 +662,7 @@ TEST_F(PrinterDrivers, PrinterPortsHandTheFileToThePrintProgram) {
     const Case cases[] = {
         {bgi::portLPT1, "OUT.PRN", true},   {bgi::portLPT2, "MY PLOT.PRN", true},
         {bgi::portCOM1, "A;B.PRN", true},   {bgi::portCOM2, "$(X).PRN", true},
-        {bgi::portFile, "KEEP.PRN", false},
+        {bgi::portFile, "KEEP.PRN", false}, {7, "ODD.PRN", false},
     };
     writePrintHelper();
     ::setenv("VORTA_PRINT", (dir_ / "print-helper").c_str(), 1);
