@@ -50,4 +50,28 @@ void BM_WriteDailyE(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteDailyE);
 
+// The long daily water record: 45 fields, integers and reals of every
+// width the daily files use.
+constexpr const char* kLongWater =
+    "(2(1X,I5),3(1X,F5.2),2(1X,F5.1),3(1X,I5),3(1X,F5.1),2(1X,F5.2),3(1X,F5.1),"
+    "2(1X,I5),10(1X,F5.3),10(1X,F5.1))";
+
+std::vector<fortio::Value> longWaterValues() {
+    std::vector<fortio::Value> v{int32_t{91203}, int32_t{57}, 4.27f, 3.9f, 5.12f, 155.3f, 12.0f,
+                                 int32_t{31}, int32_t{402}, int32_t{80}, 21.4f, 29.3f, 17.6f,
+                                 14.52f, 1.203f, 145.2f, 98.7f, 243.9f, int32_t{4}, int32_t{-99}};
+    for (int l = 0; l < 10; ++l) v.emplace_back(0.18f + 0.011f * static_cast<float>(l));
+    for (int l = 0; l < 10; ++l) v.emplace_back(24.6f - 0.7f * static_cast<float>(l));
+    return v;
+}
+
+void BM_WriteLongWaterRecord(benchmark::State& state) {
+    const std::vector<fortio::Value> values = longWaterValues();
+    for (auto _ : state) {
+        std::vector<std::string> records = fortio::writeRecords(kLongWater, values);
+        benchmark::DoNotOptimize(records);
+    }
+}
+BENCHMARK(BM_WriteLongWaterRecord);
+
 }  // namespace

@@ -1,12 +1,23 @@
 // Speed of whole simulation runs on the sample soybean experiment, laid
-// out in a scratch copy of the installed tree:
-//   - one season of the model program grelmod with every daily output on,
-//     started as a process (what a driver pays per model run);
-//   - the batch driver over the sample treatments repeated to 50 runs (input
-//     module and model per run), reported per season;
-//   - the same season as the first through the model's library call.
+// out in a scratch copy of the installed tree, measured as a driver pays
+// for them: whole processes.
+//   - a bare C++ program's process start, the yardstick of the others, as
+//     the toolchain links a program by default (and, for comparison, linked
+//     as the suite's programs are);
+//   - one season of the model program grelmod on treatment 1 with every
+//     daily output on, with the daily canopy photosynthesis of the sample
+//     and with the hourly canopy and leaf energy balance (PHOTO "L",
+//     EVAPO "Z");
+//   - the batch driver over 10 and over 500 runs of the sample treatments
+//     (input module and model per run), reported per run;
+//   - the first season through the model's library call.
+// After the runs a table compares the figures with the suite's targets:
+// the daily-option season at most 2 bare process starts, the energy-balance
+// season at most 2 daily-option seasons, and a run of the 500-run batch
+// within 10 % of a run of the 10-run batch.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,8 +25,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <map>
 #include <memory>
-#include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,14 +40,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kBatchRuns = 50;
-constexpr const char* kSeasonFile = "BENCH.INP";
+constexpr const char* kDailyFile = "BENCH.INP";
+constexpr const char* kEnergyFile = "BENCHEB.INP";
 
 std::vector<std::string> readLines(const fs::path& p) {
     std::ifstream in(p);
     std::vector<std::string> out;
     for (std::string l; std::getline(in, l);) out.push_back(l);
     return out;
+}
+
+void writeLines(const fs::path& p, const std::vector<std::string>& lines) {
+    std::ofstream out(p);
+    for (const std::string& l : lines) out << l << '\n';
 }
 
 // Sends the programs' screens to /dev/null, and gives them empty input (a
@@ -70,10 +88,14 @@ class Quiet {
 // The scratch tree: programs, model-code name, MODEL.ERR and the sample data
 // in <tmp>/VORTA35; the soybean data directory is made current.  The model
 // input file of treatment 1 with every daily output switched on is kept as
-// BENCH.INP, and BATCH.RUN lists the sample treatments repeated to 50 runs.
+// BENCH.INP, and the same with the hourly energy balance as BENCHEB.INP.
 struct Tree {
     fs::path root, suite, data;
     int treatments = 0;
+    std::set<std::string> inputs;  // the files of the data directory before any run
+    // The files that the input module leaves for the model of treatment 1
+    // (the output files with their titles and run block), by name.
+    std::map<std::string, std::string> prepared;
 
     Tree() {
         root = fs::temp_directory_path() / ("vorta_season_bench_" + std::to_string(::getpid()));
@@ -85,6 +107,8 @@ struct Tree {
         for (const char* file : {"grelmod", "modinput", "runbatch", "MODEL.ERR"}) {
             fs::copy_file(fs::path(VORTA_BIN_DIR) / file, suite / file);
         }
+        fs::copy_file(fs::path(BARE_PROGRAM), root / "bare");
+        fs::copy_file(fs::path(BARE_SUITE_PROGRAM), root / "bare-suite");
         fs::create_symlink("grelmod", suite / "SBLGM980");
         ::unsetenv("VORTA_DRIVE_C");
         data = suite / "SOYBEAN";
@@ -96,30 +120,64 @@ struct Tree {
             if (inside && l.size() > 2 && std::atoi(l.substr(0, 2).c_str()) > 0) ++treatments;
         }
 
+        for (const auto& e : fs::directory_iterator(data)) inputs.insert(e.path().filename());
         {
             Quiet quiet;
             dos::run(suite / "modinput", {"SBLGM980", "TRELON35.INP", "I", "N", "1", "1"});
         }
         std::vector<std::string> mi = readLines("TRELON35.INP");
-        if (mi.size() < 19) {
+        size_t sim = 0;
+        while (sim < mi.size() && mi[sim] != "*SIMULATION CONTROL") ++sim;
+        if (sim + 5 >= mi.size()) {
             std::cerr << "season_bench: the input module wrote no model input file\n";
             std::exit(1);
         }
-        // Record 19: the daily output switches from column 44, every 6.
+        // The output switches from column 44, every 6: GROUT CAOUT WAOUT
+        // NIOUT MIOUT DIOUT LONG CHOUT OPOUT.
+        std::string& outputs = mi[sim + 5];
         for (size_t k = 0; k < 9; ++k) {
             const size_t col = 43 + 6 * k;
-            if (mi[18].size() > col) mi[18][col] = 'Y';
+            if (outputs.size() > col) outputs[col] = 'Y';
         }
-        std::ofstream out(kSeasonFile);
-        for (const std::string& l : mi) out << l << '\n';
-
-        std::ofstream list("BATCH.RUN");
-        for (int r = 0; r < kBatchRuns; ++r) list << " 1 " << (r % treatments) + 1 << '\n';
+        writeLines(kDailyFile, mi);
+        // The methods: EVAPO in column 38, PHOTO in column 50.
+        std::string& methods = mi[sim + 3];
+        methods[37] = 'Z';
+        methods[49] = 'L';
+        writeLines(kEnergyFile, mi);
+        inputs.insert(kDailyFile);
+        inputs.insert(kEnergyFile);
+        for (const auto& e : fs::directory_iterator(data)) {
+            const std::string name = e.path().filename();
+            if (inputs.count(name)) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            prepared[name].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
     }
     ~Tree() {
         std::error_code ec;
         fs::current_path(root.parent_path(), ec);
         fs::remove_all(root, ec);
+    }
+
+    // Removes what runs left in the data directory, so that every measured
+    // run starts from the same files.
+    void cleanOutputs() const {
+        std::vector<fs::path> left;
+        for (const auto& e : fs::directory_iterator(data)) {
+            if (!inputs.count(e.path().filename())) left.push_back(e.path());
+        }
+        for (const fs::path& p : left) fs::remove(p);
+    }
+    // The data directory as the input module leaves it for a model run.
+    void prepareSeason() const {
+        cleanOutputs();
+        for (const auto& [name, text] : prepared) std::ofstream(data / name, std::ios::binary) << text;
+    }
+
+    void batchList(int runs) const {
+        std::ofstream list(data / "BATCH.RUN");
+        for (int r = 0; r < runs; ++r) list << " 1 " << (r % treatments) + 1 << '\n';
     }
 };
 
@@ -128,47 +186,179 @@ Tree& tree() {
     return t;
 }
 
-void BM_GrelmodSeasonProcess(benchmark::State& state) {
+// The processor time (user and system) of the programs started while it
+// lives, reported per iteration (and per run) as the counter child_cpu: on
+// a shared machine the wall-clock time also measures the neighbours.
+class ChildCpu {
+  public:
+    ChildCpu() : start_(now()) {}
+    void report(benchmark::State& state, double perIteration = 1) const {
+        state.counters["child_cpu"] =
+            benchmark::Counter((now() - start_) / perIteration, benchmark::Counter::kAvgIterations);
+    }
+
+  private:
+    static double now() {
+        rusage u{};
+        ::getrusage(RUSAGE_CHILDREN, &u);
+        const auto sec = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+        };
+        return sec(u.ru_utime) + sec(u.ru_stime);
+    }
+    double start_;
+};
+
+void bare(benchmark::State& state, const char* program) {
     const Tree& t = tree();
     Quiet quiet;
+    const ChildCpu cpu;
     for (auto _ : state) {
-        const int code = dos::run(t.suite / "grelmod", {kSeasonFile, "I", "N", "1"});
+        if (dos::run(t.root / program, {}) != 0) state.SkipWithError("the bare program failed");
+    }
+    cpu.report(state);
+}
+
+void BM_BareProcessStart(benchmark::State& state) {
+    bare(state, "bare");
+}
+BENCHMARK(BM_BareProcessStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareProcessStartLinkedAsSuite(benchmark::State& state) {
+    bare(state, "bare-suite");
+}
+BENCHMARK(BM_BareProcessStartLinkedAsSuite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void season(benchmark::State& state, const char* file) {
+    const Tree& t = tree();
+    Quiet quiet;
+    const ChildCpu cpu;
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.prepareSeason();
+        state.ResumeTiming();
+        const int code = dos::run(t.suite / "grelmod", {file, "I", "N", "1"});
         if (code != 0) state.SkipWithError("grelmod failed");
     }
-    state.counters["seasons"] =
-        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+    cpu.report(state);
+    t.cleanOutputs();
 }
-BENCHMARK(BM_GrelmodSeasonProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RunbatchFiftyRuns(benchmark::State& state) {
+void BM_SeasonDailyOutputs(benchmark::State& state) {
+    season(state, kDailyFile);
+}
+BENCHMARK(BM_SeasonDailyOutputs)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SeasonEnergyBalance(benchmark::State& state) {
+    season(state, kEnergyFile);
+}
+BENCHMARK(BM_SeasonEnergyBalance)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Runbatch(benchmark::State& state) {
     const Tree& t = tree();
+    const auto runs = static_cast<int>(state.range(0));
     Quiet quiet;
+    const ChildCpu cpu;
     for (auto _ : state) {
+        state.PauseTiming();
+        t.cleanOutputs();
+        t.batchList(runs);
+        state.ResumeTiming();
         const int code = dos::run(t.suite / "runbatch", {"MODINPUT.EXE", "SBLGM980.EXE", "I", "N"});
         if (code != 0) state.SkipWithError("runbatch failed");
     }
-    // Seconds per season (shown with SI prefixes: "21m" is 21 ms).
-    state.counters["s_per_season"] = benchmark::Counter(
-        kBatchRuns, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    cpu.report(state, runs);
+    t.cleanOutputs();
+    // Seconds per run (shown with SI prefixes: "21m" is 21 ms).
+    state.counters["s_per_run"] = benchmark::Counter(
+        runs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RunbatchFiftyRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Runbatch)->Arg(10)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GrelmodSeasonLibrary(benchmark::State& state) {
     const Tree& t = tree();
-    const grelmod::Args args = grelmod::parseArgs({"grelmod", kSeasonFile, "I", "N", "1"});
+    const grelmod::Args args = grelmod::parseArgs({"grelmod", kDailyFile, "I", "N", "1"});
     // This program does not lie in the suite's directory: drive C: is named.
     ::setenv("VORTA_DRIVE_C", t.root.c_str(), 1);
     {
         Quiet quiet;
         for (auto _ : state) {
+            state.PauseTiming();
+            t.prepareSeason();
+            state.ResumeTiming();
             fortio::Units units;
             auto s = std::make_unique<grelmod::State>();
             const int code = grelmod::run(args, units, *s);
             if (code != 0) state.SkipWithError("grelmod::run failed");
         }
     }
+    t.cleanOutputs();
     ::unsetenv("VORTA_DRIVE_C");
 }
 BENCHMARK(BM_GrelmodSeasonLibrary)->Unit(benchmark::kMillisecond);
 
+// Keeps the time per run of each benchmark for the table of targets.
+class TargetReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred || r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
+            // With repetitions the fastest repetition counts: on a shared
+            // machine the others measure the neighbours.
+            const double seconds = r.real_accumulated_time / static_cast<double>(r.iterations);
+            const std::string name =
+                r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+            keepLeast(seconds_, name, seconds);
+            if (const auto c = r.counters.find("child_cpu"); c != r.counters.end()) {
+                keepLeast(cpu_, name, c->second.value);
+            }
+        }
+    }
+
+    void targets() const {
+        for (const bool wall : {true, false}) {
+            const auto& table = wall ? seconds_ : cpu_;
+            const auto get = [&table](const std::string& name) {
+                const auto it = table.find(name);
+                return it == table.end() ? -1.0 : it->second;
+            };
+            const double bare = get("BM_BareProcessStart");
+            const double daily = get("BM_SeasonDailyOutputs");
+            const double energy = get("BM_SeasonEnergyBalance");
+            const double batch10 = get("BM_Runbatch/10") / (wall ? 10 : 1);
+            const double batch500 = get("BM_Runbatch/500") / (wall ? 500 : 1);
+            std::printf("\ntargets, %s per process, season or run (fastest repetition)\n",
+                        wall ? "wall-clock time" : "processor time of the programs");
+            const auto row = [](const char* what, double a, double b, double limit) {
+                if (a <= 0 || b <= 0) return;
+                const double ratio = a / b;
+                std::printf("  %-44s %8.2f ms / %8.2f ms = %5.2f  (at most %.2f: %s)\n", what,
+                            a * 1e3, b * 1e3, ratio, limit, ratio <= limit ? "met" : "MISSED");
+            };
+            row("daily-option season / bare process start", daily, bare, 2.0);
+            row("energy-balance season / daily-option season", energy, daily, 2.0);
+            row("run of 500-run batch / run of 10-run batch", batch500, batch10, 1.1);
+        }
+    }
+
+  private:
+    static void keepLeast(std::map<std::string, double>& table, const std::string& name,
+                          double value) {
+        auto [it, fresh] = table.try_emplace(name, value);
+        if (!fresh && value < it->second) it->second = value;
+    }
+    std::map<std::string, double> seconds_, cpu_;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    TargetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.targets();
+    benchmark::Shutdown();
+    return 0;
+}

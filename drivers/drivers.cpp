@@ -159,7 +159,10 @@ RunList readRunList(std::string_view fileName) {
     while (true) {
         RunPair p{kUnread, kUnread};
         const fortio::ReadResult r = fortio::readList(nextRecord, {&p.expNo, &p.trtNo});
-        if (r.stat == fortio::kEnd) break;
+        if (r.stat == fortio::kEnd) {
+            if (p.expNo != kUnread) list.lone = p.expNo;
+            break;
+        }
         if (r && p.expNo >= 1 && p.expNo <= 999 && p.trtNo >= 1 && p.trtNo <= 999) {
             list.pairs.push_back(p);
             continue;
@@ -273,6 +276,17 @@ int runbatch(const std::vector<std::string>& argv, Env& env) {
     if (!programs) return kExitFailed;
 
     const RunList list = readRunList(kRunList);
+    // A list without a single pair runs nothing, which the caller would
+    // otherwise take for a batch that went through.
+    if (list.pairs.empty() && !list.error) {
+        message(out, {"No runs in Batch File " + padded(kRunList),
+                      "Please Check BATCH file: it needs experiment and treatment pairs"});
+        return kExitFailed;
+    }
+    if (list.lone) {
+        out << " Warning: Batch File " << kRunList << " ends with the lone number " << *list.lone
+            << ", which is not a run.\n";
+    }
     bool failed = false;
     for (const RunPair& pair : list.pairs) {
         char runMode = 'N';

@@ -74,6 +74,9 @@ struct RunList {
     std::vector<RunPair> pairs;
     bool error = false;
     bool lostPairs = false;
+    // A number left after the last complete pair (the run controller ends
+    // most of its lists so): kept as a warning, it loses no run.
+    std::optional<int32_t> lone;
 };
 RunList readRunList(std::string_view fileName);
 

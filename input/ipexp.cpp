@@ -111,8 +111,7 @@ std::string frameBottom() {
     return s + cp437::utf8(0xBE);
 }
 std::string frameText(std::string_view text54) {
-    return std::string(12, ' ') + cp437::utf8(0xB3) + fortio::padTo(text54, 54) +
-           cp437::utf8(0xB3);
+    return std::string(12, ' ') + cp437::utf8(0xB3) + fortio::padTo(text54, 54) + cp437::utf8(0xB3);
 }
 
 // ---- experiment and treatment questions -----------------------------------
@@ -270,6 +269,20 @@ void chooseExperiment(ExpState& s, fortio::Units& units, Console& con, std::stri
     // The experiment and crop codes name the experiment's files and the
     // output files: they must not lead out of the data directory.
     if (!isPlainCode(s.EXPER) || !isPlainCode(s.ECROP)) ERRSTP("IPEXP", 4, kExpList, lnum);
+    // The codes make file names: a damaged list's bytes must not reach them.
+    const auto printable = [](std::string_view text) {
+        for (const char c : text) {
+            const auto u = static_cast<unsigned char>(c);
+            if (u < 0x20 || u > 0x7e) return false;
+        }
+        return true;
+    };
+    if (!printable(s.EXPER)) {
+        simframe::fieldError("IPEXP", ioerr::kText, kExpList, lnum, "experiment code", s.EXPER);
+    }
+    if (!printable(s.ECROP)) {
+        simframe::fieldError("IPEXP", ioerr::kText, kExpList, lnum, "crop code", s.ECROP);
+    }
 }
 
 // The treatment: TRTNO from the list, the question, the command line or the

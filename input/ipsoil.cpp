@@ -13,6 +13,7 @@
 #include "input/fields.hpp"
 #include "input/ipexp.hpp"
 #include "simframe/errstp.hpp"
+#include "simframe/fieldcheck.hpp"
 #include "simframe/lines.hpp"
 #include "simframe/small.hpp"
 
@@ -276,31 +277,36 @@ void IPSOIL(Console& con, char RNMODE, const FileRef& SFILE, int32_t SELSW, char
     s.source = rtrim(field(line, 14, 11));
     s.texture = rtrim(field(line, 26, 5));
     const auto fail = [&] { ERRSTP("IPSOIL", ioerr::kField, fileName, lnum); };
-    const auto real = [&](const std::string& l, int col, int width) {
+    // Every value goes through the checks of its field, under its name.
+    const auto real = [&](const std::string& l, int col, int width, std::string_view name) {
         const auto v = realField(l, col, width);
         if (!v) fail();
+        const std::string text =
+            fortio::padTo(l, static_cast<size_t>(col - 1 + width))
+                .substr(static_cast<size_t>(col - 1), static_cast<size_t>(width));
+        simframe::checkNumber("IPSOIL", fileName, lnum, name, text, *v);
         return *v;
     };
-    s.depth = real(line, 32, 5);
+    s.depth = real(line, 32, 5, "soil depth");
     s.description = rtrim(field(line, 38, 50));
     if (simframe::NXTLIN(units, kSoilUnit, lnum, line, 120) != simframe::kLineFound) {
         ERRSTP("IPSOIL", 4, fileName, lnum);
     }
     s.site = rtrim(field(line, 2, 11));
     s.country = rtrim(field(line, 14, 11));
-    s.LAT = real(line, 26, 8);
-    s.LONG = real(line, 35, 8);
+    s.LAT = real(line, 26, 8, "LAT");
+    s.LONG = real(line, 35, 8, "LONG");
     s.family = rtrim(field(line, 44, 50));
     if (simframe::NXTLIN(units, kSoilUnit, lnum, line, 120) != simframe::kLineFound) {
         ERRSTP("IPSOIL", 4, fileName, lnum);
     }
     s.SCOM = rtrim(field(line, 2, 5));
-    s.SALB = real(line, 8, 5);
-    s.SLU1 = real(line, 14, 5);
-    s.SLDR = real(line, 20, 5);
-    s.SLRO = real(line, 26, 5);
-    s.SLNF = real(line, 32, 5);
-    s.SLPF = real(line, 38, 5);
+    s.SALB = real(line, 8, 5, "SALB");
+    s.SLU1 = real(line, 14, 5, "SLU1");
+    s.SLDR = real(line, 20, 5, "SLDR");
+    s.SLRO = real(line, 26, 5, "SLRO");
+    s.SLNF = real(line, 32, 5, "SLNF");
+    s.SLPF = real(line, 38, 5, "SLPF");
     s.SMHB = rtrim(field(line, 44, 5));
     s.SMPX = rtrim(field(line, 50, 5));
     s.SMKE = rtrim(field(line, 56, 5));
@@ -309,16 +315,26 @@ void IPSOIL(Console& con, char RNMODE, const FileRef& SFILE, int32_t SELSW, char
     Profile p;
     bool secondBlock = false;
     while (simframe::NXTLIN(units, kSoilUnit, lnum, line, 120) == simframe::kLineFound) {
-        const float depth = real(line, 2, 5);
+        const float depth = real(line, 2, 5, "SLB");
+        // The second table starts again at the first layer's depth; any
+        // other depth not below the one before is a layer of no thickness
+        // or out of order.
         if (!secondBlock && p.n > 0 && depth <= p.depth[static_cast<size_t>(p.n - 1)]) {
+            if (depth != p.depth[0]) {
+                simframe::fieldError("IPSOIL", ioerr::kLayers, fileName, lnum, "SLB",
+                                     simframe::rtrim(field(line, 1, 6)));
+            }
             secondBlock = true;
         }
         if (!secondBlock) {
             if (p.n >= simframe::kMaxLayers) ERRSTP("IPSOIL", 2, fileName, lnum);
             const size_t l = static_cast<size_t>(p.n++);
             p.depth[l] = depth;
+            static const char* names[15] = {"SLLL", "SDUL", "SSAT", "SRGF", "SSKS",
+                                            "SBDM", "SLOC", "SLCL", "SLSI", "SLCF",
+                                            "SLNI", "SLHW", "SLHB", "SCEC", "SLX1"};
             for (size_t k = 0; k < 15; ++k) {
-                p.props[k][l] = real(line, 14 + 6 * static_cast<int>(k), 6);
+                p.props[k][l] = real(line, 14 + 6 * static_cast<int>(k), 6, names[k]);
             }
             float& SLLL = p.props[simframe::SLLL][l];
             float& SDUL = p.props[simframe::SDUL][l];
@@ -334,11 +350,16 @@ void IPSOIL(Console& con, char RNMODE, const FileRef& SFILE, int32_t SELSW, char
                 ERRSTP("IPSOIL", 5, fileName, lnum);
             }
             for (size_t k = 0; k < 8; ++k) {
-                p.second[k][l] = real(line, 8 + 6 * static_cast<int>(k), 6);
+                p.second[k][l] = real(line, 8 + 6 * static_cast<int>(k), 6, "soil value");
             }
         }
     }
     if (p.n == 0) ERRSTP("IPSOIL", 4, fileName, lnum);
+    // A profile whose layers end above its stated depth has lost its lower
+    // layers (a file cut short).
+    if (s.depth > 0 && p.depth[static_cast<size_t>(p.n - 1)] < s.depth) {
+        simframe::fieldError("IPSOIL", ioerr::kEnd, fileName, lnum + 1, "SLB");
+    }
     if (secondBlock && p.nSecond != p.n) ERRSTP("IPSOIL", 6, fileName, lnum);
     units.close(kSoilUnit);
     ID_SOIL = s.id;
@@ -434,6 +455,17 @@ void IPVAR(Console& con, const FileRef& CFILE, int32_t SELSW, char RNMODE, std::
             if (!v) ERRSTP("IPVAR", ioerr::kField, fileName, lnum);
             c.coef.push_back(static_cast<float>(*v));
         }
+        const bool taken =
+            SELSW == 1 && selected > 0 ? row == selected : field(line, 1, 6) == wanted;
+        // The line the run takes: every coefficient there, finite and of a
+        // plausible size (a line cut short would leave its last ones at 0).
+        for (size_t k = 0; taken && k < layout.count(); ++k) {
+            const int col = firstCol + 6 * static_cast<int>(k);
+            simframe::checkNumber("IPVAR", fileName, lnum, "coefficient " + std::to_string(k + 1),
+                                  fortio::padTo(line, static_cast<size_t>(col + 5))
+                                      .substr(static_cast<size_t>(col - 1), 6),
+                                  c.coef[k], "coefficient");
+        }
         if (legume && c.coef.size() == 15) {
             const auto& k = c.coef;  // CSDL PPSEN PH2-5 PHT-7 PHT-8 PHT10 PHT13 LFMAX ...
             if (k[7] <= 0) ERRSTP("IPVAR", 22, fileName, lnum);
@@ -444,8 +476,6 @@ void IPVAR(Console& con, const FileRef& CFILE, int32_t SELSW, char RNMODE, std::
             if (k[12] <= 0) ERRSTP("IPVAR", 27, fileName, lnum);
             if (k[14] <= 0) ERRSTP("IPVAR", 28, fileName, lnum);
         }
-        const bool taken =
-            SELSW == 1 && selected > 0 ? row == selected : field(line, 1, 6) == wanted;
         if (!taken) continue;
         if (c.VARNO != rtrim(INGENO)) CNAME = c.VRNAME;
         INGENO = c.VARNO;

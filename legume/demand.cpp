@@ -97,7 +97,7 @@ void DEMAND(const simframe::SimState& s, PLSTAT& p, float& SDOILF, float& SDCARF
     if (r.DAS >= r.FLWDAS) {
         float TFSD = 0;
         for (const float T : p.TCANHR) {
-            TFSD += RESPCV(p.TSDCRV, p.TSD1, p.TSD2, p.TSD3, p.TSD4, T);
+            TFSD += RESPCV(p.TSDCRV.kind(), p.TSD1, p.TSD2, p.TSD3, p.TSD4, T);
         }
         TFSD /= static_cast<float>(p.TCANHR.size());
         const float WB = 1.0f + p.SDWSTB.at(p.TURFAC);

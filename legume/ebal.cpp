@@ -94,35 +94,30 @@ AirHour airHour(float TA, float RHUM) {
 // K(z) = K_h exp(2c (z/h - 1)), K_h = k^2 u (h - d)/ln((z - d)/z0),
 // integrated from the soil roughness 0.001 m to d + zh gives the soil's
 // aerodynamic resistance.
-Aero AERRES(const EbCanopy& c, float WIND, float REFHT, float TSURF, float TAIR) {
-    Aero a;
+namespace {
+
+// The soil surface resistance of a surface soil DRYPCT percent dry.
+float surfaceResistance(float DRYPCT) {
+    return DRYPCT > 0 ? std::min((std::exp(0.0117f * std::pow(DRYPCT, 1.37f)) - 1.0f) * 154.0f,
+                                 kMaxLeafRes)
+                      : 0.0f;
+}
+
+}  // namespace
+
+EbHourBase ebHourBase(const EbCanopy& c, float WIND, float REFHT, float DRYPCT) {
+    EbHourBase b;
     const float h = std::max(c.CANHGT, 0.01f);
     const float z0 = std::max(0.005f, 0.13f * h);
-    const float d = 0.63f * h;
+    b.d = 0.63f * h;
     const float zh = z0 / 5.0f;
     // The reference height is kept above the canopy.
-    const float z = std::max(REFHT > 0 ? REFHT : 2.0f, h + 0.5f);
-    const float u = std::max(WIND, 1.0f);
-    const float lnM = std::log((z - d) / z0);
-    const float lnH = std::log((z - d) / zh);
-    float ustar = kKarman * u / lnM;
-    const float ra0 = lnH / (kKarman * ustar);
-    const float zl =
-        -(TSURF - TAIR) * (z - d) * 3.924f / (ustar * ustar * ustar * ra0 * (TAIR + 273.0f));
-    float psiM = 0, psiH = 0;
-    if (zl > 0) {
-        psiM = psiH = std::max(-5.0f * zl, -5.0f);
-    } else if (zl < 0) {
-        const float x = std::pow(1.0f - 16.0f * zl, 0.25f);
-        psiM = std::log(((x * x + 1.0f) / 2.0f) * ((x + 1.0f) / 2.0f) * ((x + 1.0f) / 2.0f)) -
-               2.0f * std::atan(x) + 1.570795f;
-        psiM = std::min(psiM, lnM - 0.1f);
-        psiH = std::min(2.0f * std::log((x * x + 1.0f) / 2.0f), lnH - 0.1f);
-    }
-    ustar = kKarman * u / (lnM - psiM);
-    a.USTAR = ustar;
-    a.RA = (lnH - psiH) / (kKarman * ustar);
-
+    b.z = std::max(REFHT > 0 ? REFHT : 2.0f, h + 0.5f);
+    b.u = std::max(WIND, 1.0f);
+    b.lnM = std::log((b.z - b.d) / z0);
+    b.lnH = std::log((b.z - b.d) / zh);
+    const float u = b.u, d = b.d, lnM = b.lnM;
+    Aero& a = b.canopy;
     const float cover = std::clamp(c.COVER, 0.0f, 1.0f);
     const float lai = c.LAISL + c.LAISH;
     if (lai > 0) {
@@ -145,10 +140,40 @@ Aero AERRES(const EbCanopy& c, float WIND, float REFHT, float TSURF, float TAIR)
         a.RSOIL = std::exp(alpha) * h *
                   (std::exp(-alpha * kSoilRough / h) - std::exp(-alpha * top / h)) / (alpha * kh);
     }
+    b.RSURF = surfaceResistance(DRYPCT);
+    return b;
+}
+
+Aero AERRES(const EbHourBase& b, float TSURF, float TAIR) {
+    Aero a = b.canopy;
+    const float u = b.u, z = b.z, d = b.d, lnM = b.lnM, lnH = b.lnH;
+    float ustar = kKarman * u / lnM;
+    const float ra0 = lnH / (kKarman * ustar);
+    const float zl =
+        -(TSURF - TAIR) * (z - d) * 3.924f / (ustar * ustar * ustar * ra0 * (TAIR + 273.0f));
+    float psiM = 0, psiH = 0;
+    if (zl > 0) {
+        psiM = psiH = std::max(-5.0f * zl, -5.0f);
+    } else if (zl < 0) {
+        const float x = std::pow(1.0f - 16.0f * zl, 0.25f);
+        psiM = std::log(((x * x + 1.0f) / 2.0f) * ((x + 1.0f) / 2.0f) * ((x + 1.0f) / 2.0f)) -
+               2.0f * std::atan(x) + 1.570795f;
+        psiM = std::min(psiM, lnM - 0.1f);
+        psiH = std::min(2.0f * std::log((x * x + 1.0f) / 2.0f), lnH - 0.1f);
+    }
+    ustar = kKarman * u / (lnM - psiM);
+    a.USTAR = ustar;
+    a.RA = (lnH - psiH) / (kKarman * ustar);
     return a;
 }
 
-Resist EBRES(const Aero& a, const EbCanopy& c, float GSUN, float GSHD, float DRYPCT) {
+Aero AERRES(const EbCanopy& c, float WIND, float REFHT, float TSURF, float TAIR) {
+    return AERRES(ebHourBase(c, WIND, REFHT, 0.0f), TSURF, TAIR);
+}
+
+namespace {
+
+Resist resistances(const Aero& a, const EbCanopy& c, float GSUN, float GSHD, float RSURF) {
     Resist r;
     r.aero = a;
     const bool leaves = c.LAISL + c.LAISH > 0;
@@ -160,9 +185,7 @@ Resist EBRES(const Aero& a, const EbCanopy& c, float GSUN, float GSHD, float DRY
     };
     r.RSTSUN = stomatal(c.LAISL, GSUN, a.RBSUN);
     r.RSTSHD = stomatal(c.LAISH, GSHD, a.RBSHD);
-    r.RSURF = DRYPCT > 0 ? std::min((std::exp(0.0117f * std::pow(DRYPCT, 1.37f)) - 1.0f) * 154.0f,
-                                    kMaxLeafRes)
-                         : 0.0f;
+    r.RSURF = RSURF;
     r.RH.fill(a.RA);
     r.RV.fill(a.RA);
     r.RH[0] += a.RBSUN;
@@ -172,6 +195,12 @@ Resist EBRES(const Aero& a, const EbCanopy& c, float GSUN, float GSHD, float DRY
     r.RV[4] += a.RBSHD + r.RSTSHD;
     r.RV[8] += a.RSOIL + r.RSURF;
     return r;
+}
+
+}  // namespace
+
+Resist EBRES(const Aero& a, const EbCanopy& c, float GSUN, float GSHD, float DRYPCT) {
+    return resistances(a, c, GSUN, GSHD, surfaceResistance(DRYPCT));
 }
 
 // Clear-sky emissivity from the vapour pressure (hPa) and temperature (K)
@@ -261,8 +290,10 @@ bool EBSOLV(const Resist& r, const AirHour& air, const Vec3& RN, const EbSoilNod
 bool EBHOUR(const EbHourIn& in, EbHourOut& OUT) {
     EbHourOut o;
     const AirHour air = airHour(in.TAIR, std::clamp(in.RHUM, 0.0f, 100.0f));
-    const Aero aero = AERRES(in.canopy, in.WIND, in.REFHT, in.TCAN, in.TAIR);
-    o.res = EBRES(aero, in.canopy, in.GSUN, in.GSHD, in.DRYPCT);
+    const EbHourBase base =
+        in.base ? *in.base : ebHourBase(in.canopy, in.WIND, in.REFHT, in.DRYPCT);
+    const Aero aero = AERRES(base, in.TCAN, in.TAIR);
+    o.res = resistances(aero, in.canopy, in.GSUN, in.GSHD, base.RSURF);
     const Vec3 lw = EBLW(in.TSRC, air, in.CLOUDS, in.canopy);
     for (size_t i = 0; i < 3; ++i) o.RN[i] = in.RABS[i] - lw[i];
     if (!finite(o.RN)) return false;

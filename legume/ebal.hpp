@@ -69,6 +69,19 @@ struct Aero {
 // taken as a bare surface 1 cm high.
 Aero AERRES(const EbCanopy& c, float WIND, float REFHT, float TSURF, float TAIR);
 
+// What AERRES and EBRES compute from the canopy, the wind and the soil's
+// dryness alone, the same in every pass of an hour's balance: the
+// logarithmic profile's terms, the leaf boundary-layer and soil
+// aerodynamic resistances, and the soil surface resistance.
+struct EbHourBase {
+    float u = 1, z = 2, d = 0, lnM = 1, lnH = 1;
+    Aero canopy;     // RBSUN, RBSHD and RSOIL; USTAR and RA unset
+    float RSURF = 0;
+};
+EbHourBase ebHourBase(const EbCanopy& c, float WIND, float REFHT, float DRYPCT);
+// AERRES with the hour's base.
+Aero AERRES(const EbHourBase& base, float TSURF, float TAIR);
+
 // The resistance matrices of the hour: stomatal resistances of the leaves
 // from their conductances GSUN and GSHD, the soil surface resistance from
 // the dryness percent DRYPCT of the surface soil.
@@ -112,6 +125,9 @@ struct EbHourIn {
     float TCAN = 0;            // the current canopy temperature
     EbSoilNode soil;
     float DRYPCT = 0;  // dryness percent of the surface soil
+    // The hour's base of canopy, WIND, REFHT and DRYPCT, when the caller
+    // keeps one over the passes of the hour; otherwise EBHOUR computes it.
+    const EbHourBase* base = nullptr;
 };
 struct EbHourOut {
     EbSolution sol;

@@ -1,6 +1,7 @@
 #include "legume/energy.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -9,22 +10,24 @@ namespace legume {
 
 namespace {
 
-// Gauss-Jordan elimination with full pivoting of the N x N matrix A (row by
-// row) and the N x M right-hand sides B, both replaced only on success.
-bool gaussJordan(std::span<float> A, int32_t N, std::span<float> B, int32_t M) {
-    const size_t n = static_cast<size_t>(N), m = static_cast<size_t>(M);
-    if (N <= 0 || A.size() < n * n || B.size() < n * m) return false;
-    std::vector<float> a(A.begin(), A.begin() + static_cast<std::ptrdiff_t>(n * n));
-    std::vector<float> b(B.begin(), B.begin() + static_cast<std::ptrdiff_t>(n * m));
-    std::vector<size_t> indxr(n), indxc(n);
-    std::vector<int32_t> ipiv(n, 0);
-    const auto at = [&a, n](size_t i, size_t j) -> float& { return a[i * n + j]; };
-    const auto bt = [&b, m](size_t i, size_t j) -> float& { return b[i * m + j]; };
+// Inverts the n x n matrix a (row by row) in place by Gauss-Jordan
+// elimination with full pivoting; the index work arrays hold n entries
+// each.  False when the matrix is singular.  With Order > 0 the order is
+// that constant (n must equal it), so that the loops of the energy
+// balance's 3 x 3 inversions unroll; the arithmetic is the same.
+template <size_t Order>
+bool gaussJordan(float* a, size_t order, size_t* indxr, size_t* indxc, int32_t* ipiv) {
+    const size_t n = Order > 0 ? Order : order;
+    const auto at = [a, n](size_t i, size_t j) -> float& { return a[i * n + j]; };
+    std::fill(ipiv, ipiv + n, 0);
+    #pragma GCC unroll 4
     for (size_t i = 0; i < n; ++i) {
         float big = 0;
         size_t irow = 0, icol = 0;
+        #pragma GCC unroll 4
         for (size_t j = 0; j < n; ++j) {
             if (ipiv[j] == 1) continue;
+            #pragma GCC unroll 4
             for (size_t k = 0; k < n; ++k) {
                 if (ipiv[k] == 0 && std::fabs(at(j, k)) >= big) {
                     big = std::fabs(at(j, k));
@@ -35,82 +38,65 @@ bool gaussJordan(std::span<float> A, int32_t N, std::span<float> B, int32_t M) {
         }
         ++ipiv[icol];
         if (irow != icol) {
+            #pragma GCC unroll 4
             for (size_t l = 0; l < n; ++l) std::swap(at(irow, l), at(icol, l));
-            for (size_t l = 0; l < m; ++l) std::swap(bt(irow, l), bt(icol, l));
         }
         indxr[i] = irow;
         indxc[i] = icol;
         if (at(icol, icol) == 0.0f) return false;
         const float pivinv = 1.0f / at(icol, icol);
         at(icol, icol) = 1.0f;
+        #pragma GCC unroll 4
         for (size_t l = 0; l < n; ++l) at(icol, l) *= pivinv;
-        for (size_t l = 0; l < m; ++l) bt(icol, l) *= pivinv;
+        #pragma GCC unroll 4
         for (size_t ll = 0; ll < n; ++ll) {
             if (ll == icol) continue;
             const float dum = at(ll, icol);
             at(ll, icol) = 0.0f;
+            #pragma GCC unroll 4
             for (size_t l = 0; l < n; ++l) at(ll, l) -= at(icol, l) * dum;
-            for (size_t l = 0; l < m; ++l) bt(ll, l) -= bt(icol, l) * dum;
         }
     }
     for (size_t l = n; l-- > 0;) {
         if (indxr[l] != indxc[l]) {
+            #pragma GCC unroll 4
             for (size_t k = 0; k < n; ++k) std::swap(at(k, indxr[l]), at(k, indxc[l]));
         }
     }
-    for (float v : a) {
-        if (!std::isfinite(v)) return false;
+    #pragma GCC unroll 4
+    for (size_t k = 0; k < n * n; ++k) {
+        if (!std::isfinite(a[k])) return false;
     }
-    for (float v : b) {
-        if (!std::isfinite(v)) return false;
-    }
-    std::copy(a.begin(), a.end(), A.begin());
-    std::copy(b.begin(), b.end(), B.begin());
     return true;
 }
+
+// Matrices up to this order are inverted in storage on the stack (the
+// energy balance inverts 3 x 3 matrices every pass of every hour).
+constexpr size_t kSmallOrder = 4;
 
 }  // namespace
 
 bool GAUSSJ(std::span<const float> A, std::span<float> B, int32_t N) {
     const size_t n = static_cast<size_t>(N);
     if (N <= 0 || A.size() < n * n || B.size() < n * n) return false;
+    if (n <= kSmallOrder) {
+        std::array<float, kSmallOrder * kSmallOrder> a{};
+        std::array<size_t, kSmallOrder> indxr{}, indxc{};
+        std::array<int32_t, kSmallOrder> ipiv{};
+        std::copy(A.begin(), A.begin() + static_cast<std::ptrdiff_t>(n * n), a.begin());
+        const bool ok =
+            n == 3 ? gaussJordan<3>(a.data(), n, indxr.data(), indxc.data(), ipiv.data())
+                   : gaussJordan<0>(a.data(), n, indxr.data(), indxc.data(), ipiv.data());
+        if (!ok) return false;
+        std::copy(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n * n), B.begin());
+        return true;
+    }
     std::vector<float> a(A.begin(), A.begin() + static_cast<std::ptrdiff_t>(n * n));
-    std::vector<float> none;
-    if (!gaussJordan(a, N, none, 0)) return false;
+    std::vector<size_t> indxr(n), indxc(n);
+    std::vector<int32_t> ipiv(n);
+    if (!gaussJordan<0>(a.data(), n, indxr.data(), indxc.data(), ipiv.data())) return false;
     std::copy(a.begin(), a.end(), B.begin());
     return true;
-}
-
-void MATADD(const Mat3& A, const Mat3& B, Mat3& C, char OP) {
-    for (size_t i = 0; i < 9; ++i) C[i] = OP == '-' ? A[i] - B[i] : A[i] + B[i];
-}
-
-void MATSCL(float S, const Mat3& A, Mat3& C, char OP) {
-    for (size_t i = 0; i < 9; ++i) C[i] = OP == '+' ? S + A[i] : S * A[i];
-}
-
-void MATMUL(const Mat3& A, const Mat3& B, Mat3& C) {
-    Mat3 out{};
-    for (size_t i = 0; i < 3; ++i) {
-        for (size_t j = 0; j < 3; ++j) {
-            float sum = 0;
-            for (size_t k = 0; k < 3; ++k) sum += A[i * 3 + k] * B[k * 3 + j];
-            out[i * 3 + j] = sum;
-        }
-    }
-    C = out;
-}
-
-void MATMUL(const Mat3& A, const Vec3& B, Vec3& C) {
-    Vec3 out{};
-    for (size_t i = 0; i < 3; ++i) {
-        out[i] = A[i * 3] * B[0] + A[i * 3 + 1] * B[1] + A[i * 3 + 2] * B[2];
-    }
-    C = out;
-}
-
-float MATMUL(const Vec3& ROW, const Vec3& B) {
-    return ROW[0] * B[0] + ROW[1] * B[1] + ROW[2] * B[2];
 }
 
 }  // namespace legume

@@ -19,13 +19,35 @@ using Mat3 = std::array<float, 9>;
 using Vec3 = std::array<float, 3>;
 
 // C := A + B (OP '+') or A - B (OP '-').
-void MATADD(const Mat3& A, const Mat3& B, Mat3& C, char OP);
+inline void MATADD(const Mat3& A, const Mat3& B, Mat3& C, char OP) {
+    for (size_t i = 0; i < 9; ++i) C[i] = OP == '-' ? A[i] - B[i] : A[i] + B[i];
+}
 // C := S x A (OP '*') or S + A (OP '+'), element by element.
-void MATSCL(float S, const Mat3& A, Mat3& C, char OP);
+inline void MATSCL(float S, const Mat3& A, Mat3& C, char OP) {
+    for (size_t i = 0; i < 9; ++i) C[i] = OP == '+' ? S + A[i] : S * A[i];
+}
 // C := A x B, for a matrix and for a vector; a row of three ones times a
 // vector is the sum of the vector.
-void MATMUL(const Mat3& A, const Mat3& B, Mat3& C);
-void MATMUL(const Mat3& A, const Vec3& B, Vec3& C);
-float MATMUL(const Vec3& ROW, const Vec3& B);
+inline void MATMUL(const Mat3& A, const Mat3& B, Mat3& C) {
+    Mat3 out{};
+    for (size_t i = 0; i < 3; ++i) {
+        for (size_t j = 0; j < 3; ++j) {
+            float sum = 0;
+            for (size_t k = 0; k < 3; ++k) sum += A[i * 3 + k] * B[k * 3 + j];
+            out[i * 3 + j] = sum;
+        }
+    }
+    C = out;
+}
+inline void MATMUL(const Mat3& A, const Vec3& B, Vec3& C) {
+    Vec3 out{};
+    for (size_t i = 0; i < 3; ++i) {
+        out[i] = A[i * 3] * B[0] + A[i * 3 + 1] * B[1] + A[i * 3 + 2] * B[2];
+    }
+    C = out;
+}
+inline float MATMUL(const Vec3& ROW, const Vec3& B) {
+    return ROW[0] * B[0] + ROW[1] * B[1] + ROW[2] * B[2];
+}
 
 }  // namespace legume

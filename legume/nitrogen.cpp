@@ -10,7 +10,7 @@ namespace legume {
 namespace {
 
 float curve(const Curve& c, float x) {
-    return RESPCV(c.type, c.p[0], c.p[1], c.p[2], c.p[3], x);
+    return RESPCV(c.type.kind(), c.p[0], c.p[1], c.p[2], c.p[3], x);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include "simframe/small.hpp"
 
@@ -62,24 +63,40 @@ size_t ix(int32_t j) {
 // temperatures of its response type.
 float temperatureResponse(const simframe::RUNDAT& r, const PLSTAT& p, int32_t j, float t) {
     const size_t k = ix(std::clamp(r.PHTYPE[ix(j)], 1, 5));
-    return RESPCV(p.TCURV[ix(j)], p.TBASE[k], p.TOPT1[k], p.TOPT2[k], p.TLIMIT[k], t);
-}
-
-bool isType(std::string_view type, const char* code) {
-    if (type.size() < 3) return false;
-    for (size_t i = 0; i < 3; ++i) {
-        if (simframe::UPCHAR(type[i]) != code[i]) return false;
-    }
-    return true;
+    return RESPCV(p.TCURV[ix(j)].kind(), p.TBASE[k], p.TOPT1[k], p.TOPT2[k], p.TLIMIT[k], t);
 }
 
 }  // namespace
 
+CurveType::Kind CurveType::parse(std::string_view code) {
+    if (code.size() < 3) return Kind::Unknown;
+    char c[3];
+    for (size_t i = 0; i < 3; ++i) c[i] = simframe::UPCHAR(code[i]);
+    const std::string_view t(c, 3);
+    if (t == "NON") return Kind::None;
+    if (t == "LIN") return Kind::Linear;
+    if (t == "QDR") return Kind::Quadratic;
+    if (t == "SIN") return Kind::Sine;
+    if (t == "INL") return Kind::InverseLinear;
+    if (t == "SHO") return Kind::ShortDay;
+    if (t == "LON") return Kind::LongDay;
+    return Kind::Unknown;
+}
+
+std::ostream& operator<<(std::ostream& out, const CurveType& type) {
+    return out << type.code();
+}
+
 float RESPCV(std::string_view CTYPE, float XB, float X1, float X2, float XM, float X) {
+    return RESPCV(CurveType::parse(CTYPE), XB, X1, X2, XM, X);
+}
+
+float RESPCV(CurveType::Kind CTYPE, float XB, float X1, float X2, float XM, float X) {
+    using Kind = CurveType::Kind;
     float r = 1.0f;
-    if (isType(CTYPE, "NON")) {
+    if (CTYPE == Kind::None) {
         r = 1.0f;
-    } else if (isType(CTYPE, "LIN")) {
+    } else if (CTYPE == Kind::Linear) {
         if (X <= XB || X >= XM) {
             r = 0.0f;
         } else if (X < X1) {
@@ -90,7 +107,7 @@ float RESPCV(std::string_view CTYPE, float XB, float X1, float X2, float XM, flo
             r = 1.0f - (X - X2) / (XM - X2);
         }
         r = std::min(std::max(r, 0.0f), 1.0f);
-    } else if (isType(CTYPE, "QDR")) {
+    } else if (CTYPE == Kind::Quadratic) {
         if (X <= XB || X >= XM) {
             r = 0.0f;
         } else if (X < X1) {
@@ -103,7 +120,7 @@ float RESPCV(std::string_view CTYPE, float XB, float X1, float X2, float XM, flo
             r = 1.0f - a * a;
         }
         r = std::min(std::max(r, 0.0f), 1.0f);
-    } else if (isType(CTYPE, "SIN")) {
+    } else if (CTYPE == Kind::Sine) {
         if (X <= XB || X >= XM) {
             r = 0.0f;
         } else if (X < X1) {
@@ -114,7 +131,7 @@ float RESPCV(std::string_view CTYPE, float XB, float X1, float X2, float XM, flo
             r = 0.5f * (1.0f + std::cos(6.285714f * (X - X2) / (2.0f * (XM - X2))));
         }
         r = std::min(std::max(r, 0.0f), 1.0f);
-    } else if (isType(CTYPE, "INL") || isType(CTYPE, "SHO")) {
+    } else if (CTYPE == Kind::InverseLinear || CTYPE == Kind::ShortDay) {
         if (X <= X1) {
             r = 1.0f;
         } else if (X < X2) {
@@ -123,7 +140,7 @@ float RESPCV(std::string_view CTYPE, float XB, float X1, float X2, float XM, flo
             r = XM;
         }
         r = std::min(std::max(r, XM), 1.0f);
-    } else if (isType(CTYPE, "LON")) {
+    } else if (CTYPE == Kind::LongDay) {
         if (X < X2) {
             r = XM;
         } else if (X < X1) {
@@ -167,7 +184,7 @@ void DEVDAY(const simframe::SOILPR& soil, const simframe::SNPOOL& soilTemp, char
             }
             const float percent = 100.0f * sumWater / 10.0f;
             f.TF[0] = temperatureResponse(r, p, 1, sumTemp / 10.0f);
-            water = RESPCV("LIN", 0.0f, 20.0f, 100.0f, 1000.0f, percent);
+            water = RESPCV(CurveType::Kind::Linear, 0.0f, 20.0f, 100.0f, 1000.0f, percent);
         } else {
             f.TF[0] = temperatureResponse(r, p, 1, p.TCMEAN);
         }
@@ -183,7 +200,7 @@ void DEVDAY(const simframe::SOILPR& soil, const simframe::SNPOOL& soilTemp, char
         float sum = 0;
         for (float t : p.TCANHR) sum += temperatureResponse(r, p, j, t);
         f.TF[ix(j)] = sum / 24.0f;
-        f.PF[ix(j)] = RESPCV(p.PCURV[ix(j)], 1.0f, x1, x2, p.PPMIN, weather.DAYL);
+        f.PF[ix(j)] = RESPCV(p.PCURV[ix(j)].kind(), 1.0f, x1, x2, p.PPMIN, weather.DAYL);
         f.WF[ix(j)] = 1.0f + p.WSENS[ix(j)] * (1.0f - p.WFPHOT);
         f.NF[ix(j)] = 1.0f + p.NSENS[ix(j)] * (1.0f - NFACT);
     }

@@ -13,7 +13,9 @@ namespace legume {
 
 // The response (0..1) of a process to X under the curve type CTYPE ("LIN",
 // "QDR", "SIN", "INL", "SHO", "LON", "NON", in either case; an unknown type
-// gives 1) with the parameters XB, X1, X2, XM.
+// gives 1) with the parameters XB, X1, X2, XM.  The model's routines hand
+// the curve of a CurveType, found when the species file was read.
+float RESPCV(CurveType::Kind CTYPE, float XB, float X1, float X2, float XM, float X);
 float RESPCV(std::string_view CTYPE, float XB, float X1, float X2, float XM, float X);
 
 // The day's factors of each phase (phase j is element j-1): temperature,

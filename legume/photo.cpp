@@ -16,8 +16,8 @@ namespace {
 constexpr float kRad = 0.01745328f;  // radians per degree
 constexpr float kPi = 3.14159265f;
 
-float curve(const std::string& type, float a, float b, float c, float d, float x) {
-    return RESPCV(type, a, b, c, d, x);
+float curve(const CurveType& type, float a, float b, float c, float d, float x) {
+    return RESPCV(type.kind(), a, b, c, d, x);
 }
 
 // Specific leaf weight of the canopy, g/cm2.
@@ -421,6 +421,9 @@ HourlyDay HRCANP(const simframe::SimState& s, PLSTAT& p) {
             in.TCAN = ta;
             in.soil = soil.node();
             in.DRYPCT = soil.DRYPCT;
+            // The same in every pass of the hour.
+            const EbHourBase base = ebHourBase(in.canopy, in.WIND, in.REFHT, in.DRYPCT);
+            in.base = &base;
             EbHourOut out;
             bool failed = false;
             // One pass of the balance; the canopy temperature is the mean

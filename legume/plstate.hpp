@@ -10,18 +10,47 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "simframe/runstate.hpp"
 #include "simframe/small.hpp"
 
 namespace legume {
 
-// A response curve of the species file: its type code ("LIN", "QDR", "INL",
-// "SHO", "LON", "NON") and its four parameters.
+// The type code of a response curve as the species file gives it ("LIN",
+// "QDR", "SIN", "INL", "SHO", "LON", "NON", in upper or lower case) and the
+// curve it names, found once when the code is set rather than at every use
+// of the curve.
+class CurveType {
+  public:
+    enum class Kind : uint8_t { Unknown, None, Linear, Quadratic, Sine, InverseLinear, ShortDay, LongDay };
+    // The curve of a code: its first three letters, in either case.
+    static Kind parse(std::string_view code);
+
+    CurveType() = default;
+    CurveType(std::string code) : code_(std::move(code)), kind_(parse(code_)) {}
+    CurveType(const char* code) : CurveType(std::string(code)) {}
+    const std::string& code() const { return code_; }
+    Kind kind() const { return kind_; }
+    operator std::string_view() const { return code_; }
+
+    friend bool operator==(const CurveType& a, const CurveType& b) { return a.code_ == b.code_; }
+    friend bool operator==(const CurveType& a, const char* b) { return a.code_ == b; }
+    friend bool operator==(const CurveType& a, const std::string& b) { return a.code_ == b; }
+
+  private:
+    std::string code_;
+    Kind kind_ = Kind::Unknown;
+};
+std::ostream& operator<<(std::ostream& out, const CurveType& type);
+
+// A response curve of the species file: its type and its four parameters.
 struct Curve {
-    std::string type;
+    CurveType type;
     std::array<float, 4> p{};
     bool operator==(const Curve&) const = default;
 };
@@ -42,11 +71,11 @@ struct PLSTAT {
     float KCAN = 0;               // canopy light extinction coefficient
     float PARMAX = 0, PGREF = 0;  // daily curve: PAR scale, mol/m2/d; light-saturated GPHOT
     float CO2CMP = 0, CO2MAX = 0, CO2EFF = 0;  // CO2 response: offset, asymptote, slope
-    std::string NPGCRV;                        // leaf-N response curve of photosynthesis
+    CurveType NPGCRV;                          // leaf-N response curve of photosynthesis
     float NPG1 = 0, NPG2 = 0, NPG3 = 0, NPG4 = 0;
-    std::string TPGCRV;  // temperature response of the daily curve
+    CurveType TPGCRV;  // temperature response of the daily curve
     float TPG1 = 0, TPG2 = 0, TPG3 = 0, TPG4 = 0;
-    std::string TNCRV;  // night-temperature response of leaf photosynthesis
+    CurveType TNCRV;  // night-temperature response of leaf photosynthesis
     float TN1 = 0, TN2 = 0, TN3 = 0, TN4 = 0;
     Table<6> LMXTAB;   // relative light-saturated leaf rate by leaf temperature
     Table<10> SLWTAB;  // relative photosynthesis by specific leaf weight
@@ -101,9 +130,9 @@ struct PLSTAT {
     float SHELPC = 0, SHDUR = 0, SHYNGF = 0, AGEFUL = 0, PEGDEP = 0;
     float RSWMIN = 0, FLWLOS = 0, NSDMIN = 0, NSDMAX = 0, NSDCRV = 0;
     float SDTOL1 = 0, SDTOL2 = 0, SDPRSL = 0, SDCRMN = 0, SDPPS = 0;
-    std::string TSDCRV;  // temperature curve of seed growth
+    CurveType TSDCRV;  // temperature curve of seed growth
     float TSD1 = 0, TSD2 = 0, TSD3 = 0, TSD4 = 0;
-    std::string TPDCRV;  // temperature curve of pod set and pod addition
+    CurveType TPDCRV;  // temperature curve of pod set and pod addition
     float TPD1 = 0, TPD2 = 0, TPD3 = 0, TPD4 = 0;
     Table<4> SDWSTB;    // water-deficit bonus on seed growth by TURFAC
     Table<5> SWPGTB;    // pod-set water factor by pegging-zone water
@@ -126,7 +155,7 @@ struct PLSTAT {
 
     // --- Species file: development ---
     std::array<float, 5> TBASE{}, TOPT1{}, TOPT2{}, TLIMIT{};  // cardinal temperatures by type
-    std::array<std::string, 13> TCURV{}, PCURV{};  // temperature and day-length curves by phase
+    std::array<CurveType, 13> TCURV{}, PCURV{};  // temperature and day-length curves by phase
     std::array<float, 20> WSENS{}, NSENS{};        // water and nitrogen sensitivity by phase
 
     // Every species value as read, by data line and position (reserved

@@ -46,7 +46,7 @@ float seedCapacity(const PLSTAT& p, size_t k) {
 
 // Mean over the 24 hours of a response curve at the hourly canopy
 // temperature.
-float hourlyResponse(const simframe::HourArray& T, std::string_view type, float b, float o1,
+float hourlyResponse(const simframe::HourArray& T, CurveType::Kind type, float b, float o1,
                      float o2, float m) {
     float sum = 0;
     for (const float t : T) sum += RESPCV(type, b, o1, o2, m, t);
@@ -243,7 +243,7 @@ void PODCOH(char WATER, const simframe::SimState& s, PLSTAT& p, float& CSDDAY, f
     float NL = std::max(0.0f, p.NAVL - p.NGSEED);
     const float CL0 = CL, NL0 = NL;
 
-    p.TFPOD = hourlyResponse(p.TCANHR, p.TPDCRV, p.TPD1, p.TPD2, p.TPD3, p.TPD4);
+    p.TFPOD = hourlyResponse(p.TCANHR, p.TPDCRV.kind(), p.TPD1, p.TPD2, p.TPD3, p.TPD4);
     p.SWFPEG = WATER == 'Y' ? peggingZoneWater(s.soil, p.PEGDEP) : 1.0f;
     p.WFPSET = p.SWPGTB.at(p.SWFPEG);
     p.WFPOD = p.WFPDTB.at(p.WFPHOT);
@@ -380,7 +380,7 @@ void PODDRP(const simframe::RUNDAT& r, PLSTAT& p) {
     if (r.DAS < r.FLWDAS) return;
 
     const float TD =
-        hourlyResponse(p.TCANHR, "LIN", p.TBASE[2], p.TOPT1[2], p.TOPT2[2], p.TLIMIT[2]);
+        hourlyResponse(p.TCANHR, CurveType::Kind::Linear, p.TBASE[2], p.TOPT1[2], p.TOPT2[2], p.TLIMIT[2]);
     const size_t n =
         r.DAS >= r.PEGDAS ? std::min(static_cast<size_t>(r.DAS - r.PEGDAS), kCohorts) : size_t{0};
     float PM = 0;

@@ -6,6 +6,7 @@
 
 #include "fortio/fortio.hpp"
 #include "simframe/errstp.hpp"
+#include "simframe/fieldcheck.hpp"
 #include "simframe/lines.hpp"
 #include "simframe/small.hpp"
 #include "simframe/weather.hpp"
@@ -43,8 +44,12 @@ float* cp(PLSTAT& p, int32_t i) {
     return &(p.*M).p[static_cast<size_t>(i)];
 }
 template <auto M>
-std::string* ctype(PLSTAT& p, int32_t) {
+CurveType* ctype(PLSTAT& p, int32_t) {
     return &(p.*M).type;
+}
+template <auto M>
+CurveType* crv(PLSTAT& p, int32_t) {
+    return &(p.*M);
 }
 template <auto M>
 std::string* str(PLSTAT& p, int32_t) {
@@ -57,17 +62,21 @@ char* chr(PLSTAT& p) {
 
 constexpr SpeciesSlot num(int32_t line, int32_t pos, const char* name,
                           float* (*f)(PLSTAT&, int32_t), int32_t count = 1, int32_t stride = 1) {
-    return {line, pos, count, stride, name, f, nullptr, nullptr};
+    return {line, pos, count, stride, name, f, nullptr, nullptr, nullptr};
 }
 constexpr SpeciesSlot txt(int32_t line, int32_t pos, const char* name,
                           std::string* (*f)(PLSTAT&, int32_t)) {
-    return {line, pos, 1, 1, name, nullptr, f, nullptr};
+    return {line, pos, 1, 1, name, nullptr, f, nullptr, nullptr};
+}
+constexpr SpeciesSlot txt(int32_t line, int32_t pos, const char* name,
+                          CurveType* (*f)(PLSTAT&, int32_t)) {
+    return {line, pos, 1, 1, name, nullptr, nullptr, f, nullptr};
 }
 constexpr SpeciesSlot opt(int32_t line, int32_t pos, const char* name, char* (*f)(PLSTAT&)) {
-    return {line, pos, 1, 1, name, nullptr, nullptr, f};
+    return {line, pos, 1, 1, name, nullptr, nullptr, nullptr, f};
 }
 constexpr SpeciesSlot reserved(int32_t line, int32_t pos, int32_t count = 1) {
-    return {line, pos, count, 1, "reserved", nullptr, nullptr, nullptr};
+    return {line, pos, count, 1, "reserved", nullptr, nullptr, nullptr, nullptr};
 }
 using P = PLSTAT;
 
@@ -83,19 +92,19 @@ constexpr SpeciesSlot kMap[] = {
     num(3, 2, "NPG2", one<&P::NPG2>),
     num(3, 3, "NPG3", one<&P::NPG3>),
     num(3, 4, "NPG4", one<&P::NPG4>),
-    txt(3, 5, "NPGCRV", str<&P::NPGCRV>),
+    txt(3, 5, "NPGCRV", crv<&P::NPGCRV>),
     num(4, 1, "TPG1", one<&P::TPG1>),
     num(4, 2, "TPG2", one<&P::TPG2>),
     num(4, 3, "TPG3", one<&P::TPG3>),
     num(4, 4, "TPG4", one<&P::TPG4>),
-    txt(4, 5, "TPGCRV", str<&P::TPGCRV>),
+    txt(4, 5, "TPGCRV", crv<&P::TPGCRV>),
     num(5, 1, "LMXTAB.x", xs<&P::LMXTAB>, 6),
     num(6, 1, "LMXTAB.y", ys<&P::LMXTAB>, 6),
     num(7, 1, "TN1", one<&P::TN1>),
     num(7, 2, "TN2", one<&P::TN2>),
     num(7, 3, "TN3", one<&P::TN3>),
     num(7, 4, "TN4", one<&P::TN4>),
-    txt(7, 5, "TNCRV", str<&P::TNCRV>),
+    txt(7, 5, "TNCRV", crv<&P::TNCRV>),
     num(8, 1, "LFMXRF", one<&P::LFMXRF>),
     num(8, 2, "LNREF", one<&P::LNREF>),
     num(8, 3, "SLWREF", one<&P::SLWREF>),
@@ -261,12 +270,12 @@ constexpr SpeciesSlot kMap[] = {
     num(53, 2, "TSD2", one<&P::TSD2>),
     num(53, 3, "TSD3", one<&P::TSD3>),
     num(53, 4, "TSD4", one<&P::TSD4>),
-    txt(53, 5, "TSDCRV", str<&P::TSDCRV>),
+    txt(53, 5, "TSDCRV", crv<&P::TSDCRV>),
     num(54, 1, "TPD1", one<&P::TPD1>),
     num(54, 2, "TPD2", one<&P::TPD2>),
     num(54, 3, "TPD3", one<&P::TPD3>),
     num(54, 4, "TPD4", one<&P::TPD4>),
-    txt(54, 5, "TPDCRV", str<&P::TPDCRV>),
+    txt(54, 5, "TPDCRV", crv<&P::TPDCRV>),
     num(55, 1, "SLATTB.x", xs<&P::SLATTB>, 6),
     num(56, 1, "SLATTB.y", ys<&P::SLATTB>, 6),
     num(57, 1, "XFTTB.x", xs<&P::XFTTB>, 4),
@@ -415,6 +424,36 @@ void nextDataLine(fortio::Units& units, const std::string& file, int32_t& lnum, 
     if (result == simframe::kLineSection) ERRSTP("IPCROP", ioerr::kSection, file, lnum);
 }
 
+// Every value of a species line must be there (a line cut short would
+// leave its last values at 0) and be finite and of a plausible size.
+template <typename Values>
+void checkValues(const SpeciesLine& l, const std::string& record, const Values& values,
+                 const std::string& file, int32_t lnum) {
+    const std::string line = fortio::padTo(record, 160);
+    for (int32_t i = 0; i < l.count; ++i) {
+        int col = 1 + 6 * i, width = 6;
+        switch (l.layout) {
+            case LineLayout::Curve:
+                col = 2 + 6 * i, width = 5;
+                break;
+            case LineLayout::Wide:
+                col = i == 0 ? 1 : 7 + 6 * i, width = i == 0 ? 12 : 6;
+                break;
+            case LineLayout::LetterValues:
+                col = 7 + 6 * i;
+                break;
+            case LineLayout::Phase:
+                col = 21 + 6 * i, width = 5;
+                break;
+            default:
+                break;
+        }
+        simframe::checkNumber("IPCROP", file, lnum, "value " + std::to_string(i + 1),
+                              line.substr(static_cast<size_t>(col - 1), static_cast<size_t>(width)),
+                              values[static_cast<size_t>(i)], "coefficient");
+    }
+}
+
 }  // namespace
 
 std::span<const SpeciesLine> speciesLayout() {
@@ -483,6 +522,7 @@ void IPCROP(fortio::Units& units, simframe::SimState& s, LegumeState& p) {
         if (!fortio::readRecord(lineFormat(layout), line, targets)) {
             ERRSTP("IPCROP", ioerr::kField, file, lnum);
         }
+        checkValues(layout, line, values, file, lnum);
         if (layout.layout == LineLayout::Phase) {
             // The phase number chooses the row, so the lines may come in any
             // order; every phase once, with a known response type and an
@@ -523,6 +563,8 @@ void IPCROP(fortio::Units& units, simframe::SimState& s, LegumeState& p) {
             }
         } else if (slot.text) {
             *slot.text(pl, 0) = t;
+        } else if (slot.curve) {
+            *slot.curve(pl, 0) = t;
         } else if (slot.letter) {
             *slot.letter(pl) = t.empty() ? ' ' : t[0];
         }
@@ -576,6 +618,13 @@ void IPECO(fortio::Units& units, simframe::SimState& s, LegumeState& p) {
             ERRSTP("IPECO", ioerr::kField, file, lnum);
         }
         if (id != wanted) continue;
+        // The values the model takes must be there, finite and of a
+        // plausible size.
+        const std::string padded = fortio::padTo(line, 160);
+        for (size_t k = 0; k < pl.ECOVAL.size(); ++k) {
+            simframe::checkNumber("IPECO", file, lnum, "E" + std::to_string(k + 1),
+                                  padded.substr(32 + 6 * k - 1, 5), e[k], "coefficient");
+        }
         s.ids.ECONO = simframe::rtrim(id);
         pl.ECONAM = simframe::rtrim(name);
         std::copy_n(e.begin(), pl.ECOVAL.size(), pl.ECOVAL.begin());

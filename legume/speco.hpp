@@ -59,7 +59,8 @@ struct SpeciesSlot {
     int32_t stride;
     const char* name;
     float* (*real)(PLSTAT&, int32_t i);        // value i of the entry, or null
-    std::string* (*text)(PLSTAT&, int32_t i);  // the text of a type, code or letter
+    std::string* (*text)(PLSTAT&, int32_t i);  // the text of a code or letter
+    CurveType* (*curve)(PLSTAT&, int32_t i);   // the type of a response curve
     char* (*letter)(PLSTAT&);                  // a one-letter option
 };
 std::span<const SpeciesSlot> speciesMap();

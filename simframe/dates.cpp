@@ -125,4 +125,10 @@ void DOYMON(int32_t doy, int32_t year, std::string& monthName, int32_t& day) {
     }
 }
 
+bool validDate(int32_t date) {
+    if (date < 1 || date >= 100000) return false;
+    const int32_t doy = date % 1000;
+    return doy >= 1 && doy <= YRDAYS(date / 1000);
+}
+
 }  // namespace simframe

@@ -16,6 +16,8 @@ void YDSPLT(int32_t date, int32_t& year, int32_t& doy);
 int32_t YDJOIN(int32_t year, int32_t doy);
 // 365, or 366 when the year is divisible by 4.
 int32_t YRDAYS(int32_t year);
+// True for a date YYDDD of years 00-99 whose day is 1 to the year's last.
+bool validDate(int32_t date);
 // Serial day number of a year and day of year.
 int32_t DAYNUM(int32_t year, int32_t doy);
 // Days from date1 to date2 (positive when date2 is later).

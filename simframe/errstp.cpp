@@ -8,6 +8,7 @@
 
 #include "dos/dos.hpp"
 #include "fortio/fortio.hpp"
+#include "fortio/units.hpp"
 #include "simframe/small.hpp"
 
 namespace simframe {
@@ -75,12 +76,29 @@ std::string errorReport(const std::filesystem::path& messageFile, std::string_vi
 }
 
 void ERRSTP(std::string_view key, int32_t number, std::string_view file, int32_t line) {
+    // What the program wrote so far is on disk while it waits, so that a
+    // program ended there by a signal leaves it.
+    fortio::flushAll();
     std::cout << errorReport(messageFilePath(), key, number, file, line);
     std::cout << "\a\n Please press < ENTER > key to continue  " << std::flush;
     std::string answer;
     std::getline(std::cin, answer);  // end of input counts as ENTER
     std::cout << "\n" << std::flush;
     std::exit(99);
+}
+
+void fieldError(std::string_view key, int32_t number, std::string_view file, int32_t line,
+                std::string_view field, std::string_view text) {
+    std::cout << " Field: " << field;
+    if (!text.empty()) {
+        // Damaged files may hold any byte: show only what a terminal prints.
+        std::string shown(text);
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
+        std::cout << "   Value: \"" << shown << "\"";
+    }
+    std::cout << "\n";
+    ERRSTP(key, number, file, line);
 }
 
 }  // namespace simframe

@@ -25,10 +25,26 @@ constexpr int32_t kField = 6004;     // a field does not convert
 constexpr int32_t kWrite = 6005;     // a record cannot be written
 constexpr int32_t kNotFound = 6006;  // a needed file does not exist
 constexpr int32_t kSection = 6007;   // a section line is missing or out of order
+// Values that convert but that no field of the file can hold.
+constexpr int32_t kRange = 6011;      // outside the physical range of its field
+constexpr int32_t kBlank = 6012;      // a field the run cannot do without is blank
+constexpr int32_t kBefore = 6013;     // a character in the blank column before a field
+constexpr int32_t kDate = 6014;       // not a date YYDDD (day 1 to 365, 366 in leap years)
+constexpr int32_t kLayers = 6015;     // layer depths not increasing, or more than 20 layers
+constexpr int32_t kLimits = 6016;     // not lower limit < drained upper limit < saturation
+constexpr int32_t kOrder = 6017;      // a date before the one it must follow
+constexpr int32_t kNonFinite = 6018;  // a state value of the run became NaN or infinite
+constexpr int32_t kText = 6019;       // a name with characters no file name can hold
 }  // namespace ioerr
 
 // Reports the error and ends the program with exit code 99.
 [[noreturn]] void ERRSTP(std::string_view key, int32_t number, std::string_view file, int32_t line);
+
+// Reports a field of a record that no value of the file may hold: names the
+// field (and the text found there) on a line of its own, then reports the
+// error through ERRSTP.
+[[noreturn]] void fieldError(std::string_view key, int32_t number, std::string_view file,
+                             int32_t line, std::string_view field, std::string_view text = {});
 
 // The text ERRSTP shows before its prompt, given the message file to use.
 // (ERRSTP uses MODEL.ERR in the running program's own directory.)

@@ -5,6 +5,7 @@
 
 #include "fortio/fortio.hpp"
 #include "simframe/errstp.hpp"
+#include "simframe/fieldcheck.hpp"
 #include "simframe/small.hpp"
 
 namespace simframe {
@@ -162,6 +163,72 @@ int parse(const Layout& layout, std::string_view record) {
         }
     }
     return 0;
+}
+
+// ---- the values a record may hold -----------------------------------------
+
+// Checks the fields of a record that parse() has converted; names the
+// first field whose text no value of the file may have.
+void checkRecord(const Layout& layout, std::string_view record, std::string_view key,
+                 std::string_view fileName, int32_t lineNo) {
+    const std::string line = fortio::padTo(record, 256);
+    const auto covered = [&](int col) {
+        for (const Field& f : layout)
+            if (col >= f.col && col < f.col + f.width) return true;
+        return false;
+    };
+    for (const Field& f : layout) {
+        const bool integer = f.kind == Kind::Int;
+        const bool real =
+            f.kind == Kind::Real || f.kind == Kind::RoundInt || f.kind == Kind::TruncInt;
+        if (!integer && !real) continue;
+        const std::string text =
+            line.substr(static_cast<size_t>(f.col - 1), static_cast<size_t>(f.width));
+        if (!covered(f.col - 1))
+            checkBlankBefore(key, fileName, lineNo, line, f.col, f.width, f.name);
+        const double v = integer ? static_cast<double>(*std::get<int32_t*>(f.target))
+                                 : static_cast<double>(*std::get<float*>(f.target));
+        // The file carries a value not given as the missing marker in any
+        // field; what a missing value means is the model's to decide.
+        if (isMissing(v)) continue;
+        checkNumber(key, fileName, lineNo, f.name, text, v);
+    }
+}
+
+// The weather modifications of an environment record: a replacement (R)
+// must be a value the day's weather can have, an addition or subtraction (A,
+// S) at most the width of that range, a factor (M) 0 to 10.
+void checkEnvironment(const MiEnvironment& e, std::string_view record, std::string_view key,
+                      std::string_view fileName, int32_t lineNo) {
+    const MiEnvMod* mods[8] = {&e.EDAY,  &e.ERAD, &e.EMAX, &e.EMIN,
+                               &e.ERAIN, &e.ECO2, &e.EDEW, &e.EWIND};
+    const char* names[8] = {"EDAY", "ERAD", "EMAX", "EMIN", "ERAIN", "ECO2", "EDEW", "EWIND"};
+    const char* weather[8] = {"DAYL", "SRAD", "TMAX", "TMIN", "RAIN", "CO2", "DEWP", "WIND"};
+    const std::string line = fortio::padTo(record, 64);
+    for (size_t i = 0; i < 8; ++i) {
+        const auto range = fieldRange(weather[i]);
+        const float v = mods[i]->value;
+        if (isMissing(v)) continue;
+        bool ok = true;
+        switch (mods[i]->code) {
+            case 'R':
+                ok = v >= range->first && v <= range->second;
+                break;
+            case 'A':
+            case 'S':
+                ok = std::fabs(v) <= range->second - range->first;
+                break;
+            case 'M':
+                ok = v >= 0 && v <= 10;
+                break;
+            default:
+                break;
+        }
+        if (!ok) {
+            fieldError(key, ioerr::kRange, fileName, lineNo, names[i],
+                       rtrim(line.substr(9 + 6 * i, 5)));
+        }
+    }
 }
 
 // ---- record layouts -------------------------------------------------------
@@ -678,6 +745,7 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
     };
     const auto record = [&](const Layout& layout) {
         if (parse(layout, next()) != 0) ERRSTP(key, ioerr::kField, fileName, lineNo());
+        checkRecord(layout, line, key, fileName, lineNo());
     };
     const auto section = [&](SectionIndex s) {
         const std::string_view name = kSection[s];
@@ -687,7 +755,8 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
     };
     // An event list ends at its limit or at the next section line, which is
     // stepped back over.  Any other record that does not convert is an error.
-    const auto events = [&](auto& list, size_t limit, auto layout) {
+    const auto noCheck = [](const auto&, const auto*) {};
+    const auto events = [&](auto& list, size_t limit, auto layout, auto check) {
         list.clear();
         while (list.size() < limit) {
             if (units.readLine(lun, line) != fortio::kOk) return;
@@ -696,7 +765,10 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
                 return;
             }
             typename std::decay_t<decltype(list)>::value_type e{};
-            if (parse(layout(e), line) != 0) ERRSTP(key, ioerr::kField, fileName, lineNo());
+            const auto fields = layout(e);
+            if (parse(fields, line) != 0) ERRSTP(key, ioerr::kField, fileName, lineNo());
+            checkRecord(fields, line, key, fileName, lineNo());
+            check(e, list.empty() ? nullptr : &list.back());
             list.push_back(e);
         }
     };
@@ -742,29 +814,44 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
     record(field2Layout(mi.field));
     section(sINIT);
     record(initialLayout(mi.initial));
-    events(mi.initial.layers, kMaxLayers, icLayerLayout);
+    events(mi.initial.layers, kMaxLayers, icLayerLayout,
+           [&](const MiIcLayer& l, const MiIcLayer* above) {
+               if (above && !isMissing(l.ICBL) && l.ICBL <= above->ICBL)
+                   fieldError(key, ioerr::kLayers, fileName, lineNo(), "ICBL",
+                              rtrim(line.substr(0, 8)));
+           });
     section(sPLANT);
     record(plantingLayout(mi.planting, mi.cultivars.CR == "PI"));
     section(sIRR);
     record(irrigSettingsLayout(mi.irrigSettings));
-    events(mi.irrigation, kMaxIrrigation, irrigationLayout);
+    events(mi.irrigation, kMaxIrrigation, irrigationLayout, noCheck);
     section(sFERT);
-    events(mi.fertilizer, kMaxFertilizer, fertilizerLayout);
+    events(mi.fertilizer, kMaxFertilizer, fertilizerLayout, noCheck);
     section(sRES);
-    events(mi.residue, kMaxResidue, residueLayout);
+    events(mi.residue, kMaxResidue, residueLayout, noCheck);
     section(sCHEM);
-    events(mi.chemical, kMaxChemical, chemicalLayout);
+    events(mi.chemical, kMaxChemical, chemicalLayout, noCheck);
     section(sTILL);
-    events(mi.tillage, kMaxTillage, tillageLayout);
+    events(mi.tillage, kMaxTillage, tillageLayout, noCheck);
     section(sENV);
-    events(mi.environment, kMaxEnvironment, [](MiEnvironment& e) {
-        // Read every value with free decimals whatever the writer chose.
-        Layout l = environmentLayout(e);
-        for (auto& f : l) f.readDec = 0;
-        return l;
-    });
+    events(
+        mi.environment, kMaxEnvironment,
+        [](MiEnvironment& e) {
+            // Read every value with free decimals whatever the writer chose.
+            Layout l = environmentLayout(e);
+            for (auto& f : l) f.readDec = 0;
+            return l;
+        },
+        [&](const MiEnvironment& e, const MiEnvironment*) {
+            checkEnvironment(e, line, key, fileName, lineNo());
+        });
     section(sHARV);
-    events(mi.harvest, kMaxHarvest, harvestLayout);
+    // A harvest on a date before the planting date never comes.
+    events(mi.harvest, kMaxHarvest, harvestLayout, [&](const MiHarvest& h, const MiHarvest*) {
+        if (mi.management.HARVS == 'R' && mi.management.PLANT == 'R' && h.HDATE >= 1000 &&
+            h.HDATE < mi.planting.PDATE)
+            fieldError(key, ioerr::kOrder, fileName, lineNo(), "HDATE", rtrim(line.substr(3, 5)));
+    });
 
     section(sSOIL);
     record(soilHeadLayout(mi.soil));
@@ -773,18 +860,36 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
     // The layer table ends at the first record (after the first) whose depth
     // is not below the one before: the blank line that closes the table.
     // After 20 layers that line is read explicitly.
+    // A layer that does not end below the one before is an error of its own
+    // line, and so is a 21st layer where the closing line should be.
+    const auto blankLine = [&] { return line.find_first_not_of(' ') == std::string::npos; };
     for (size_t i = 0; i < kMaxLayers; ++i) {
         MiSoilLayer layer;
         if (next()[0] == '*') ERRSTP(key, ioerr::kSection, fileName, lineNo());
-        if (parse(soilLayerLayout(layer), line) != 0)
-            ERRSTP(key, ioerr::kField, fileName, lineNo());
-        if (i > 0 && layer.SLB <= mi.soil.layers.back().SLB) break;
+        if (i > 0 && blankLine()) break;
+        const Layout fields = soilLayerLayout(layer);
+        if (parse(fields, line) != 0) ERRSTP(key, ioerr::kField, fileName, lineNo());
+        checkRecord(fields, line, key, fileName, lineNo());
+        if (i > 0 && !isMissing(layer.SLB) && layer.SLB <= mi.soil.layers.back().SLB) {
+            fieldError(key, ioerr::kLayers, fileName, lineNo(), "SLB", rtrim(line.substr(0, 6)));
+        }
+        const float LL = layer.props[SLLL], DUL = layer.props[SDUL], SAT = layer.props[SSAT];
+        const bool given = !isMissing(LL) && !isMissing(DUL) && !isMissing(SAT);
+        if (given && !(LL < DUL && DUL < SAT)) {
+            fieldError(key, ioerr::kLimits, fileName, lineNo(), "SLLL SDUL SSAT");
+        }
         mi.soil.layers.push_back(layer);
-        if (i + 1 == kMaxLayers) next();
+        if (i + 1 == kMaxLayers && (next(), !blankLine())) {
+            fieldError(key, ioerr::kLayers, fileName, lineNo(), "SLB", rtrim(line.substr(0, 6)));
+        }
     }
     for (auto& layer : mi.soil.layers) {
         const auto first = layer;
         record(soilSecondLayout(layer));
+        // The second table repeats the depths of the first, line for line.
+        if (layer.SLB != first.SLB) {
+            fieldError(key, ioerr::kLayers, fileName, lineNo(), "SLB", rtrim(line.substr(0, 6)));
+        }
         layer.SLB = first.SLB;
     }
 
@@ -798,6 +903,17 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
         Layout l = cultivarRecordLayout(mi.cultivar, group, r);
         for (auto& f : l) f.readDec = 0;  // coefficients are read with free decimals
         record(l);
+    }
+    // The grain legumes' growth coefficients (LFMAX to PODUR, the 8th to
+    // the 15th, on the one record) are rates, sizes and counts above 0.
+    if (group.group == "PN") {
+        for (size_t k = 7; k < mi.cultivar.coef.size(); ++k) {
+            if (mi.cultivar.coef[k] > 0 || isMissing(mi.cultivar.coef[k])) continue;
+            const size_t col = static_cast<size_t>(group.firstCol - 1) + 6 * k;
+            fieldError(key, ioerr::kRange, fileName, lineNo(),
+                       "coefficient " + std::to_string(k + 1),
+                       rtrim(fortio::padTo(line, col + 6).substr(col, 6)));
+        }
     }
 }
 

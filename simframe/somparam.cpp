@@ -129,7 +129,7 @@ bool WRSOLN(fortio::Units& units, std::string_view fileName, const SomKeys& keys
         }
         put(record);
     }
-    units.close(kSomWriteUnit);
+    ok = units.close(kSomWriteUnit) == fortio::kOk && ok;
     std::error_code ec;
     const std::filesystem::path target = host.parent_path() / std::string(fileName);
     if (ok) std::filesystem::rename(host, target, ec);

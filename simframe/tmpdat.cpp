@@ -471,7 +471,11 @@ void WRTMP(fortio::Units& units, const SimState& s, const SeasonResidue& residue
         }
         ++line;
     }
-    units.close(kSeasonStateUnit);
+    if (units.close(kSeasonStateUnit) != fortio::kOk) {
+        std::error_code ec;
+        std::filesystem::remove(host, ec);
+        ERRSTP("WRTMP", ioerr::kWrite, kSeasonStateFile, line);
+    }
     std::error_code ec;
     std::filesystem::rename(host, dos::resolveForWrite(kSeasonStateFile), ec);
     if (ec) {

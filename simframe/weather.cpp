@@ -6,6 +6,7 @@
 #include "fortio/fortio.hpp"
 #include "simframe/dates.hpp"
 #include "simframe/errstp.hpp"
+#include "simframe/fieldcheck.hpp"
 #include "simframe/hourly.hpp"
 #include "simframe/lines.hpp"
 #include "simframe/small.hpp"
@@ -85,6 +86,11 @@ class WeatherFile {
 
     [[noreturn]] void fieldError() { ERRSTP("IPWTH", ioerr::kField, file_.name, lnum_); }
 
+    // A value of the station line just read, through the field rules.
+    void checkStation(std::string_view field, std::string_view text, double value) {
+        checkNumber("IPWTH", file_.name, lnum_, field, text, value);
+    }
+
     // Moves on to the next year's file: characters 5-6 of the name are the
     // two-digit year.
     void nextYear() {
@@ -105,6 +111,24 @@ class WeatherFile {
 
 void readStation(WeatherFile& f, const std::string& line, WTHSTA& st, HRDAY& w) {
     if (!stationValues(line, st, w)) f.fieldError();
+    // The station's position and climate must be values a place can have.
+    struct Value {
+        const char* field;
+        int col;
+        int width;
+        float v;
+    };
+    const Value values[] = {{"LAT", 8, 8, w.LAT},      {"LONG", 17, 8, w.LONG},
+                            {"ELEV", 26, 5, w.ELEV},   {"TAV", 32, 5, w.TAV},
+                            {"TAMP", 38, 5, w.TAMP},   {"REFHT", 44, 5, w.REFHT},
+                            {"WNDHT", 50, 5, w.WNDHT}, {"CO2", 56, 5, st.CO2STA}};
+    const std::string record = fortio::padTo(line, 64);
+    for (const Value& x : values) {
+        const std::string text =
+            record.substr(static_cast<size_t>(x.col - 1), static_cast<size_t>(x.width));
+        if (text.find_first_not_of(' ') == std::string::npos || isMissing(x.v)) continue;
+        f.checkStation(x.field, text, x.v);
+    }
 }
 
 // The date of a file line (two-digit year) in the century of a run date
@@ -127,6 +151,28 @@ void position(WeatherFile& f, int32_t sdate, std::string_view name, const int32_
     // A file without the day before the start date has just given the start
     // date's line (or a later one): read it again as the first day's line.
     if (date != dayBefore) f.stepBack();
+}
+
+// The values of a day line that the conversion lets through but no weather
+// station records: a character in the blank column between fields, a blank
+// radiation, temperature or rain, values outside what the weather of any
+// place gives.
+void checkDayLine(const std::string& record, const DayLine& d, std::string_view name,
+                  int32_t lnum) {
+    struct Value {
+        const char* field;
+        int col;  // first column of the F5 field
+        float v;
+    };
+    const Value values[] = {{"SRAD", 7, d.srad},  {"TMAX", 13, d.tmax}, {"TMIN", 19, d.tmin},
+                            {"RAIN", 25, d.rain}, {"DEWP", 31, d.dew},  {"WIND", 37, d.wind},
+                            {"PAR", 43, d.par}};
+    const std::string line = fortio::padTo(record, 60);
+    for (const Value& x : values) {
+        checkBlankBefore("IPWTH", name, lnum, line, x.col, 5, x.field);
+        checkNumber("IPWTH", name, lnum, x.field, line.substr(static_cast<size_t>(x.col - 1), 5),
+                    x.v);
+    }
 }
 
 bool isNeutral(const std::array<float, 2>& pair) {
@@ -182,6 +228,9 @@ void IPWTH(fortio::Units& units, int32_t curdat, int32_t sdate, FileRef& file, W
 
     std::string line;
     if (!f.next(line)) {
+        // Only a file that ends with its year's last day goes on in the next
+        // year's file; any other end is this file's.
+        if (curdat % 1000 != 1) ERRSTP("IPWTH", ioerr::kEnd, file.name, st.LINWTH + 1);
         f.nextYear();
         line = f.expect();
     }
@@ -201,6 +250,7 @@ void IPWTH(fortio::Units& units, int32_t curdat, int32_t sdate, FileRef& file, W
     }
     if (d.tmax == d.tmin) ERRSTP("IPWTH", 5, file.name, st.LINWTH);
     if (d.tmax < d.tmin) ERRSTP("IPWTH", 6, file.name, st.LINWTH);
+    checkDayLine(line, d, file.name, st.LINWTH);
 
     w.SRAD = d.srad;
     w.TMAX = d.tmax;

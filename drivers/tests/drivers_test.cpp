@@ -271,18 +271,27 @@ TEST_F(DriverTest, RunListLayouts) {
         Texts pairs;  // experiment and treatment the input module got
         bool message;
         int code;
+        std::string note = {};  // a further line the driver must write
     } cases[] = {
         {"3,2\n", {"3 2"}, false, 0},
         {"3 2\n1 1\n\n  1 , 4\n", {"3 2", "1 1", "1 4"}, false, 0},
         // The run controller's list for SB and PN: the pair on two lines,
         // six empty lines and "N", which ends the list with the message.
         {"\n 1\n 2\n\n\n\n\n\n\nN\n", {"1 2"}, true, 0},
-        // Its list for the other crops: nine empty lines and a lone 3.
-        {"\n 3\n12\n\n\n\n\n\n\n\n\n\n3\n", {"3 12"}, false, 0},
+        // Its list for the other crops: nine empty lines and a lone 3,
+        // which runs nothing and is reported as a warning.
+        {"\n 3\n12\n\n\n\n\n\n\n\n\n\n3\n",
+         {"3 12"},
+         false,
+         0,
+         " Warning: Batch File BATCH.RUN ends with the lone number 3, which is not a run.\n"},
         // A letter inside the list: the earlier lines run, the rest is lost.
         {"1 1\nx 2\n1 3\n", {"1 1"}, true, 1},
         {"1 1\n1 0\n", {"1 1"}, true, 1},
-        {"", {}, false, 0},
+        // A list without a pair (empty, or blank lines only) is a failure.
+        {"", {}, false, 1, "               No runs in Batch File BATCH.RUN   \n"},
+        {"\n  \n\n", {}, false, 1, "               No runs in Batch File BATCH.RUN   \n"},
+        {"7\n", {}, false, 1, "               No runs in Batch File BATCH.RUN   \n"},
     };
     for (const Case& c : cases) {
         fs::remove(data_ / "CALLS.LOG");
@@ -303,6 +312,11 @@ TEST_F(DriverTest, RunListLayouts) {
         EXPECT_EQ(count("               Error while reading Batch File BATCH.RUN   \n\n"
                         "               Please Check BATCH file for illegal characters\n\n"),
                   c.message ? 1u : 0u)
+            << c.list;
+        if (!c.note.empty()) {
+            EXPECT_EQ(count(c.note), 1u) << c.list << screen_;
+        }
+        EXPECT_EQ(count("Warning"), c.note.find("Warning") != std::string::npos ? 1u : 0u)
             << c.list;
         EXPECT_TRUE(fs::exists(data_ / "BATCH.RUN"));
     }

@@ -3,10 +3,16 @@
 // name SBLGM980, MODEL.ERR and the profile in VORTA35/, the data
 // directories below it, and no drive setting (C: is the directory above).
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include <cstdlib>
 #include <map>
+#include <set>
+#include <tuple>
 
 #include "dos/dos.hpp"
 #include "drivers/drivers.hpp"
@@ -325,6 +331,197 @@ TEST_F(SensitivityRunTest, VideoOffMakesOnePass) {
     EXPECT_EQ(modelInput().header.runMode, 'N');
     const std::string screen = readText(dir_ / "screen.log");
     EXPECT_EQ(screen.find("Do you want to run more simulations ?"), std::string::npos) << screen;
+}
+
+// The daily records of an output file: their dates (YYDDD, columns 2-6).
+std::vector<int> recordDates(const std::string& text) {
+    std::vector<int> dates;
+    for (const std::string& l : lines(text)) {
+        if (l.size() > 6 && l[0] == ' ' && l[1] >= '0' && l[1] <= '9' && l[6] == ' ') {
+            dates.push_back(std::atoi(l.substr(1, 5).c_str()));
+        }
+    }
+    return dates;
+}
+
+TEST_F(SampleRunTest, ModelStoppedWhileAKeyedErrorWaitsLeavesEveryDayBeforeTheError) {
+    // Treatment 1 with a day without solar radiation in its weather, 70
+    // days into the season: the model stops there with a keyed error and
+    // waits for ENTER, and is killed while it waits.  Its daily files hold
+    // every day before that day.
+    ASSERT_NO_FATAL_FAILURE(install());
+    ASSERT_EQ(drive("modinput", {record_[5], "TRELON35.INP", record_[6], "N", "1", "1"}, ""), 0);
+    int sdate = 0;
+    {
+        const std::vector<std::string> mi = lines(readText("TRELON35.INP"));
+        const auto sim = std::find(mi.begin(), mi.end(), "*SIMULATION CONTROL");
+        ASSERT_NE(sim, mi.end());
+        const std::vector<std::string> general = dos::splitCommand(*(sim + 1));
+        ASSERT_GE(general.size(), 4u);
+        sdate = std::atoi(general[3].c_str());
+    }
+    const int bad = sdate + 70;
+    ASSERT_LT(bad % 1000, 366);
+    const fs::path weather = suite_ / "WEATHER" / "VRKL9101.WTH";
+    std::string text;
+    for (std::string l : lines(readText(weather))) {
+        if (l.rfind(std::to_string(bad), 0) == 0) l.replace(5, 6, "   0.0");
+        text += l + "\n";
+    }
+    vortatest::writeText(weather, text);
+
+    int in[2], out[2];
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    const std::string model = (suite_ / "grelmod").string();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(in[0], 0);
+        ::dup2(out[1], 1);
+        for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+        ::execl(model.c_str(), model.c_str(), "TRELON35.INP", "I", "N", "1", nullptr);
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    std::string screen;
+    char buf[4096];
+    while (screen.find("Please press") == std::string::npos) {
+        const ssize_t n = ::read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        screen.append(buf, static_cast<size_t>(n));
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(in[1]);
+    ::close(out[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << screen;
+    EXPECT_NE(screen.find("IPWTH"), std::string::npos) << screen;
+
+    const std::string named = code_ + "." + crop_;
+    for (const char* letter : {"W", "N", "G", "C"}) {
+        SCOPED_TRACE(letter);
+        const std::vector<int> dates = recordDates(readText(named + letter));
+        ASSERT_FALSE(dates.empty());
+        EXPECT_EQ(dates.back(), bad - 1);
+        for (size_t k = 1; k < dates.size(); ++k) EXPECT_EQ(dates[k], dates[k - 1] + 1);
+        // The water and nitrogen records start on the first day of the season.
+        if (letter[0] == 'W' || letter[0] == 'N') {
+            EXPECT_EQ(dates.front(), sdate);
+        }
+    }
+}
+
+// Every file that a batch over sample treatments leaves in the data
+// directory, byte for byte as the fixtures in fixtures/outputs/<case>/ hold
+// them: treatments 1 (irrigated), 3 (early cultivar, narrow rows, mulch)
+// and 4 (automatic planting and harvest) of the first experiment, once with
+// the daily canopy photosynthesis the sample asks for and once with the
+// hourly canopy and leaf energy balance (PHOTO "L", EVAPO "Z"); and
+// treatment 1 with every daily output file on in its long form.  The
+// fixtures are this suite's own output, a guard against any change of a
+// written byte by work that must not change results.  They are regenerated
+// from a build, after a change that is meant to alter the outputs, by
+// scripts/refresh-output-fixtures.sh (the test run with
+// VORTA_WRITE_FIXTURES=1 writes them instead of comparing).
+struct OutputCase {
+    const char* name;
+    // Fields of the simulation controls to set: section code ("ME" for the
+    // METHODS lines, "OU" for OUTPUTS), field code, letter.
+    std::vector<std::tuple<std::string, std::string, char>> controls;
+    const char* batch;  // BATCH.RUN
+};
+
+// Sets fields of the simulation control lines of an experiment details
+// file; a field is found by its code in the "@N" header above the line
+// (the line's section code is the header's section name's first two
+// letters), its value right-aligned under the code.
+std::string withControls(const std::string& fileX,
+                         const std::vector<std::tuple<std::string, std::string, char>>& controls) {
+    std::string out;
+    std::string header;
+    for (std::string l : lines(fileX)) {
+        if (l.rfind("@N ", 0) == 0) {
+            header = l;
+        } else if (header.size() > 4 && l.size() > 4 && l.compare(3, 2, header, 3, 2) == 0) {
+            for (const auto& [section, code, letter] : controls) {
+                if (l.compare(3, 2, section) != 0) continue;
+                const size_t at = header.find(" " + code);
+                if (at == std::string::npos) continue;
+                const size_t col = at + code.size();
+                if (l.size() <= col) l.resize(col + 1, ' ');
+                l[col] = letter;
+            }
+            header.clear();
+        }
+        out += l + "\n";
+    }
+    return out;
+}
+
+// The first line where two texts differ, for the failure message.
+std::string firstDifference(const std::string& got, const std::string& want) {
+    const std::vector<std::string> g = lines(got), w = lines(want);
+    for (size_t k = 0; k < std::max(g.size(), w.size()); ++k) {
+        const std::string a = k < g.size() ? g[k] : "<none>";
+        const std::string b = k < w.size() ? w[k] : "<none>";
+        if (a != b) return "line " + std::to_string(k + 1) + ":\n  got  [" + a + "]\n  want [" + b + "]";
+    }
+    return "line ends or final line end differ";
+}
+
+TEST_F(SampleRunTest, EveryOutputFileIsByteForByteTheFixture) {
+    std::vector<std::tuple<std::string, std::string, char>> everyOutput;
+    for (const char* code : {"GROUT", "CAOUT", "WAOUT", "NIOUT", "MIOUT", "DIOUT", "LONG", "CHOUT",
+                             "OPOUT"}) {
+        everyOutput.emplace_back("OU", code, 'Y');
+    }
+    const std::vector<OutputCase> cases{
+        {"daily", {}, " 1 1\n 1 3\n 1 4\n"},
+        {"hourly", {{"ME", "PHOTO", 'L'}, {"ME", "EVAPO", 'Z'}}, " 1 1\n 1 3\n 1 4\n"},
+        {"every-output", everyOutput, " 1 1\n"},
+    };
+    const bool writing = std::getenv("VORTA_WRITE_FIXTURES") != nullptr;
+    const fs::path fixtures = vortatest::sourceRoot() / "drivers" / "tests" / "fixtures" / "outputs";
+    for (const OutputCase& option : cases) {
+        SCOPED_TRACE(option.name);
+        fs::current_path(dir_);
+        fs::remove_all(dir_ / "VORTA35");
+        ASSERT_NO_FATAL_FAILURE(install());
+        const std::string fileX = code_ + "." + crop_ + "X";
+        vortatest::writeText(fileX, withControls(readText(fileX), option.controls));
+        vortatest::writeText("BATCH.RUN", option.batch);
+        std::set<std::string> inputs;
+        for (const auto& e : fs::directory_iterator(".")) inputs.insert(e.path().filename());
+        ASSERT_EQ(drive("runbatch", {record_[4], record_[5], record_[6], "N"}, ""), 0)
+            << readText(dir_ / "screen.log");
+
+        std::map<std::string, std::string> written;
+        for (const auto& e : fs::directory_iterator(".")) {
+            const std::string name = e.path().filename();
+            if (!inputs.count(name)) written[name] = readText(e.path());
+        }
+        const fs::path want = fixtures / option.name;
+        if (writing) {
+            fs::remove_all(want);
+            fs::create_directories(want);
+            for (const auto& [name, text] : written) vortatest::writeText(want / name, text);
+            continue;
+        }
+        std::set<std::string> expected;
+        for (const auto& e : fs::directory_iterator(want)) expected.insert(e.path().filename());
+        std::set<std::string> got;
+        for (const auto& [name, text] : written) got.insert(name);
+        EXPECT_EQ(got, expected) << "the files written";
+        for (const auto& [name, text] : written) {
+            if (!expected.count(name)) continue;
+            const std::string fixture = readText(want / name);
+            EXPECT_TRUE(text == fixture) << name << " differs from its fixture at "
+                                         << firstDifference(text, fixture);
+        }
+    }
 }
 
 }  // namespace

@@ -101,6 +101,46 @@ TEST(EnergyBalanceTest, WorkedHourClosesTheBalanceOfEachSource) {
     EXPECT_GT(dry.sol.T[0], s.T[0]);
 }
 
+TEST(EnergyBalanceTest, HourBaseKeptOverThePassesGivesTheSameBalance) {
+    // Over the passes of an hour only the stomata and the temperatures
+    // change: the hour's base computed once gives the balance, bit for
+    // bit, that EBHOUR computes from the inputs; and AERRES and EBRES of
+    // the inputs are the balance's resistances.
+    struct Case {
+        const char* what;
+        EbHourIn in;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"midday", middayHour()});
+    cases.push_back({"bare soil", middayHour()});
+    cases.back().in.canopy = EbCanopy{};
+    cases.push_back({"wet surface, unstable air", middayHour()});
+    cases.back().in.DRYPCT = 0.0f;
+    cases.back().in.TCAN = 34.0f;
+    cases.push_back({"stable air, light wind", middayHour()});
+    cases.back().in.TCAN = 20.0f;
+    cases.back().in.WIND = 0.4f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EbHourIn in = c.in;
+        EbHourOut plain;
+        ASSERT_TRUE(EBHOUR(in, plain));
+        const EbHourBase base = ebHourBase(in.canopy, in.WIND, in.REFHT, in.DRYPCT);
+        in.base = &base;
+        EbHourOut kept;
+        ASSERT_TRUE(EBHOUR(in, kept));
+        EXPECT_EQ(kept.sol.T, plain.sol.T);
+        EXPECT_EQ(kept.sol.LE, plain.sol.LE);
+        EXPECT_EQ(kept.res.RV, plain.res.RV);
+        EXPECT_EQ(kept.TRANS, plain.TRANS);
+        const Aero a = AERRES(in.canopy, in.WIND, in.REFHT, in.TCAN, in.TAIR);
+        const Resist r = EBRES(a, in.canopy, in.GSUN, in.GSHD, in.DRYPCT);
+        EXPECT_EQ(r.RH, plain.res.RH);
+        EXPECT_EQ(r.RV, plain.res.RV);
+        EXPECT_EQ(r.RSURF, plain.res.RSURF);
+    }
+}
+
 TEST(EnergyBalanceTest, BareSoilNightAndLightWind) {
     // No leaf area: the canopy resistances are the greatest, nothing
     // transpires and all the evaporation is the soil's.

@@ -303,6 +303,7 @@ TEST_F(SpeciesFiles, ShippedFileFillsEveryMappedValue) {
         for (int32_t i = 0; i < slot.count; ++i) {
             if (slot.real) *slot.real(p.plant, i) = std::nanf("");
             if (slot.text) *slot.text(p.plant, i) = "?";
+            if (slot.curve) *slot.curve(p.plant, i) = "?";
             if (slot.letter) *slot.letter(p.plant) = '?';
         }
     }
@@ -315,15 +316,20 @@ TEST_F(SpeciesFiles, ShippedFileFillsEveryMappedValue) {
                 EXPECT_TRUE(std::isfinite(*slot.real(p.plant, i))) << slot.name;
             }
         }
-        if (slot.text && std::string(slot.name) != "REPMOD") {
-            EXPECT_TRUE(curves.count(*slot.text(p.plant, 0))) << slot.name;
+        EXPECT_FALSE(slot.text && std::string(slot.name) != "REPMOD") << slot.name;
+        if (slot.curve) {
+            const CurveType& type = *slot.curve(p.plant, 0);
+            EXPECT_TRUE(curves.count(type.code())) << slot.name;
+            // The curve is known as soon as the code is read.
+            EXPECT_NE(type.kind(), CurveType::Kind::Unknown) << slot.name;
         }
     }
     EXPECT_EQ(p.plant.REPMOD, "SD");
     EXPECT_EQ(p.plant.PODOPT, 'N');
     for (size_t j = 0; j < 13; ++j) {
-        EXPECT_TRUE(curves.count(p.plant.TCURV[j])) << j;
-        EXPECT_TRUE(curves.count(p.plant.PCURV[j])) << j;
+        EXPECT_TRUE(curves.count(p.plant.TCURV[j].code())) << j;
+        EXPECT_TRUE(curves.count(p.plant.PCURV[j].code())) << j;
+        EXPECT_EQ(p.plant.TCURV[j].kind(), CurveType::parse(p.plant.TCURV[j].code())) << j;
         EXPECT_GE(s_.run.PHTYPE[j], 1);
         EXPECT_GE(s_.run.PHPRIO[j], 1);
     }

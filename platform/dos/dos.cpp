@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 
 namespace dos {
 namespace {
@@ -61,6 +63,14 @@ std::vector<fs::path> blindMatches(const fs::path& dir, std::string_view name) {
 // remaining components as given.
 std::optional<fs::path> walk(const fs::path& host, bool keepRest) {
     fs::path out;
+    // The exact spelling of every component exists when the whole path
+    // does: one look-up instead of one per component.
+    if (present(host)) {
+        for (const fs::path& part : host) {
+            if (!part.empty()) out /= part;
+        }
+        return out;
+    }
     bool lost = false;
     for (const fs::path& part : host) {
         const std::string name = part.string();
@@ -113,6 +123,52 @@ fs::path toHost(std::string_view dosName) {
     if (!given.empty() && given.front() == '\\') return onDrive('C', name);
     // Linux absolute paths pass unchanged; anything else is relative to the
     // current directory.
+    return name;
+}
+
+namespace {
+
+// An absolute path with its links resolved as far as it exists.
+fs::path settled(const fs::path& p) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(p, ec);
+    if (ec) return {};
+    fs::path out = fs::weakly_canonical(abs, ec);
+    return ec ? abs.lexically_normal() : out;
+}
+
+}  // namespace
+
+std::string toDos(const fs::path& host) {
+    const fs::path path = settled(host);
+    if (path.empty()) return host.string();
+    std::string letters = "C";
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        if (c != 'C') letters += c;
+    }
+    char best = 0;
+    size_t bestDepth = 0;
+    fs::path below;
+    for (const char letter : letters) {
+        fs::path root = settled(driveRoot(letter));
+        if (root.empty()) continue;
+        if (!root.has_filename()) root = root.parent_path();  // "/x/" as "/x"
+        const fs::path rel = path.lexically_relative(root);
+        if (rel.empty() || *rel.begin() == "..") continue;
+        const auto depth = static_cast<size_t>(std::distance(root.begin(), root.end()));
+        if (best == 0 || depth > bestDepth) {
+            best = letter;
+            bestDepth = depth;
+            below = rel;
+        }
+    }
+    if (best == 0) return host.string();
+    std::string name = std::string(1, best) + ":";
+    for (const fs::path& part : below) {
+        if (part == "." || part.empty()) continue;
+        name += "\\" + part.string();
+    }
+    if (name.size() == 2) name += "\\";
     return name;
 }
 
@@ -202,39 +258,135 @@ std::vector<std::string> splitCommand(std::string_view text) {
     return words;
 }
 
+namespace {
+
+std::vector<void (*)()>& beforeRunRoutines() {
+    static std::vector<void (*)()> routines;
+    return routines;
+}
+
+}  // namespace
+
+void beforeRun(void (*routine)()) {
+    auto& routines = beforeRunRoutines();
+    if (std::find(routines.begin(), routines.end(), routine) == routines.end()) {
+        routines.push_back(routine);
+    }
+}
+
 int run(const fs::path& program, const std::vector<std::string>& args,
         const std::optional<fs::path>& workDir) {
+    return run(program, args, RunOptions{workDir, {}, {}, false, {}, false}).code;
+}
+
+// ---- Starting a program with redirections, and the DOS error code
+
+namespace {
+
+// The DOS error code of a failed open, chdir or exec.
+int dosErrorOf(int error) {
+    switch (error) {
+        case ENOENT: return 2;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP: return 3;
+        case EMFILE:
+        case ENFILE: return 4;
+        case ENOMEM:
+        case EAGAIN:
+        case E2BIG: return 8;
+        case ENOEXEC: return 11;
+        default: return 5;  // EACCES, EISDIR, EPERM, ETXTBSY ...
+    }
+}
+
+// The descriptors of the child's redirected streams, closed with the object.
+struct Streams {
+    int fd[3] = {-1, -1, -1};
+    Streams() = default;
+    Streams(const Streams&) = delete;
+    Streams& operator=(const Streams&) = delete;
+    ~Streams() {
+        for (const int f : fd) {
+            if (f >= 0) ::close(f);
+        }
+    }
+};
+
+}  // namespace
+
+fs::path redirection(std::string_view dosName) {
+    std::string_view name = trimTrailing(dosName);
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    if (!name.empty() && name.back() == ':') name.remove_suffix(1);
+    if (sameBlind(name, "NUL")) return kNullDevice;
+    return resolveForWrite(name);
+}
+
+RunResult run(const fs::path& program, const std::vector<std::string>& args,
+              const RunOptions& options) {
     // Everything the child needs is prepared before the fork: between fork
     // and exec only async-signal-safe calls are allowed.  The program path is
     // made absolute so that a work directory does not change what runs.
     std::error_code ec;
     const std::string exe = fs::absolute(program, ec).string();
-    if (ec || program.empty()) return -1;
+    if (ec || program.empty()) return RunResult{-1, 2};
     const std::string arg0 = program.string();
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(arg0.c_str()));
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    const std::string dir = workDir ? workDir->string() : std::string();
+    const std::string dir = options.workDir ? options.workDir->string() : std::string();
+
+    // The redirections are opened here, as the command interpreter does
+    // before it starts the program (relative names from the current
+    // directory, not from the work directory).
+    Streams streams;
+    const auto openStream = [&](int which, const std::optional<fs::path>& file, int flags) {
+        if (!file) return true;
+        streams.fd[which] = ::open(file->c_str(), flags | O_CLOEXEC, 0644);
+        // A file to be created whose directory is missing: path not found.
+        if (streams.fd[which] < 0 && errno == ENOENT && (flags & O_CREAT)) errno = ENOTDIR;
+        return streams.fd[which] >= 0;
+    };
+    const int outFlags = O_WRONLY | O_CREAT | (options.appendOutput ? O_APPEND : O_TRUNC);
+    if (!openStream(0, options.input, O_RDONLY) || !openStream(1, options.output, outFlags) ||
+        !openStream(2, options.error, O_WRONLY | O_CREAT | O_TRUNC)) {
+        return RunResult{-1, dosErrorOf(errno)};
+    }
+    const int* fds = streams.fd;
+    const bool errorToOutput = options.errorToOutput;
 
     // Buffered output must not appear twice, or after the child's own.
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
+    for (void (*routine)() : beforeRunRoutines()) routine();
 
     // The child reports a failed chdir or exec through this pipe; a
     // successful exec closes it (O_CLOEXEC) and the parent reads nothing.
     int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) return -1;
+    if (::pipe2(report, O_CLOEXEC) != 0) return RunResult{-1, dosErrorOf(errno)};
     const pid_t pid = ::fork();
     if (pid < 0) {
+        const int error = errno;
         ::close(report[0]);
         ::close(report[1]);
-        return -1;
+        return RunResult{-1, dosErrorOf(error)};
     }
     if (pid == 0) {
         ::close(report[0]);
-        if (dir.empty() || ::chdir(dir.c_str()) == 0) ::execv(exe.c_str(), argv.data());
+        bool ready = true;
+        for (int i = 0; i < 3 && ready; ++i) {
+            if (fds[i] >= 0) ready = ::dup2(fds[i], i) == i;
+        }
+        if (ready && errorToOutput) ready = ::dup2(1, 2) == 2;
+        // A work directory that cannot be entered is a path not found.
+        if (ready && !dir.empty() && ::chdir(dir.c_str()) != 0) {
+            errno = ENOTDIR;
+        } else if (ready) {
+            ::execv(exe.c_str(), argv.data());
+        }
         const int error = errno;
         [[maybe_unused]] const ssize_t written = ::write(report[1], &error, sizeof error);
         ::_exit(127);
@@ -252,10 +404,95 @@ int run(const fs::path& program, const std::vector<std::string>& args,
     do {
         waited = ::waitpid(pid, &status, 0);
     } while (waited < 0 && errno == EINTR);
-    if (waited < 0 || got > 0) return -1;
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
+    if (got > 0) return RunResult{-1, dosErrorOf(error)};
+    if (waited < 0) return RunResult{-1, 8};
+    if (WIFEXITED(status)) return RunResult{WEXITSTATUS(status), 0};
+    if (WIFSIGNALED(status)) return RunResult{128 + WTERMSIG(status), 0};
+    return RunResult{-1, 8};
+}
+
+// ---- The command interpreter's internal commands, done in-process
+
+std::optional<std::vector<std::string>> readTextLines(const fs::path& path, bool* appendable) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    bool complete = true;
+    // The DOS end-of-file mark: a Ctrl-Z at the end, with perhaps a line
+    // end after it, is not part of the text.
+    size_t end = text.size();
+    while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
+    if (end > 0 && text[end - 1] == '\x1A') {
+        while (end > 0 && text[end - 1] == '\x1A') --end;
+        text.resize(end);
+        complete = false;
+    }
+    if (!text.empty() && text.back() != '\n') complete = false;
+    if (appendable) *appendable = complete;
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) nl = text.size();
+        size_t stop = nl;
+        if (stop > start && text[stop - 1] == '\r') --stop;
+        lines.emplace_back(text, start, stop - start);
+        start = nl + 1;
+    }
+    return lines;
+}
+
+bool copyFile(std::string_view sourceDos, std::string_view targetDos) {
+    const auto source = findExisting(sourceDos);
+    std::error_code ec;
+    if (!source || !fs::is_regular_file(*source, ec)) return false;
+    fs::path target = resolveForWrite(targetDos);
+    if (fs::is_directory(target, ec)) target /= source->filename();
+    if (fs::exists(target, ec) && fs::equivalent(*source, target, ec)) return false;
+    return fs::copy_file(*source, target, fs::copy_options::overwrite_existing, ec) && !ec;
+}
+
+bool sortFile(std::string_view inputDos, std::string_view outputDos, int startColumn) {
+    const auto input = findExisting(inputDos);
+    if (!input) return false;
+    auto lines = readTextLines(*input);
+    if (!lines) return false;
+    const size_t from = static_cast<size_t>(std::max(startColumn, 1) - 1);
+    const auto key = [from](const std::string& line) {
+        return from < line.size() ? std::string_view(line).substr(from) : std::string_view();
+    };
+    std::stable_sort(lines->begin(), lines->end(), [&](const std::string& a, const std::string& b) {
+        const std::string_view x = key(a), y = key(b);
+        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
+            return static_cast<unsigned char>(upper(p)) < static_cast<unsigned char>(upper(q));
+        });
+    });
+    std::ofstream out(resolveForWrite(outputDos), std::ios::binary | std::ios::trunc);
+    for (const std::string& line : *lines) out << line << '\n';
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+bool changeDirectory(std::string_view dosPath) {
+    std::string_view path = trimTrailing(dosPath);
+    while (!path.empty() && path.front() == ' ') path.remove_prefix(1);
+    std::error_code ec;
+    if (path.size() == 2 && path[1] == ':' && isLetter(path[0])) {
+        // A drive alone: there is one current directory, not one a drive.
+        const fs::path root = fs::weakly_canonical(driveRoot(path[0]), ec);
+        if (ec || !fs::is_directory(root, ec)) return false;
+        const fs::path here = fs::current_path(ec);
+        if (std::mismatch(root.begin(), root.end(), here.begin(), here.end()).first == root.end()) {
+            return true;
+        }
+        fs::current_path(root, ec);
+        return !ec;
+    }
+    const auto found = findExisting(path);
+    if (!found || !fs::is_directory(*found, ec)) return false;
+    fs::current_path(*found, ec);
+    return !ec;
 }
 
 }  // namespace dos

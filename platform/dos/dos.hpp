@@ -29,6 +29,15 @@ fs::path driveRoot(char letter);
 // blanks are dropped; "\X" is on drive C; a Linux path "/x" needs no drive.
 fs::path toHost(std::string_view dosName);
 
+// The DOS name of a host path, the reverse of toHost: a path inside a
+// drive's root becomes that drive, a colon and the path below the root
+// with backslashes ("C:\VORTA35\VORTAPRO.FLE"; the root itself is "C:\").
+// Both sides are compared as absolute paths with symbolic links resolved.
+// Where several drives hold the path the one of the deepest root wins;
+// among drives of one root, C first, then A to Z.  A path outside every
+// drive's root is given back as it is.
+std::string toDos(const fs::path& host);
+
 // The host path of an existing file or directory named the DOS way, found
 // case-blind component by component; nullopt when no such entry exists.  A
 // name relative to the current directory gives a relative path.
@@ -76,5 +85,76 @@ void shareStandardInput();
 // when it was killed by a signal.  No shell is ever involved.
 int run(const fs::path& program, const std::vector<std::string>& args,
         const std::optional<fs::path>& workDir = std::nullopt);
+
+// Adds a routine that run() calls before it starts a program, after
+// flushing standard output: the unit table hands its buffered records to
+// their files there, so that the program started finds them.  A routine
+// added twice is called once.
+void beforeRun(void (*routine)());
+
+// ---- Starting a program with redirections, and the DOS error code
+
+// The null device a redirection to "NUL" stands for.
+inline const fs::path kNullDevice = "/dev/null";
+
+// The host file a redirection names: "NUL" (any case, with or without a
+// colon) is the null device; any other DOS name is resolved for writing.
+fs::path redirection(std::string_view dosName);
+
+// How a program is started: its directory and its standard streams.  A
+// stream left empty is inherited; standard output given a file creates it
+// anew, or appends to it with appendOutput (">>").  errorToOutput sends
+// standard error where standard output goes.
+struct RunOptions {
+    std::optional<fs::path> workDir;
+    std::optional<fs::path> input;
+    std::optional<fs::path> output;
+    bool appendOutput = false;
+    std::optional<fs::path> error;
+    bool errorToOutput = false;
+};
+
+// The outcome of a start: the child's exit code (-1 when it did not start,
+// 128+signal when a signal ended it) and, for a failed start, the DOS error
+// code of the reason (2 file not found, 3 path not found, 4 too many open
+// files, 5 access denied, 8 insufficient memory, 11 invalid format); 0
+// when the program ran.
+struct RunResult {
+    int code = -1;
+    int dosError = 0;
+};
+
+// Starts the program as run() does, with the streams and directory of
+// `options`.  A redirection file that cannot be opened is a failed start.
+RunResult run(const fs::path& program, const std::vector<std::string>& args,
+              const RunOptions& options);
+
+// ---- Text files and the command interpreter's internal commands
+
+// The lines of a text file as the DOS programs see them: LF or CR LF ends a
+// line, a final Ctrl-Z (with perhaps a line end after it) is no text.
+// With `appendable`, tells whether the file ends in a line end with no
+// Ctrl-Z, so that a line can be appended to it.  nullopt when it cannot be
+// read.
+std::optional<std::vector<std::string>> readTextLines(const fs::path& path,
+                                                      bool* appendable = nullptr);
+
+// "copy source target": copies a file over the target (a target that is an
+// existing directory receives a file of the source's name).  False when the
+// source is no file or the target cannot be written.
+bool copyFile(std::string_view sourceDos, std::string_view targetDos);
+
+// "sort /+n < input > output": the lines of the input (LF or CR LF, a final
+// Ctrl-Z ignored) ordered by their text from column n (1-based) on,
+// case-blind and stable; a line shorter than n sorts as an empty text.  The
+// output is written anew with LF line ends.  False when the input cannot be
+// read or the output written.
+bool sortFile(std::string_view inputDos, std::string_view outputDos, int startColumn = 1);
+
+// "cd path", or a drive alone ("D:"): the current directory becomes the
+// directory the DOS path names (found case-blind).  A drive alone keeps the
+// current directory when it lies on that drive, else goes to the drive's
+// root.  False (nothing changes) when there is no such directory.
+bool changeDirectory(std::string_view dosPath);
 
 }  // namespace dos

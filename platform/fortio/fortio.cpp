@@ -305,45 +305,56 @@ class FormatParser {
 
 enum class Flow { Go, Stop };
 
+// One item other than a group (a data descriptor once, whatever its
+// repeat count), under the control rules of the interpreter.
+template <typename H>
+[[gnu::always_inline]] inline Flow step(const Item& item, H& h) {
+    switch (item.kind) {
+        case Kind::Slash:
+            for (int r = 0; r < item.repeat; ++r) {
+                if (!h.slash()) return Flow::Stop;
+            }
+            break;
+        case Kind::Colon:
+            if (!h.more()) return Flow::Stop;
+            break;
+        case Kind::Literal:
+            h.literal(item);
+            break;
+        case Kind::Skip:
+        case Kind::Tab:
+        case Kind::TabLeft:
+            h.position(item);
+            break;
+        case Kind::Scale:
+        case Kind::BlankNull:
+        case Kind::BlankZero:
+        case Kind::SignPlus:
+        case Kind::SignPlain:
+            h.control(item);
+            break;
+        default:  // a data descriptor
+            if (!h.more()) return Flow::Stop;
+            if (!h.data(item)) return Flow::Stop;
+            break;
+    }
+    return Flow::Go;
+}
+
 template <typename H>
 Flow walk(const std::vector<Item>& items, size_t from, H& h) {
     for (size_t k = from; k < items.size(); ++k) {
         const Item& item = items[k];
-        switch (item.kind) {
-            case Kind::Group:
-                for (int r = 0; r < item.repeat; ++r) {
-                    if (walk(item.group, 0, h) == Flow::Stop) return Flow::Stop;
-                }
-                break;
-            case Kind::Slash:
-                for (int r = 0; r < item.repeat; ++r) {
-                    if (!h.slash()) return Flow::Stop;
-                }
-                break;
-            case Kind::Colon:
-                if (!h.more()) return Flow::Stop;
-                break;
-            case Kind::Literal:
-                h.literal(item);
-                break;
-            case Kind::Skip:
-            case Kind::Tab:
-            case Kind::TabLeft:
-                h.position(item);
-                break;
-            case Kind::Scale:
-            case Kind::BlankNull:
-            case Kind::BlankZero:
-            case Kind::SignPlus:
-            case Kind::SignPlain:
-                h.control(item);
-                break;
-            default:  // a data descriptor
-                for (int r = 0; r < item.repeat; ++r) {
-                    if (!h.more()) return Flow::Stop;
-                    if (!h.data(item)) return Flow::Stop;
-                }
-                break;
+        if (item.kind == Kind::Group) {
+            for (int r = 0; r < item.repeat; ++r) {
+                if (walk(item.group, 0, h) == Flow::Stop) return Flow::Stop;
+            }
+        } else if (item.isData()) {
+            for (int r = 0; r < item.repeat; ++r) {
+                if (step(item, h) == Flow::Stop) return Flow::Stop;
+            }
+        } else if (step(item, h) == Flow::Stop) {
+            return Flow::Stop;
         }
     }
     return Flow::Go;
@@ -357,6 +368,65 @@ bool hasData(const std::vector<Item>& items, size_t from) {
     return false;
 }
 
+}  // namespace
+
+// The items of a format in the order the interpreter meets them, groups and
+// the repeats of data descriptors written out, so that a record is written
+// or read by one pass over a list instead of a walk down the groups; where
+// a reversion starts in that list; and whether the part reverted to holds a
+// data descriptor.  A format that would be too long written out keeps only
+// the walk (`flat` false).
+struct Format::Plan {
+    std::vector<const Item*> steps;
+    size_t revert = 0;  // in `steps`
+    size_t revertItem = 0;  // in the top-level items
+    bool canRevert = false;
+    bool flat = false;
+};
+
+namespace {
+
+constexpr size_t kMaxSteps = 2048;
+
+bool expand(const Item& item, std::vector<const Item*>& steps) {
+    if (item.kind == Kind::Group) {
+        for (int r = 0; r < item.repeat; ++r) {
+            for (const Item& inner : item.group) {
+                if (!expand(inner, steps)) return false;
+            }
+        }
+    } else if (item.isData()) {
+        for (int r = 0; r < item.repeat; ++r) steps.push_back(&item);
+    } else {
+        steps.push_back(&item);
+    }
+    return steps.size() <= kMaxSteps;
+}
+
+std::shared_ptr<const Format::Plan> makePlan(const std::vector<Item>& items) {
+    auto plan = std::make_shared<Format::Plan>();
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (items[k].kind == Kind::Group) plan->revertItem = k;
+    }
+    plan->canRevert = hasData(items, plan->revertItem);
+    plan->flat = true;
+    for (size_t k = 0; k < items.size() && plan->flat; ++k) {
+        if (k == plan->revertItem) plan->revert = plan->steps.size();
+        plan->flat = expand(items[k], plan->steps);
+    }
+    if (!plan->flat) plan->steps.clear();
+    return plan;
+}
+
+// One pass over the written-out items from `from`.
+template <typename H>
+Flow runSteps(const std::vector<const Item*>& steps, size_t from, H& h) {
+    for (size_t k = from; k < steps.size(); ++k) {
+        if (step(*steps[k], h) == Flow::Stop) return Flow::Stop;
+    }
+    return Flow::Go;
+}
+
 // Runs a format to its end.  When values remain at the end, a new record
 // starts and the format reverts to the last top-level group (with its repeat
 // count), or to its start when it has no group.  When the part reverted to
@@ -364,18 +434,14 @@ bool hasData(const std::vector<Item>& items, size_t from) {
 // ignored.
 template <typename H>
 void runFormat(const Format& format, H& h) {
-    const std::vector<Item>& items = format.items();
-    size_t revert = 0;
-    for (size_t k = 0; k < items.size(); ++k) {
-        if (items[k].kind == Kind::Group) revert = k;
-    }
-    const bool canRevert = hasData(items, revert);
+    const Format::Plan& plan = format.plan();
     size_t from = 0;
     for (;;) {
-        if (walk(items, from, h) == Flow::Stop) return;
-        if (!canRevert || !h.more()) return;
+        const Flow flow = plan.flat ? runSteps(plan.steps, from, h) : walk(format.items(), from, h);
+        if (flow == Flow::Stop) return;
+        if (!plan.canRevert || !h.more()) return;
         if (!h.newRecord()) return;
-        from = revert;
+        from = plan.flat ? plan.revert : plan.revertItem;
     }
 }
 
@@ -527,9 +593,37 @@ bool nonFinite(std::string& out, double v, int width, const NumberStyle& st) {
     return true;
 }
 
+// The longest unpadded text of an I field built on the stack: a sign, the
+// minimum digits m and the ten digits of an int32_t.
+constexpr int kIntTextMax = 48;
+
+// The text of Iw.m without its leading blanks (empty for a zero under m of
+// 0); -1 when m is too large for the stack buffer of kIntTextMax.
+int intText(char* buf, int32_t v, int m, const NumberStyle& st) {
+    if (m == 0 && v == 0) return 0;
+    if (m > kIntTextMax - 1) return -1;
+    uint64_t mag = v < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(v)) : static_cast<uint64_t>(v);
+    int len = 1;
+    for (uint64_t t = mag; t >= 10; t /= 10) ++len;
+    const int digits = std::max(len, m);
+    const bool sign = v < 0 || st.plus;
+    const int size = (sign ? 1 : 0) + digits;
+    // Written from the right: the digits with the zeros of m before them,
+    // then the sign.
+    char* q = buf + size;
+    for (int k = 0; k < digits; ++k) {
+        *--q = static_cast<char>('0' + mag % 10);
+        mag /= 10;
+    }
+    if (sign) *--q = v < 0 ? '-' : '+';
+    return size;
+}
+
 void writeInt(std::string& out, int32_t v, int w, int m, const NumberStyle& st) {
-    if (m == 0 && v == 0) {
-        out.assign(static_cast<size_t>(w), ' ');
+    char buf[kIntTextMax];
+    const int n = intText(buf, v, m, st);
+    if (n >= 0) {
+        justify(out, std::string_view(buf, static_cast<size_t>(n)), w);
         return;
     }
     char digits[16];
@@ -543,7 +637,8 @@ void writeInt(std::string& out, int32_t v, int w, int m, const NumberStyle& st) 
     justify(out, t.view(), w);
 }
 
-void writeFixed(std::string& out, double v, int w, int d, const NumberStyle& st) {
+// F editing from the exact decimal expansion of the value.
+void writeFixedExact(std::string& out, double v, int w, int d, const NumberStyle& st) {
     if (nonFinite(out, v, w, st)) return;
     Decimal x;
     exactDecimal(v, x);
@@ -565,6 +660,79 @@ void writeFixed(std::string& out, double v, int w, int d, const NumberStyle& st)
     // no number, so F1.0 of 0.4 is "*".
     if (noInteger && d > 0 && t.size() > (w > 0 ? w : 1)) t.erase(zeroAt);
     justify(out, t.view(), w);
+}
+
+// Powers of ten that a double holds exactly.
+constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr int kFastDecimals = 15;
+constexpr double kFastLimit = 1e15;  // |v| 10^d below this: integers exact
+
+// The longest unpadded text of the fast F path: a sign, 16 digits, a point.
+constexpr int kFixedTextMax = 40;
+
+// F editing by scaled integer rounding: |v| 10^d is computed in double with
+// one rounding (10^d is exact), so it lies within |v| 10^d 2^-53 of the
+// exact product.  Unless a half lies that close, the product rounds, halves
+// away from zero, to the integer the exact expansion gives.  The text of
+// the field without its leading blanks goes to `buf` (kFixedTextMax
+// characters); returns its length, or -1 when the fast path cannot decide:
+// a scale factor, a value that is not finite, too many decimals or digits,
+// or a product too near a half.
+int fixedText(char* buf, double v, int w, int d, const NumberStyle& st) {
+    if (st.scale != 0 || d > kFastDecimals || !std::isfinite(v)) return -1;
+    const double scaled = std::fabs(v) * kPow10[d];
+    if (!(scaled < kFastLimit)) return -1;
+    const auto truncated = static_cast<uint64_t>(scaled);
+    const double frac = scaled - static_cast<double>(truncated);  // exact below 2^52
+    if (std::fabs(frac - 0.5) <= scaled * 0x1p-52) return -1;
+    uint64_t rounded = truncated + (frac > 0.5 ? 1u : 0u);
+    // d digits of the rounded integer go after the point; a rounded value
+    // below 1 has none before it.
+    int len = 1;
+    for (uint64_t t = rounded; t >= 10; t /= 10) ++len;
+    const bool noInteger = rounded == 0 || len <= d;
+    const int intDigits = noInteger ? 0 : len - d;
+    const bool negative = std::signbit(v);
+    const bool sign = negative || st.plus;
+    // sign, integer digits (or the optional zero), point, decimals
+    int size = (sign ? 1 : 0) + (noInteger ? 1 : intDigits) + 1 + d;
+    bool zero = noInteger;
+    // The zero before the point goes when there is no room for it, and in
+    // the minimal width of F0.d (as in the exact path).
+    if (noInteger && d > 0 && size > (w > 0 ? w : 1)) {
+        zero = false;
+        --size;
+    }
+    // Written from the right: the decimals (leading zeros included), the
+    // point, the integer digits, the zero, the sign.
+    char* q = buf + size;
+    for (int k = 0; k < d; ++k) {
+        *--q = static_cast<char>('0' + rounded % 10);
+        rounded /= 10;
+    }
+    *--q = '.';
+    for (int k = 0; k < intDigits; ++k) {
+        *--q = static_cast<char>('0' + rounded % 10);
+        rounded /= 10;
+    }
+    if (zero) *--q = '0';
+    if (sign) *--q = negative ? '-' : '+';
+    return size;
+}
+
+// The fast F path into a string, padded or starred to the width; false
+// (nothing written) when it cannot decide.
+bool writeFixedFast(std::string& out, double v, int w, int d, const NumberStyle& st) {
+    char buf[kFixedTextMax];
+    const int n = fixedText(buf, v, w, d, st);
+    if (n < 0) return false;
+    justify(out, std::string_view(buf, static_cast<size_t>(n)), w);
+    return true;
+}
+
+void writeFixed(std::string& out, double v, int w, int d, const NumberStyle& st) {
+    if (!writeFixedFast(out, v, w, d, st)) writeFixedExact(out, v, w, d, st);
 }
 
 // The exponent part "E+dd", "+ddd" or "E+d..d" (with Ee); false when it does
@@ -659,15 +827,41 @@ void writeGeneral(std::string& out, double v, int w, int d, int e, const NumberS
 // ---------------------------------------------------------------------------
 // Writing
 
+// Writes the records at the end of `out`, each followed by a line end, and
+// notes where each ends in `ends` when given; the record being built is the
+// tail of `out` from `start_`.
 class Writer {
   public:
-    explicit Writer(const std::vector<Value>& values) : values_(values) {}
+    Writer(const std::vector<Value>& values, std::string& out, std::vector<size_t>* ends = nullptr)
+        : values_(values), out_(out), start_(out.size()), ends_(ends) {}
 
     bool more() const { return next_ < values_.size(); }
 
     bool data(const Item& item) {
-        format(item, values_[next_++]);
-        put(field_);
+        const Value& v = values_[next_++];
+        // I and F fields of numbers take their text on the stack.
+        char buf[kIntTextMax > kFixedTextMax ? kIntTextMax : kFixedTextMax];
+        int n = -1;
+        if (item.kind == Kind::Fixed) {
+            if (const auto r = real(v)) n = fixedText(buf, *r, item.width, item.digits, style_);
+        } else if (item.kind == Kind::Int) {
+            if (const auto* i = std::get_if<int32_t>(&v)) n = intText(buf, *i, item.digits, style_);
+        }
+        if (n >= 0) {
+            const auto len = static_cast<size_t>(n);
+            const auto w = static_cast<size_t>(item.width);
+            if (w == 0) {
+                put(0, std::string_view(buf, len));
+            } else if (len > w) {
+                stars(field_, item.width);
+                put(0, field_);
+            } else {
+                put(w - len, std::string_view(buf, len));
+            }
+            return true;
+        }
+        format(item, v);
+        put(0, field_);
         return true;
     }
 
@@ -680,7 +874,7 @@ class Writer {
         return true;
     }
 
-    void literal(const Item& item) { put(item.text); }
+    void literal(const Item& item) { put(0, item.text); }
 
     void position(const Item& item) {
         const auto n = static_cast<size_t>(item.width);
@@ -703,25 +897,35 @@ class Writer {
         if (item.kind == Kind::SignPlain) style_.plus = false;
     }
 
-    std::vector<std::string> finish() {
-        records_.push_back(std::move(line_));
-        return std::move(records_);
+    // Ends the last record; returns the number of records written.
+    size_t finish() {
+        endRecord();
+        return records_;
     }
 
   private:
-    // Characters go to the current position, over what stands there; skipped
-    // columns before them become blanks.  Columns only skipped at the end of
-    // the record are not written.
-    void put(std::string_view s) {
-        if (line_.size() < pos_) line_.resize(pos_, ' ');
-        line_.replace(pos_, s.size(), s);
-        pos_ += s.size();
+    // `blanks` blanks and then the characters go to the current position,
+    // over what stands there; skipped columns before them become blanks.
+    // Columns only skipped at the end of the record are not written.
+    void put(size_t blanks, std::string_view s) {
+        const size_t size = out_.size() - start_;
+        if (pos_ >= size) {
+            out_.append(pos_ - size + blanks, ' ');
+            out_.append(s);
+        } else {
+            std::string text(blanks, ' ');
+            text.append(s);
+            out_.replace(start_ + pos_, text.size(), text);
+        }
+        pos_ += blanks + s.size();
     }
 
     void endRecord() {
-        records_.push_back(std::move(line_));
-        line_.clear();
+        if (ends_) ends_->push_back(out_.size());
+        out_.push_back('\n');
+        start_ = out_.size();
         pos_ = 0;
+        ++records_;
     }
 
     static std::optional<double> real(const Value& v) {
@@ -817,8 +1021,10 @@ class Writer {
 
     const std::vector<Value>& values_;
     size_t next_ = 0;
-    std::vector<std::string> records_;
-    std::string line_;
+    std::string& out_;
+    size_t start_;
+    std::vector<size_t>* ends_;
+    size_t records_ = 0;
     size_t pos_ = 0;
     std::string field_;
     NumberStyle style_;
@@ -1352,25 +1558,40 @@ const Format& Format::compile(std::string_view text) {
     static std::unordered_map<std::string, Format, TextHash, std::equal_to<>> cache;
     if (const auto it = cache.find(text); it != cache.end()) return it->second;
     auto items = std::make_shared<const std::vector<Item>>(FormatParser(text).parse());
+    auto plan = makePlan(*items);
     std::string key(text);
-    return cache.try_emplace(key, key, std::move(items)).first->second;
+    return cache.try_emplace(key, key, std::move(items), std::move(plan)).first->second;
 }
 
-std::vector<std::string> writeRecords(std::string_view format, const std::vector<Value>& values) {
+size_t appendRecords(std::string& out, std::string_view format, const std::vector<Value>& values) {
     const Format& f = Format::compile(format);
-    Writer w(values);
+    Writer w(values, out);
     runFormat(f, w);
     return w.finish();
 }
 
-std::string write(std::string_view format, const std::vector<Value>& values) {
-    const std::vector<std::string> records = writeRecords(format, values);
-    std::string out;
-    for (size_t k = 0; k < records.size(); ++k) {
-        if (k > 0) out += '\n';
-        out += records[k];
+std::vector<std::string> writeRecords(std::string_view format, const std::vector<Value>& values) {
+    const Format& f = Format::compile(format);
+    std::string text;
+    std::vector<size_t> ends;
+    Writer w(values, text, &ends);
+    runFormat(f, w);
+    w.finish();
+    std::vector<std::string> records;
+    records.reserve(ends.size());
+    size_t start = 0;
+    for (const size_t end : ends) {
+        records.emplace_back(text, start, end - start);
+        start = end + 1;
     }
-    return out;
+    return records;
+}
+
+std::string write(std::string_view format, const std::vector<Value>& values) {
+    std::string text;
+    appendRecords(text, format, values);
+    text.pop_back();  // the line end of the last record
+    return text;
 }
 
 ReadResult read(std::string_view format, const NextRecord& nextRecord,
@@ -1406,6 +1627,26 @@ std::optional<int32_t> parseInt(std::string_view field) {
 ReadResult readList(const NextRecord& nextRecord, const std::vector<Target>& targets) {
     return ListReader(nextRecord, targets).run();
 }
+
+namespace detail {
+
+std::string fixedExact(double v, int w, int d, bool plus) {
+    NumberStyle st;
+    st.plus = plus;
+    std::string out;
+    writeFixedExact(out, v, w, d, st);
+    return out;
+}
+
+std::optional<std::string> fixedFast(double v, int w, int d, bool plus) {
+    NumberStyle st;
+    st.plus = plus;
+    std::string out;
+    if (!writeFixedFast(out, v, w, d, st)) return std::nullopt;
+    return out;
+}
+
+}  // namespace detail
 
 std::string padTo(std::string_view text, size_t width) {
     std::string out(text.substr(0, std::min(text.size(), width)));

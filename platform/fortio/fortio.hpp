@@ -58,13 +58,17 @@ class Format {
 
     struct Item;  // one edit descriptor or group (see fortio.cpp)
     const std::vector<Item>& items() const { return *items_; }
+    struct Plan;  // the items in the order they are met (see fortio.cpp)
+    const Plan& plan() const { return *plan_; }
 
-    Format(std::string text, std::shared_ptr<const std::vector<Item>> items)
-        : text_(std::move(text)), items_(std::move(items)) {}
+    Format(std::string text, std::shared_ptr<const std::vector<Item>> items,
+           std::shared_ptr<const Plan> plan)
+        : text_(std::move(text)), items_(std::move(items)), plan_(std::move(plan)) {}
 
   private:
     std::string text_;
     std::shared_ptr<const std::vector<Item>> items_;
+    std::shared_ptr<const Plan> plan_;
 };
 
 // Writes values under a format.  Supports Iw, Iw.m, Fw.d, Ew.d, Aw, A, Lw, nX,
@@ -80,6 +84,10 @@ class Format {
 // Ew.dEe, nH, BN/BZ and SP/SS/S are accepted as well.
 // Returns one string per record (no line end).
 std::vector<std::string> writeRecords(std::string_view format, const std::vector<Value>& values);
+
+// The same, appended to `out` with a line end '\n' after every record;
+// returns the number of records.
+size_t appendRecords(std::string& out, std::string_view format, const std::vector<Value>& values);
 
 // The same, records joined by '\n' (no final line end).
 std::string write(std::string_view format, const std::vector<Value>& values);
@@ -119,6 +127,15 @@ std::optional<int32_t> parseInt(std::string_view field);
 // targets are filled gives kEnd.
 ReadResult readList(const std::function<std::optional<std::string>()>& nextRecord,
                     const std::vector<Target>& targets);
+
+// Fw.d editing of one value (no scale factor; `plus` as under SP) by the
+// exact decimal expansion, and by the fast path of scaled integer rounding
+// that the writer tries first (nullopt when it leaves the value to the
+// exact path).  Offered for the test that holds the two paths equal.
+namespace detail {
+std::string fixedExact(double v, int w, int d, bool plus = false);
+std::optional<std::string> fixedFast(double v, int w, int d, bool plus = false);
+}  // namespace detail
 
 // Pads a text with blanks (or cuts it) to exactly `width` characters.
 std::string padTo(std::string_view text, size_t width);

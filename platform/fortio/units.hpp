@@ -4,6 +4,13 @@
 // model input file, 11 the weather file, 30-41 the output files ...).  A
 // Units object is that table for one program run.  Names are DOS names and
 // are resolved through the dos layer (case-blind lookup of existing files).
+//
+// Written records are buffered per unit and reach the file at its flush
+// points: when the unit is closed, stepped back or rewound, when its buffer
+// is full, before the program starts another program (dos::run), before a
+// keyed error waits for ENTER (flushAll), and when the program ends through
+// std::exit or a return from main.  A program killed by a signal leaves
+// every record written before the last flush point.
 #pragma once
 
 #include <cstdint>
@@ -65,8 +72,8 @@ class Units {
 
     // Writes one record (a line end LF is added).  Writing in the middle of a
     // file makes the written record the last one, as in Fortran.  Returns kOk,
-    // kWriteFailed or kNotOpen.  A written record is on disk before the call
-    // returns, so nothing is lost when the program ends through std::exit.
+    // kWriteFailed (also when an earlier record of the unit could not be
+    // handed to the file) or kNotOpen.
     int writeLine(int unit, std::string_view record);
     // Formatted write: each record of the format is one line.
     int write(int unit, std::string_view format, const std::vector<Value>& values);
@@ -75,14 +82,29 @@ class Units {
         return write(unit, format, std::vector<Value>{Value(values)...});
     }
 
+    // Hands the unit's buffered records to the file.  Returns kOk,
+    // kWriteFailed or kNotOpen.
+    int flush(int unit);
+
     // CLOSE, keeping the file or (STATUS='DELETE') deleting it.  Closing a
-    // unit that is not open does nothing.
-    void close(int unit, bool deleteFile = false);
+    // unit that is not open does nothing.  Returns kWriteFailed when the
+    // unit's last records could not be written, else kOk.
+    int close(int unit, bool deleteFile = false);
     void closeAll();
 
   private:
     struct File;
+    friend void flushAll();
+    // Flushes the units of every table of the process that are connected
+    // to `path`, so that a unit opened on it sees (or appends after) what
+    // they wrote, and makes them write through from now on.  True when
+    // there was such a unit: the new one writes through as well.
+    static bool shareFile(const std::filesystem::path& path);
     std::map<int, std::unique_ptr<File>> files_;
 };
+
+// Hands the buffered records of every unit of every unit table of this
+// process to their files (a forked child leaves its parent's to the parent).
+void flushAll();
 
 }  // namespace fortio

@@ -1,7 +1,11 @@
 #include "simframe/grelmod/runcontrol.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <iostream>
+#include <type_traits>
 
 #include "dos/dos.hpp"
 #include "fortio/fortio.hpp"
@@ -42,6 +46,29 @@ LegumeResidueInput residueInput(const SimState& s, const legume::PLSTAT& p) {
     return in;
 }
 
+// True when every value of a record made only of floats is finite.
+template <typename Floats>
+bool allFinite(const Floats& record) {
+    static_assert(std::is_trivially_copyable_v<Floats> && sizeof(Floats) % sizeof(float) == 0);
+    std::array<float, sizeof(Floats) / sizeof(float)> values;
+    std::memcpy(values.data(), &record, sizeof(Floats));
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+
+// True when the values the output records take from the simulation are all
+// finite: the day's weather, the soil water, nitrogen and the water balance
+// terms, and the plant's daily and season values.
+bool finiteState(const State& st) {
+    const SimState& s = st.sim;
+    const WBSTAT& w = s.water;
+    const float terms[] = {w.EP,     w.TSW,    w.EXTSW,  w.SOILEV, w.TRANS,  w.EVAPT,
+                           w.POTET,  w.CUMSE,  w.CUMTR,  w.CUMET,  w.CUMPOT, w.RTDEP,
+                           w.CUMPRC, w.CUMROF, w.CUMDRN, w.DRAIN,  w.TURFAC, w.WFTRAN};
+    return allFinite(s.weather) && allFinite(s.soil.SW) && allFinite(s.soilN.NO3) &&
+           allFinite(s.soilN.NH4) && allFinite(terms) && allFinite(plantDay(st.legume, s)) &&
+           allFinite(plantSeason(st.legume));
+}
+
 }  // namespace
 
 Args parseArgs(const std::vector<std::string>& argv) {
@@ -63,7 +90,17 @@ Args parseArgs(const std::vector<std::string>& argv) {
 }
 
 int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
+    // Before each routine, the guard looks at what the routine before it
+    // left: a value that is not finite stops the run before any output
+    // record can take it.
+    std::string_view previous;
     const auto call = [&](std::string_view name) {
+        if (!previous.empty() && !finiteState(st)) {
+            std::cout << " Routine: " << previous
+                      << "   Day: " << fortio::fmt("(I5.5)", st.sim.run.CURDAT) << "\n";
+            ERRSTP("GRELMO", ioerr::kNonFinite, " ", 0);
+        }
+        previous = name;
         if (trace) trace(name);
     };
     SimState& s = st.sim;

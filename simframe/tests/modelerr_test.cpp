@@ -59,8 +59,16 @@ TEST(ModelErr, EveryRaisedKeyHasABlock) {
         constants["ioerr::" + (*it)[1].str()] = std::stoi((*it)[2]);
     }
 
-    // ERRSTP("KEY", number, ...) with a literal or named number.
-    const std::regex call(R"re(ERRSTP\(\s*"([A-Z0-9 ]{1,6})"\s*,\s*([A-Za-z_:0-9-]+)\s*,)re");
+    // Every named failure has its message, whichever routine raises it.
+    for (const auto& [name, number] : constants) {
+        EXPECT_TRUE(blocks.count({"MISC", number}))
+            << name << ": no MODEL.ERR block MISC " << number;
+    }
+
+    // ERRSTP("KEY", number, ...) or fieldError("KEY", number, ...) with a
+    // literal or named number.
+    const std::regex call(
+        R"re((?:ERRSTP|fieldError)\(\s*"([A-Z0-9 ]{1,6})"\s*,\s*([A-Za-z_:0-9-]+)\s*,)re");
     int calls = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const fs::path p = entry.path();

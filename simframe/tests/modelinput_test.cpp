@@ -402,3 +402,38 @@ TEST_F(ModelInputTest, MalformedRecordIsAKeyedErrorWithItsLine) {
         },
         testing::ExitedWithCode(99), "File: BAD.INP   Line:    47   Error key: IPRUN");
 }
+
+// The soil table's faults are errors of the line that holds them: a 21st
+// layer where the line closing the table should be, a layer of no
+// thickness, and a second table whose depths are not the first's.
+TEST_F(ModelInputTest, SoilTableFaultsNameTheirLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::vector<std::string> fixture = vortatest::lines(readText(fixtures_ / "layers20.inp"));
+    size_t soil = 0;
+    while (soil < fixture.size() && fixture[soil] != "*SOIL") ++soil;
+    ASSERT_LT(soil + 24, fixture.size());
+    const size_t first = soil + 4, closing = first + 20;  // 0-based lines
+    ASSERT_TRUE(fixture[closing].find_first_not_of(' ') == std::string::npos);
+    struct Case {
+        const char* what;
+        size_t line;
+        std::string text;
+        const char* pattern;
+    } cases[] = {
+        {"a 21st layer", closing, "  190." + fixture[closing - 1].substr(6), "Field: SLB"},
+        {"a layer of no thickness", first + 3, fixture[first + 2], "Field: SLB"},
+        {"a second table off the first's depths", closing + 2,
+         "   11." + fixture[closing + 2].substr(6), "Field: SLB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> text = fixture;
+        text[c.line] = c.text;
+        std::ofstream out("BAD.INP");
+        for (const std::string& l : text) out << l << "\n";
+        out.close();
+        EXPECT_KEYED(read(dir_ / "BAD.INP"),
+                     std::string(c.pattern) + "(.|\n)*File: BAD.INP   Line: +" +
+                         std::to_string(c.line + 1) + "   Error key: IPRUN");
+    }
+}

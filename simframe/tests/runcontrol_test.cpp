@@ -2,10 +2,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -342,6 +344,47 @@ TEST_F(RunControlTest, WaterBalanceClosesForEveryEvaporationAndHydrologyOption) 
             // The methods that give the day's evaporation take water out.
             EXPECT_GT(evaporation, 0.0);
             EXPECT_GT(transpiration, 0.0);
+        }
+    }
+}
+
+// A value that becomes non-finite in a routine stops the run before the
+// next routine, with a keyed error naming the routine and the day, and no
+// output record takes it.  (The trace callback, called as each routine
+// starts, spoils a value that the routine carries on from the day before:
+// the guard sees it before the following routine.)
+TEST_F(RunControlTest, NonFiniteStateStopsTheRunNamingTheRoutineAndDay) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* routine;
+        int32_t day;  // the day it is spoiled on
+        void (*spoil)(grelmod::State&);
+    } cases[] = {
+        {"WATBAL", 91150, [](grelmod::State& s) { s.sim.soil.SW[2] = std::nanf(""); }},
+        {"CRPDAY", 91200, [](grelmod::State& s) { s.legume.plant.SEEDMS = INFINITY; }},
+        {"SNSTEP", 91131, [](grelmod::State& s) { s.sim.soilN.NO3[0] = -INFINITY; }},
+    };
+    const std::string input = fixture("sb.inp");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routine);
+        std::ofstream("TRELON35.INP") << input;
+        EXPECT_KEYED(
+            {
+                fortio::Units units;
+                auto state = std::make_unique<grelmod::State>();
+                grelmod::State& st = *state;
+                grelmod::run({"TRELON35.INP", 'I', 'N', 1}, units, st, [&](std::string_view n) {
+                    if (n == c.routine && st.sim.run.CURDAT == c.day) c.spoil(st);
+                });
+            },
+            std::string("Routine: ") + c.routine + "   Day: " + std::to_string(c.day) +
+                "(.|\n)*not a number or infinite(.|\n)*Error key: GRELMO");
+        // The daily records stop before the day's: none holds the value.
+        for (const auto& e : fs::directory_iterator(".")) {
+            const std::string text = readText(e.path());
+            EXPECT_EQ(text.find("NaN"), std::string::npos) << e.path();
+            EXPECT_FALSE(std::regex_search(text, std::regex(R"((^|[ \-])Inf(inity)?(\s|$))")))
+                << e.path();
         }
     }
 }

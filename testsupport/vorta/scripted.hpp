@@ -55,6 +55,9 @@ class ScriptedProgramTest : public ScratchDirTest {
     }
     // Runs it with the environment and script as they are.
     Result runAsIs(const fs::path& program, const std::vector<std::string>& args) {
+        // What the test has printed goes out before standard output is taken over.
+        std::cout.flush();
+        std::fflush(stdout);
         const int outFd = ::open((dir_ / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int errFd = ::open((dir_ / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int savedOut = ::dup(1), savedErr = ::dup(2);

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -114,6 +115,63 @@ TEST(DosToHost, MapsDrivesSeparatorsAndRelativeNames) {
         SCOPED_TRACE(c.dos);
         EXPECT_EQ(dos::toHost(c.dos).string(), c.host);
     }
+}
+
+// Host paths back to DOS names: drives on their own roots, a drive nested
+// in another, two drives on one root, links, and paths outside every root.
+TEST_F(TempTree, NamesHostPathsTheDosWay) {
+    fs::create_directories(root_ / "c/VORTA35/Soil");
+    fs::create_directories(root_ / "c/DATA");
+    fs::create_directories(root_ / "shared");
+    fs::create_directories(root_ / "other");
+    fs::create_symlink(root_ / "c", root_ / "link");
+    const std::string c = (root_ / "c").string(), shared = (root_ / "shared").string();
+    const std::string data = (root_ / "c/DATA/").string();
+    // Every drive is set, so that none falls back to the default root.
+    std::vector<std::unique_ptr<EnvSetting>> drives;
+    const std::string other = (root_ / "other").string();
+    for (char l = 'A'; l <= 'Z'; ++l) {
+        const std::string name = std::string("VORTA_DRIVE_") + l;
+        const std::string& where = l == 'C' ? c : (l == 'E' ? data : (l == 'G' || l == 'K') ? shared : other);
+        drives.push_back(std::make_unique<EnvSetting>(name.c_str(), where.c_str()));
+    }
+    struct Case {
+        fs::path host;
+        std::string dos;
+    };
+    const Case cases[] = {
+        {root_ / "c/VORTA35/VORTAPRO.FLE", "C:\\VORTA35\\VORTAPRO.FLE"},
+        {root_ / "c/VORTA35/Soil/", "C:\\VORTA35\\Soil"},
+        {root_ / "c", "C:\\"},
+        {root_ / "c/VORTA35/../DATA/W.WTH", "E:\\W.WTH"},
+        {root_ / "c/DATA", "E:\\"},
+        {root_ / "shared/X.LST", "G:\\X.LST"},
+        {root_ / "link/VORTA35/NEW.FLE", "C:\\VORTA35\\NEW.FLE"},
+        {root_ / "outside/X.FLE", (root_ / "outside/X.FLE").string()},
+        {"/nowhere/at/all", "/nowhere/at/all"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.host);
+        const std::string name = dos::toDos(k.host);
+        EXPECT_EQ(name, k.dos);
+        if (name != k.host.string()) {
+            EXPECT_EQ(fs::weakly_canonical(dos::toHost(name)), fs::weakly_canonical(k.host));
+        }
+    }
+    // A relative path counts from the current directory.
+    CurrentDir in(root_ / "c/VORTA35");
+    EXPECT_EQ(dos::toDos("Soil/SOIL.SOL"), "C:\\VORTA35\\Soil\\SOIL.SOL");
+    EXPECT_EQ(dos::toDos("../../other"), "A:\\");
+}
+
+// With no settings every drive shares the default root: C is named.
+TEST(DosDrive, DefaultRootIsNamedDriveC) {
+    EnvSetting c("VORTA_DRIVE_C", nullptr);
+    EnvSetting a("VORTA_DRIVE_A", nullptr);
+    const fs::path root = dos::programDir().parent_path();
+    EXPECT_EQ(dos::toDos(root / "VORTA35" / "VORTAPRO.FLE"), "C:\\VORTA35\\VORTAPRO.FLE");
+    EnvSetting elsewhere("VORTA_DRIVE_C", "/drv/c");
+    EXPECT_EQ(dos::toDos(root / "X"), "A:\\X");
 }
 
 TEST(DosDrive, DefaultRootIsParentOfProgramDirectory) {
@@ -349,6 +407,142 @@ TEST_F(DosRun, FailedStartGivesMinusOne) {
     EXPECT_EQ(dos::run("", {}), -1);
     EXPECT_EQ(dos::run(child_, {out().string(), "0"}, root_ / "nodir"), -1);
     EXPECT_FALSE(fs::exists(out()));
+}
+
+TEST_F(DosRun, RedirectsTheStandardStreams) {
+    const fs::path in = root_ / "answers.txt", log = root_ / "log.txt";
+    std::ofstream(in) << "ENTER typed\n";
+    const std::vector<std::string> args{out().string(), "streams"};
+
+    // Input from a file, output to a file created anew, error apart.
+    std::ofstream(log) << "old\n";
+    auto r = dos::run(child_, args, dos::RunOptions{{}, in, log, false, root_ / "err.txt", false});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.dosError, 0);
+    EXPECT_EQ(readLines(out()).back(), "input:ENTER typed");
+    EXPECT_EQ(readLines(log), std::vector<std::string>{"to-out"});
+    EXPECT_EQ(readLines(root_ / "err.txt"), std::vector<std::string>{"to-err"});
+
+    // ">>" appends; error can follow output.
+    r = dos::run(child_, args, dos::RunOptions{{}, in, log, true, {}, true});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(readLines(log), (std::vector<std::string>{"to-out", "to-out", "to-err"}));
+}
+
+TEST_F(DosRun, NullRedirectionsLeaveNothingToWaitFor) {
+    // Input from NUL reads the end at once, so a child that asks for an
+    // answer cannot hang on the terminal; its output vanishes.
+    const fs::path nul = dos::redirection("NUL");
+    EXPECT_EQ(nul, dos::kNullDevice);
+    for (const char* name : {"nul", "NUL:", " Nul "}) EXPECT_EQ(dos::redirection(name), nul) << name;
+    const auto r = dos::run(child_, {out().string(), "streams"},
+                            dos::RunOptions{{}, nul, nul, false, nul, false});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(readLines(out()).back(), "input:EOF");
+}
+
+TEST_F(DosRun, FailedStartsGiveTheDosErrorCode) {
+    file("notexec");
+    fs::create_directories(root_ / "dir");
+    struct Case {
+        const char* what;
+        fs::path program;
+        dos::RunOptions options;
+        int dosError;
+    };
+    const Case cases[] = {
+        {"missing program", root_ / "missing", {}, 2},
+        {"missing directory of the program", root_ / "nodir" / "prog", {}, 2},
+        {"not executable", root_ / "notexec", {}, 5},
+        {"a directory", root_ / "dir", {}, 5},
+        {"missing work directory", child_, dos::RunOptions{root_ / "nodir", {}, {}, false, {}, false}, 3},
+        {"missing input file", child_, dos::RunOptions{{}, root_ / "none.txt", {}, false, {}, false}, 2},
+        {"output into a missing directory", child_,
+         dos::RunOptions{{}, {}, root_ / "nodir" / "o.txt", false, {}, false}, 3},
+        {"output through a file", child_,
+         dos::RunOptions{{}, {}, root_ / "notexec" / "o.txt", false, {}, false}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = dos::run(c.program, {out().string(), "0"}, c.options);
+        EXPECT_EQ(r.code, -1);
+        EXPECT_EQ(r.dosError, c.dosError);
+    }
+    EXPECT_FALSE(fs::exists(out()));
+}
+
+// ---- the internal commands
+
+TEST_F(DosTree, CopiesThroughTheDriveMapping) {
+    std::ofstream(root_ / "Vorta35/Soil/soil.Sol") << "*SOILS\n";
+    EXPECT_TRUE(dos::copyFile("C:\\VORTA35\\SOIL\\SOIL.SOL", "C:\\VORTA35\\SOIL\\SOIL.BAK"));
+    EXPECT_EQ(readLines(root_ / "Vorta35/Soil/SOIL.BAK"), std::vector<std::string>{"*SOILS"});
+
+    // Over an existing file (found case-blind), and into a directory.
+    std::ofstream(root_ / "Vorta35/Soil/soil.Sol") << "*SOILS 2\n";
+    EXPECT_TRUE(dos::copyFile("C:\\VORTA35\\SOIL\\SOIL.SOL", "c:\\vorta35\\soil\\soil.bak"));
+    EXPECT_EQ(readLines(root_ / "Vorta35/Soil/SOIL.BAK"), std::vector<std::string>{"*SOILS 2"});
+    EXPECT_FALSE(fs::exists(root_ / "Vorta35/Soil/soil.bak"));
+    EXPECT_TRUE(dos::copyFile("C:\\VORTA35\\SOIL\\SOIL.SOL", "C:\\VORTA35\\WEATHER"));
+    EXPECT_TRUE(fs::exists(root_ / "Vorta35/Weather/soil.Sol"));
+
+    // Failures change nothing.
+    EXPECT_FALSE(dos::copyFile("C:\\VORTA35\\NONE.TXT", "C:\\VORTA35\\X.TXT"));
+    EXPECT_FALSE(dos::copyFile("C:\\VORTA35\\WEATHER", "C:\\VORTA35\\X.TXT"));
+    EXPECT_FALSE(dos::copyFile("C:\\VORTA35\\SOIL\\SOIL.SOL", "C:\\VORTA35\\SOIL\\SOIL.SOL"));
+    EXPECT_FALSE(dos::copyFile("C:\\VORTA35\\SOIL\\SOIL.SOL", "C:\\NODIR\\X.TXT"));
+    EXPECT_FALSE(fs::exists(root_ / "Vorta35/X.TXT"));
+    EXPECT_EQ(readLines(root_ / "Vorta35/Soil/soil.Sol"), std::vector<std::string>{"*SOILS 2"});
+}
+
+TEST_F(DosTree, SortsFromAColumnStablyAndCaseBlind) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int column;
+        std::vector<std::string> sorted;
+    };
+    const Case cases[] = {
+        {"whole lines, case-blind", "beta\nAlpha\nalpha2\nBETA0\n", 1, {"Alpha", "alpha2", "beta", "BETA0"}},
+        {"ties keep their order", "1 b\n2 a\n3 B\n4 A\n5 b\n", 3, {"2 a", "4 A", "1 b", "3 B", "5 b"}},
+        {"short lines sort as empty texts", "xx9\nab\n\nzz1\nq\n", 3, {"ab", "", "q", "zz1", "xx9"}},
+        {"CR LF and Ctrl-Z", "UC0002 B\r\nUC0001 A\r\n\x1A", 3, {"UC0001 A", "UC0002 B"}},
+        {"column 0 is column 1", "b\na\n", 0, {"a", "b"}},
+        {"an empty file", "", 3, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(root_ / "Vorta35/in.txt", std::ios::binary) << c.text;
+        ASSERT_TRUE(dos::sortFile("C:\\VORTA35\\IN.TXT", "C:\\VORTA35\\OUT.TXT", c.column));
+        EXPECT_EQ(readLines(root_ / "Vorta35/OUT.TXT"), c.sorted);
+    }
+    EXPECT_FALSE(dos::sortFile("C:\\VORTA35\\NONE.TXT", "C:\\VORTA35\\OUT2.TXT", 1));
+    EXPECT_FALSE(fs::exists(root_ / "Vorta35/OUT2.TXT"));
+}
+
+TEST_F(DosTree, ChangesDirectoryThroughTheDriveMapping) {
+    const fs::path start = fs::current_path();
+    EXPECT_TRUE(dos::changeDirectory("C:\\VORTA35\\SOIL\\"));
+    EXPECT_EQ(fs::current_path(), root_ / "Vorta35/Soil");
+    // A drive alone keeps a directory on that drive.
+    EXPECT_TRUE(dos::changeDirectory("C:"));
+    EXPECT_EQ(fs::current_path(), root_ / "Vorta35/Soil");
+    EXPECT_TRUE(dos::changeDirectory("..\\weather"));
+    EXPECT_EQ(fs::current_path(), root_ / "Vorta35/Weather");
+    EXPECT_TRUE(dos::changeDirectory("\\vorta35"));
+    EXPECT_EQ(fs::current_path(), root_ / "Vorta35");
+    for (const char* bad : {"C:\\VORTA35\\NONE", "C:\\VORTA35\\DUP.TXT", ""}) {
+        EXPECT_FALSE(dos::changeDirectory(bad)) << bad;
+        EXPECT_EQ(fs::current_path(), root_ / "Vorta35");
+    }
+    {
+        // From outside the drive, a drive alone goes to its root.
+        fs::create_directories(root_ / "D");
+        EnvSetting d("VORTA_DRIVE_D", (root_ / "D").c_str());
+        EXPECT_TRUE(dos::changeDirectory("d:"));
+        EXPECT_EQ(fs::current_path(), root_ / "D");
+    }
+    fs::current_path(start);
 }
 
 }  // namespace

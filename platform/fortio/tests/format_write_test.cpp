@@ -2,7 +2,10 @@
 // record control and reversion.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -163,10 +166,87 @@ TEST(FormatWrite, BadFormatTextThrows) {
     }
 }
 
+TEST(FormatWrite, FormatsTooLongToWriteOutFollowTheSameRules) {
+    // Thousands of repeated descriptors: the interpreter walks the groups
+    // instead of a written-out list, with the same stop and reversion.
+    std::vector<Value> values;
+    for (int32_t k = 0; k < 5; ++k) values.emplace_back(k);
+    EXPECT_EQ(fortio::write("(3000I2)", values), " 0 1 2 3 4");
+    EXPECT_EQ(fortio::write("(I1,2(1500(I1),'|'))", values), "01234");
+    EXPECT_EQ(fortio::write("(I1,'a',2(2000I1,:,'b'))", values), "0a1234");
+    EXPECT_EQ(fortio::write("('<',I1,1500(I1,:,'.'),'>')", {int32_t{7}, int32_t{8}}), "<78");
+    // Reversion to the last top-level group of a long format.
+    std::vector<Value> many;
+    for (int32_t k = 0; k < 3003; ++k) many.emplace_back(k % 10);
+    std::string want = "0";
+    for (int32_t k = 1; k < 3001; ++k) want += std::to_string(k % 10);
+    want += "\n" + std::to_string(3001 % 10) + std::to_string(3002 % 10);
+    EXPECT_EQ(fortio::write("(I1,3000(I1))", many), want);
+}
+
 TEST(FormatWrite, CompiledOnceAndCached) {
     const fortio::Format& first = fortio::Format::compile("(1X,I3,F8.2)");
     EXPECT_EQ(&first, &fortio::Format::compile(std::string("(1X,I3,F8.2)")));
     EXPECT_EQ(first.text(), "(1X,I3,F8.2)");
+}
+
+// The writer takes F fields by scaled integer rounding when that is sure to
+// give the text of the exact decimal expansion.  Held equal to the exact
+// path on random values of every magnitude the outputs see, on values next
+// to a half in the last decimal (where a rounding of the product would
+// show), on exact halves, and on doubles; widths 0 to 14, 0 to 10 decimals,
+// with and without SP.
+TEST(FormatWrite, FastFixedFieldsAreTheExactExpansion) {
+    std::mt19937_64 rng(20261226);
+    std::uniform_real_distribution<double> magnitude(-8.0, 9.0);
+    std::uniform_int_distribution<int> width(0, 14), sign(0, 1), kind(0, 3);
+    std::uniform_int_distribution<int64_t> counter(0, 9999999);
+    constexpr int kValues = 2000000;
+    int fast = 0, compared = 0;
+    for (int n = 0; n < kValues; ++n) {
+        const int w = width(rng);
+        const int d = std::uniform_int_distribution<int>(0, std::min(10, std::max(w - 1, 0)))(rng);
+        double v = 0;
+        switch (kind(rng)) {
+            case 0:  // a float of any magnitude
+                v = static_cast<float>(std::pow(10.0, magnitude(rng)));
+                break;
+            case 1:  // the float nearest to a half in the last decimal
+                v = static_cast<float>((static_cast<double>(counter(rng)) + 0.5) /
+                                       std::pow(10.0, d));
+                break;
+            case 2:  // an exact binary half, quarter, eighth ...
+                v = std::ldexp(static_cast<double>(2 * counter(rng) + 1),
+                               -std::uniform_int_distribution<int>(1, 12)(rng));
+                break;
+            default:  // a double
+                v = std::pow(10.0, magnitude(rng));
+                break;
+        }
+        if (sign(rng)) v = -v;
+        const bool plus = n % 7 == 0;
+        const std::optional<std::string> got = fortio::detail::fixedFast(v, w, d, plus);
+        if (!got) continue;
+        ++fast;
+        const std::string want = fortio::detail::fixedExact(v, w, d, plus);
+        ++compared;
+        if (*got != want) {
+            ADD_FAILURE() << "F" << w << "." << d << (plus ? " with SP" : "") << " of "
+                          << std::hexfloat << v << ": fast [" << *got << "], exact [" << want
+                          << "]";
+            if (compared - fast > 20) break;
+        }
+    }
+    // The fast path takes nearly every value; the exact one only the few
+    // next to a half and those too large for the scaled integer.
+    EXPECT_GT(fast, kValues * 85 / 100);
+
+    // Values the fast path must leave to the exact one, and zero.
+    EXPECT_FALSE(fortio::detail::fixedFast(0.125, 6, 2));
+    EXPECT_FALSE(fortio::detail::fixedFast(1e300, 8, 2));
+    EXPECT_FALSE(fortio::detail::fixedFast(std::numeric_limits<double>::infinity(), 8, 2));
+    EXPECT_EQ(fortio::detail::fixedFast(-0.0, 5, 1), std::optional<std::string>(" -0.0"));
+    EXPECT_EQ(fortio::detail::fixedFast(0.0, 0, 0), std::optional<std::string>("0."));
 }
 
 }  // namespace

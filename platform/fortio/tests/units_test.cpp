@@ -1,12 +1,15 @@
 // The unit table on real files in a scratch directory.
 #include "fortio/units.hpp"
 
+#include "dos/dos.hpp"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -167,13 +170,125 @@ TEST_F(UnitsTest, WrittenRecordsReadBack) {
     EXPECT_EQ(crop, "MAIZ");
 }
 
-TEST_F(UnitsTest, RecordIsOnDiskWhenWriteReturns) {
-    ASSERT_EQ(units_.open(31, "LIVE.OUT", OpenStatus::Replace), fortio::kOk);
-    ASSERT_EQ(units_.writeLine(31, "day 1"), fortio::kOk);
-    EXPECT_EQ(contents("LIVE.OUT"), "day 1\n");
-    ASSERT_EQ(units_.writef(31, "('day',I2)", 2), fortio::kOk);
-    EXPECT_EQ(contents("LIVE.OUT"), "day 1\nday 2\n");
-    EXPECT_TRUE(units_.isOpen(31));
+TEST_F(UnitsTest, WrittenRecordsReachTheFileAtEveryFlushPoint) {
+    // Each flush point hands what was written before it to the file,
+    // whatever is still to come.
+    const struct {
+        const char* point;
+        std::function<void(fortio::Units&)> flush;
+    } points[] = {
+        {"flush of the unit", [](fortio::Units& u) { EXPECT_EQ(u.flush(31), fortio::kOk); }},
+        {"flush of every table", [](fortio::Units&) { fortio::flushAll(); }},
+        {"close", [](fortio::Units& u) { EXPECT_EQ(u.close(31), fortio::kOk); }},
+        {"step back", [](fortio::Units& u) { u.backspace(31); }},
+        {"rewind", [](fortio::Units& u) { u.rewind(31); }},
+        {"another program started", [](fortio::Units&) { EXPECT_EQ(dos::run("/bin/true", {}), 0); }},
+        {"end of the table", [](fortio::Units& u) { u.closeAll(); }},
+    };
+    for (const auto& p : points) {
+        SCOPED_TRACE(p.point);
+        fortio::Units units;
+        ASSERT_EQ(units.open(31, "LIVE.OUT", OpenStatus::Replace), fortio::kOk);
+        ASSERT_EQ(units.writeLine(31, "day 1"), fortio::kOk);
+        ASSERT_EQ(units.writef(31, "('day',I2)", 2), fortio::kOk);
+        p.flush(units);
+        EXPECT_EQ(contents("LIVE.OUT"), "day 1\nday 2\n");
+    }
+}
+
+TEST_F(UnitsTest, ProgramEndingThroughExitLeavesItsRecordsAndNotItsParents) {
+    // The parent's record waits in its buffer while a child process (the
+    // death test's) writes its own and ends through std::exit: the child's
+    // records are in its file, the parent's record is written once, by the
+    // parent.
+    ASSERT_EQ(units_.open(40, "PARENT.OUT", OpenStatus::Replace), fortio::kOk);
+    ASSERT_EQ(units_.writeLine(40, "parent"), fortio::kOk);
+    EXPECT_EXIT(
+        {
+            // A table that std::exit does not destroy, as one on main's stack.
+            auto* child = new fortio::Units;
+            if (child->open(41, "CHILD.OUT", OpenStatus::Replace) != fortio::kOk) std::exit(1);
+            for (int day = 1; day <= 3; ++day) child->writef(41, "('day',I2)", day);
+            std::exit(3);
+        },
+        testing::ExitedWithCode(3), "");
+    EXPECT_EQ(contents("CHILD.OUT"), "day 1\nday 2\nday 3\n");
+    units_.close(40);
+    EXPECT_EQ(contents("PARENT.OUT"), "parent\n");
+}
+
+TEST_F(UnitsTest, AppendingKeepsWhatTheFileHolds) {
+    // An existing file opened for appending, the records "c" and "d"
+    // written: what the file holds then, and what a step back reads.
+    const std::string lineEnds(600, '\n');
+    const struct {
+        const char* what;
+        std::string before, after;
+    } cases[] = {
+        {"empty file", "", "c\nd\n"},
+        {"records with their line ends", "a\nb\n", "a\nb\nc\nd\n"},
+        {"CR LF line ends", "a\r\nb\r\n", "a\r\nb\r\nc\nd\n"},
+        {"last line without its line end", "a\nb", "a\nb\nc\nd\n"},
+        {"last line ending in CR only", "a\nb\r", "a\nb\nc\nd\n"},
+        {"Ctrl-Z end mark", "a\nb\n\x1A", "a\nb\nc\nd\n"},
+        {"Ctrl-Z and a line end", "a\nb\n\x1A\r\n", "a\nb\nc\nd\n"},
+        {"a long tail of empty lines", "a" + lineEnds, "a" + lineEnds + "c\nd\n"},
+        {"only empty lines, many", lineEnds, lineEnds + "c\nd\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("OLD.OUT", c.before);
+        ASSERT_EQ(units_.open(50, "OLD.OUT", OpenStatus::Append), fortio::kOk);
+        EXPECT_EQ(line(50), kEnd);
+        ASSERT_EQ(units_.writeLine(50, "c"), fortio::kOk);
+        ASSERT_EQ(units_.writeLine(50, "d"), fortio::kOk);
+        EXPECT_EQ(line(50), kEnd);
+        units_.backspace(50);
+        EXPECT_EQ(line(50), "d");
+        EXPECT_EQ(contents("OLD.OUT"), c.after);
+        units_.close(50);
+        EXPECT_EQ(contents("OLD.OUT"), c.after);
+    }
+
+    // The record position counts the records the file held.
+    put("COUNT.OUT", "1\n2\n3\n");
+    ASSERT_EQ(units_.open(51, "COUNT.OUT", OpenStatus::Append), fortio::kOk);
+    ASSERT_EQ(units_.writeLine(51, "4"), fortio::kOk);
+    EXPECT_EQ(units_.position(51), 4);
+    ASSERT_EQ(units_.writeLine(51, "5"), fortio::kOk);
+    EXPECT_EQ(units_.position(51), 5);
+    units_.rewind(51);
+    EXPECT_EQ(line(51), "1");
+    units_.close(51);
+    EXPECT_EQ(contents("COUNT.OUT"), "1\n2\n3\n4\n5\n");
+}
+
+TEST_F(UnitsTest, TwoUnitsOnOneFileKeepTheOrderOfTheirRecords) {
+    ASSERT_EQ(units_.open(60, "BOTH.OUT", OpenStatus::Replace), fortio::kOk);
+    ASSERT_EQ(units_.writeLine(60, "first"), fortio::kOk);
+    fortio::Units other;
+    ASSERT_EQ(other.open(61, "BOTH.OUT", OpenStatus::Append), fortio::kOk);
+    ASSERT_EQ(other.writeLine(61, "second"), fortio::kOk);
+    ASSERT_EQ(units_.writeLine(60, "third"), fortio::kOk);
+    ASSERT_EQ(other.writeLine(61, "fourth"), fortio::kOk);
+    other.closeAll();
+    units_.closeAll();
+    EXPECT_EQ(contents("BOTH.OUT"), "first\nsecond\nthird\nfourth\n");
+}
+
+TEST_F(UnitsTest, RecordThatCannotReachTheFileIsReported) {
+    // A file that takes no data: the failure shows at the latest when the
+    // unit is flushed or closed, and in every write after it.
+    fs::create_symlink("/dev/full", "FULL.OUT");
+    ASSERT_EQ(units_.open(70, "FULL.OUT", OpenStatus::Append), fortio::kOk);
+    units_.writeLine(70, "lost");
+    EXPECT_EQ(units_.flush(70), fortio::kWriteFailed);
+    EXPECT_EQ(units_.writeLine(70, "lost too"), fortio::kWriteFailed);
+    EXPECT_EQ(units_.close(70), fortio::kWriteFailed);
+
+    ASSERT_EQ(units_.open(71, "FULL.OUT", OpenStatus::Append), fortio::kOk);
+    units_.writeLine(71, "lost");
+    EXPECT_EQ(units_.close(71), fortio::kWriteFailed);
 }
 
 TEST_F(UnitsTest, WritingInTheMiddleEndsTheFileThere) {

@@ -1,0 +1,84 @@
+#include "coeff/files.hpp"
+
+#include <optional>
+#include <vector>
+
+#include "dos/dos.hpp"
+#include "fortio/units.hpp"
+
+namespace coeff {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTestUnit = 8;
+
+// The program a DOS name stands for: the directory part found case-blind,
+// then the program in it by its DOS name.
+std::optional<fs::path> programOf(std::string_view word) {
+    const size_t cut = word.find_last_of("\\/:");
+    if (cut == std::string_view::npos) return dos::findProgram(".", word);
+    std::string dir(word.substr(0, cut + 1));
+    if (dir.size() > 1 && dir.back() == '\\') dir.pop_back();
+    const std::optional<fs::path> host = dos::findExisting(dir);
+    if (!host) return std::nullopt;
+    return dos::findProgram(*host, word.substr(cut + 1));
+}
+
+}  // namespace
+
+bool mustExist(std::string_view dosName) {
+    fortio::Units units;
+    if (units.open(kTestUnit, dosName, fortio::OpenStatus::Append) != fortio::kOk) return false;
+    units.close(kTestUnit);
+    if (units.open(kTestUnit, dosName, fortio::OpenStatus::Old) != fortio::kOk) return false;
+    std::string line;
+    const bool atEnd = units.readLine(kTestUnit, line) != fortio::kOk;
+    units.close(kTestUnit);
+    return !atEnd;
+}
+
+int runCommand(Console& con, std::string_view command, const CommandOptions& options) {
+    const std::vector<std::string> words = dos::splitCommand(command);
+    if (words.empty()) return -1;
+    dos::RunOptions run;
+    if (options.quiet) {
+        run.input = run.output = run.error = dos::kNullDevice;
+    }
+    std::vector<std::string> args;
+    for (size_t i = 1; i < words.size(); ++i) {
+        std::string_view w = words[i];
+        const char op = w.starts_with(">>") ? 'a' : w.starts_with(">") ? 'o' : w.starts_with("<") ? 'i' : 0;
+        if (!op) {
+            args.push_back(words[i]);
+            continue;
+        }
+        w.remove_prefix(op == 'a' ? 2 : 1);
+        std::string file(w);
+        if (file.empty() && i + 1 < words.size()) file = words[++i];
+        if (file.empty()) return -1;  // the interpreter's syntax error
+        if (op == 'i') {
+            const fs::path device = dos::redirection(file);
+            const std::optional<fs::path> in = dos::findExisting(file);
+            if (device != dos::kNullDevice && !in) return -1;  // "File not found"
+            run.input = device == dos::kNullDevice ? device : *in;
+        } else {
+            run.output = dos::redirection(file);
+            run.appendOutput = op == 'a';
+        }
+    }
+    const std::optional<fs::path> program = programOf(words.front());
+    if (!program) return -1;
+    if (options.interactive) con.screen().suspend();
+    const dos::RunResult result = dos::run(*program, args, run);
+    if (options.interactive) con.screen().resume();
+    return result.code;
+}
+
+int showFile(Console& con, std::string_view editorCommand, std::string_view file) {
+    return runCommand(con, std::string(editorCommand) + std::string(file),
+                      CommandOptions{true, false});
+}
+
+}  // namespace coeff
