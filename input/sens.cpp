@@ -8,10 +8,10 @@
 #include "fortio/units.hpp"
 #include "input/ipexp.hpp"
 #include "input/menu.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/errstp.hpp"
-#include "simframe/lines.hpp"
-#include "simframe/small.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/core/errstp.hpp"
+#include "simframe/core/lines.hpp"
+#include "simframe/core/small.hpp"
 
 namespace input {
 

@@ -14,8 +14,8 @@
 #include "input/input.hpp"
 #include "input/menu.hpp"
 #include "input/sens.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/small.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/core/small.hpp"
 #include "testdir.hpp"
 
 using namespace input;

@@ -10,7 +10,7 @@
 
 #include "vorta/testing.hpp"
 
-#include "simframe/iprun.hpp"
+#include "simframe/modelinput/iprun.hpp"
 
 using namespace simframe;
 namespace fs = std::filesystem;

@@ -16,12 +16,12 @@
 #include "vorta/testing.hpp"
 
 #include "fortio/units.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/fertres.hpp"
-#include "simframe/soiln.hpp"
-#include "simframe/soiltemp.hpp"
-#include "simframe/watbal.hpp"
-#include "simframe/weather.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/soil/fertres.hpp"
+#include "simframe/soil/soiln.hpp"
+#include "simframe/soil/soiltemp.hpp"
+#include "simframe/soil/watbal.hpp"
+#include "simframe/weather/weather.hpp"
 
 using namespace simframe;
 namespace fs = std::filesystem;

@@ -18,10 +18,10 @@
 #include "vorta/testing.hpp"
 
 #include "fortio/units.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/evapotr.hpp"
-#include "simframe/watbal.hpp"
-#include "simframe/weather.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/soil/evapotr.hpp"
+#include "simframe/soil/watbal.hpp"
+#include "simframe/weather/weather.hpp"
 
 using namespace simframe;
 namespace fs = std::filesystem;

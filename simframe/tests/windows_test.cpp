@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "simframe/phsum.hpp"
-#include "simframe/windows.hpp"
+#include "simframe/output/phsum.hpp"
+#include "simframe/season/windows.hpp"
 
 using namespace simframe;
 
