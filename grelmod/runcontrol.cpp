@@ -7,7 +7,6 @@
 #include <iostream>
 #include <type_traits>
 
-#include "dos/dos.hpp"
 #include "fortio/fortio.hpp"
 #include "legume/crpday.hpp"
 #include "legume/photo.hpp"
@@ -19,6 +18,7 @@
 #include "grelmod/plantday.hpp"
 #include "grelmod/plantseason.hpp"
 #include "simframe/modelinput/iprun.hpp"
+#include "simframe/modelinput/runsteps.hpp"
 #include "simframe/output/output.hpp"
 #include "simframe/pests/pests.hpp"
 #include "simframe/output/seasum.hpp"
@@ -70,24 +70,6 @@ bool finiteState(const State& st) {
 }
 
 }  // namespace
-
-Args parseArgs(const std::vector<std::string>& argv) {
-    Args a;
-    const auto arg = [&](size_t i) { return i < argv.size() ? argv[i] : std::string(); };
-    a.fileName = rtrim(arg(1).substr(0, std::min<size_t>(12, arg(1).size())));
-    const char mode = arg(2).empty() ? ' ' : UPCHAR(arg(2)[0]);
-    a.mode =
-        std::string_view("IXR").find(mode) != std::string_view::npos && mode != ' ' ? mode : 'I';
-    const char runMode = arg(3).empty() ? ' ' : UPCHAR(arg(3)[0]);
-    a.runMode =
-        std::string_view("IANQGSF").find(runMode) != std::string_view::npos && runMode != ' '
-            ? runMode
-            : 'I';
-    // A run number that is not a number counts as 0, which runs as run 1.
-    const auto number = fortio::parseInt(fortio::padTo(arg(4), 5).substr(0, 5));
-    a.runNo = number.value_or(0) == 0 ? 1 : *number;
-    return a;
-}
 
 int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
     // Before each routine, the guard looks at what the routine before it
@@ -150,19 +132,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
         }
         call("IPSOLN");
         IPSOLN(units, s, "RE001");
-        if (fn.RNMODE == 'F' || fn.RNMODE == 'Q') {
-            if (dos::fileExists(kSeasonStateFile)) {
-                fn.INCON = 'S';
-                call("RDTMP");
-                RDTMP(units, s);
-                r.SDATE = DAYADD(r.SDATE, 1);
-                call("YRSHFT");
-                YRSHFT(s);
-                ++r.RUNNO;
-            } else {
-                fn.INCON = 'M';
-            }
-        }
+        restoreCarriedState(units, s, call);
         call("STGINI");
         legume::STGINI(s, plant);
         if (!fallow) {
@@ -186,12 +156,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
             call("WEATHR");
             WEATHR(units, s, rc.SEASON, rc.DOY);
             if (r.CURDAT == r.SDATE) {
-                // Field coordinates and elevation given as 0 take the
-                // weather station's.
-                const auto missing = [](float v) { return std::lround(v * 100.0f) == 0; };
-                if (missing(s.field.XCRD)) s.field.XCRD = s.weather.LONG;
-                if (missing(s.field.YCRD)) s.field.YCRD = s.weather.LAT;
-                if (missing(s.field.ELEV)) s.field.ELEV = s.weather.ELEV;
+                takeStationPlace(s);
                 call("WBSTRT");
                 WBSTRT(s);
                 if (fn.WATER == 'Y') {
@@ -281,14 +246,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
     units.close(kModelInputUnit);
     call("CLSOUT");
     CLSOUT(units, s);
-    // With SUMRY "N" the summary and operations files go, but only when this
-    // run is the first of its sequence: a later run never removes what the
-    // earlier runs appended.
-    if (fn.SUMRY == 'N') {
-        for (int u : {OUTUNT::OPERAT, OUTUNT::SUMMRY, OUTUNT::SLOT13}) units.close(u, r.RUNNO == 1);
-    } else if (fn.SUMRY == 'Y' || fn.SUMRY == 'A') {
-        for (int u : {OUTUNT::OPERAT, OUTUNT::SUMMRY, OUTUNT::SLOT13}) units.close(u);
-    }
+    closeSeasonFiles(units, s);
     return 0;
 }
 

@@ -10,20 +10,16 @@
 
 #include "fortio/units.hpp"
 #include "legume/plstate.hpp"
+#include "simframe/modelinput/runsteps.hpp"
 #include "simframe/output/phsum.hpp"
 #include "simframe/modelinput/runstate.hpp"
 #include "simframe/season/windows.hpp"
 
 namespace grelmod {
 
-// The command line: model input file, mode, run mode, run number.
-struct Args {
-    std::string fileName;  // first 12 characters of argument 1
-    char mode = 'I';       // I, X or R; anything else counts as I
-    char runMode = 'I';    // one of "IANQGSF"; anything else counts as I
-    int32_t runNo = 1;     // 0, blank or not a number: 1
-};
-Args parseArgs(const std::vector<std::string>& argv);
+// The command line, as every model of the suite reads it.
+using simframe::Args;
+using simframe::parseArgs;
 
 // The whole state of one program run.
 struct State {
