@@ -114,7 +114,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
         legume::resetSeason(plant);
         resetNitrogenSeason(s.nitroDay);
         call("IPRUN");
-        IPRUN(units, args.fileName, rc.SEASON, s);
+        IPRUN(units, args.fileName, rc.SEASON, s, IprunOptions{"IPRUN", "AF"});
         // Fewer than one season would never end the run.
         if (r.NYERS < 1) r.NYERS = 1;
         const bool fallow = s.ids.CROP == "FA";

@@ -73,11 +73,12 @@ std::array<std::string, kOutputKinds> outputNames(std::string_view output, std::
     return names;
 }
 
-void IPRUN(fortio::Units& units, std::string_view fileName, int32_t season, SimState& s) {
+void IPRUN(fortio::Units& units, std::string_view fileName, int32_t season, SimState& s,
+           const IprunOptions& options) {
     const int lun = kModelInputUnit;
     units.rewind(lun);
     ModelInput mi;
-    readModelInput(units, lun, fileName, "IPRUN", mi);
+    readModelInput(units, lun, fileName, options.errorKey, mi);
 
     // Identification and files.
     s.ids.CHANGED = mi.header.changed;
@@ -192,7 +193,7 @@ void IPRUN(fortio::Units& units, std::string_view fileName, int32_t season, SimS
     if (season > 1) MRUN(season, s);
 
     // Reported irrigation settings replace those of automatic irrigation.
-    if (fn.IRRIG == 'A' || fn.IRRIG == 'F') {
+    if (options.reportedSettingsMethods.find(fn.IRRIG) != std::string_view::npos) {
         MiAutoIrrig& a = s.autoMgmt.irrig;
         if (ev.irrigSettings.EFIR > 0) a.IREFF = ev.irrigSettings.EFIR;
         if (ev.irrigSettings.ITHR > 0) a.ITHRL = ev.irrigSettings.ITHR;
