@@ -35,6 +35,10 @@ using namespace simframe;
 
 namespace {
 
+// The legume's windows: the planting date in stage slot 15, the harvest
+// date in slot 16, HLAST as read.
+const WindowRules kWindowRules{15, 16, false, kLegumeInvalidHarvestLines};
+
 // What the plant leaves in the field at the season's end, with the harvested
 // seed and by-product of the first harvest's percentages.
 LegumeResidueInput residueInput(const SimState& s, const legume::PLSTAT& p) {
@@ -194,7 +198,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
             if (!fallow) {
                 if (r.DAP == 0 && fn.PLANT == 'A') {
                     call("PLTWIN");
-                    PLTWIN(units, s, rc.YEAR);
+                    PLTWIN(units, s, rc.YEAR, std::cout, kWindowRules);
                 }
                 // Only a planted crop grows: a missed planting window leaves
                 // PDATE at -99, which is not a day to start from.
@@ -204,7 +208,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
                 }
             }
             call("HRVWIN");
-            HRVWIN(units, s, st.harvestWindow, rc.ENDDAT);
+            HRVWIN(units, s, st.harvestWindow, rc.ENDDAT, std::cout, kWindowRules);
             call("OPDAY");
             OPDAY(units, s, plantDay(plant, s));
             // The last step of the daily output: the overview's stage lines.

@@ -25,6 +25,13 @@ void windowMessage(fortio::Units& units, const SimState& s, const char* what, in
     }
 }
 
+// Sets the stage date of a 1-based slot; slot 0 is none.
+void setStageSlot(RUNDAT& r, int slot, int32_t date) {
+    if (slot >= 1 && slot <= static_cast<int>(r.STGDAT.size())) {
+        r.STGDAT[static_cast<size_t>(slot - 1)] = date;
+    }
+}
+
 }  // namespace
 
 float topsoilTemperature(const SimState& s) {
@@ -56,11 +63,12 @@ float availableWater(const SimState& s) {
     return sum / depth * 100.0f;
 }
 
-void PLTWIN(fortio::Units& units, SimState& s, int32_t year, std::ostream& screen) {
+void PLTWIN(fortio::Units& units, SimState& s, int32_t year, std::ostream& screen,
+            const WindowRules& rules) {
     RUNDAT& r = s.run;
     MiAutoPlant& w = s.autoMgmt.plant;
     r.PDATE = kPlantingPending;
-    r.STGDAT[14] = -99;
+    setStageSlot(r, rules.plantingSlot, -99);
     if (w.PFIRST < 1000) w.PFIRST += year * 1000;
     if (w.PLAST < 1000) w.PLAST += year * 1000;
     if (r.CURDAT < w.PFIRST) return;
@@ -75,12 +83,12 @@ void PLTWIN(fortio::Units& units, SimState& s, int32_t year, std::ostream& scree
     const float avw = availableWater(s);
     if (w.PSTMN <= ts && ts <= w.PSTMX && w.PH2OL <= avw && avw <= w.PH2OU) {
         r.PDATE = r.CURDAT;
-        r.STGDAT[14] = r.CURDAT;
+        setStageSlot(r, rules.plantingSlot, r.CURDAT);
     }
 }
 
 void HRVWIN(fortio::Units& units, SimState& s, HRVWST& window, int32_t& ENDDAT,
-            std::ostream& screen) {
+            std::ostream& screen, const WindowRules& rules) {
     RUNDAT& r = s.run;
     ENDDAT = -99;
     bool harvest = false;
@@ -90,7 +98,7 @@ void HRVWIN(fortio::Units& units, SimState& s, HRVWST& window, int32_t& ENDDAT,
     switch (s.names.HARVS) {
         case 'M':
             ENDDAT = r.HMTDAT;
-            r.STGDAT[15] = ENDDAT;
+            setStageSlot(r, rules.harvestSlot, ENDDAT);
             return;
         case 'R':
             harvest = HDATE <= r.CURDAT;
@@ -110,6 +118,9 @@ void HRVWIN(fortio::Units& units, SimState& s, HRVWST& window, int32_t& ENDDAT,
                 // A plain addition on the date: the window may open on a day
                 // past the year's end, which the next year's dates pass.
                 window.firstDay = r.HMTDAT + s.autoMgmt.harv.HFIRST;
+                if (rules.harvestLastMovesOn && s.autoMgmt.harv.HLAST < window.firstDay) {
+                    s.autoMgmt.harv.HLAST += 1000;
+                }
                 return;
             }
             if (r.CURDAT < window.firstDay) return;
@@ -127,15 +138,14 @@ void HRVWIN(fortio::Units& units, SimState& s, HRVWST& window, int32_t& ENDDAT,
         default:
             // An unknown option would stop the run as if it had succeeded;
             // it is a keyed error instead.
-            screen << "\n   AN INCORRECT CODE FOR HARVEST WAS WRITTEN\n"
-                   << "   INTO THE SIMULATION CONTROL FILE; YOU WILL HAVE\n"
-                   << "   TO STOP AND CORRECT\n"
-                   << std::flush;
+            screen << "\n";
+            for (const auto line : rules.invalidHarvestLines) screen << line << "\n";
+            screen << std::flush;
             ERRSTP("HRVWIN", 1, kModelInputName, 0);
     }
     if (harvest) {
         ENDDAT = r.CURDAT;
-        r.STGDAT[15] = r.CURDAT;
+        setStageSlot(r, rules.harvestSlot, r.CURDAT);
     }
 }
 
