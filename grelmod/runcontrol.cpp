@@ -193,7 +193,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
                    plant.plant.TURFAC, fn.NITRO == 'Y' ? &solutes : nullptr);
             if (fn.NITRO == 'Y') {
                 call("SNSTEP");
-                SNSTEP(units, s, plant.plant.NFACT);
+                SNSTEP(units, s, plant.plant.NFACT, ResidueByDays::WholeAmount);
             }
             if (!fallow) {
                 if (r.DAP == 0 && fn.PLANT == 'A') {

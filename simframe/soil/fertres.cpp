@@ -173,7 +173,7 @@ float placeResidue(SOMLYR& om, int32_t NLAYR, float amount, float percentN,
 
 void RESAPL(fortio::Units& units, SOMLYR& om, SOMPAR& par, SNDAY& d, const SOILPR& sp, char RESID,
             const std::vector<MiResidue>& events, const MiAutoResid& automatic,
-            const ApplicationDay& day) {
+            const ApplicationDay& day, ResidueByDays byDays) {
     float amount = 0.0f, percentN = 0.0f, depth = 0.0f;
     std::string code;
     bool applied = false;
@@ -186,7 +186,7 @@ void RESAPL(fortio::Units& units, SOMLYR& om, SOMPAR& par, SNDAY& d, const SOILP
         }
     } else if (RESID == 'D' && !events.empty()) {
         if (const MiResidue* e = todaysEvent(events, byDate, day.DAP)) {
-            amount = e->RAMT;
+            amount = byDays == ResidueByDays::WholeAmount ? e->RAMT : e->RAMT * e->RINP / 100.0f;
             percentN = e->RESN, depth = e->RDEP, code = e->RCOD;
             applied = true;
         }

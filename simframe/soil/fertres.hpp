@@ -43,11 +43,16 @@ void FERAPL(SNLAYR& n, SNDAY& d, const SOILPR& sp, char FERTI,
             const std::vector<FertilizerEvent>& events, const MiAutoNitro& automatic,
             int32_t automaticMaterial, const ApplicationDay& day);
 
+// What a residue applied by days after planting (RESID "D") adds: the
+// whole amount of the record (the grain-legume model) or the amount times
+// the record's incorporated percentage, as by date.
+enum class ResidueByDays { WholeAmount, IncorporatedPart };
+
 // The day's residue by RESID; an application re-reads the organic matter
 // parameters for its residue code and re-splits all fresh organic matter.
 void RESAPL(fortio::Units& units, SOMLYR& om, SOMPAR& par, SNDAY& d, const SOILPR& sp, char RESID,
             const std::vector<MiResidue>& events, const MiAutoResid& automatic,
-            const ApplicationDay& day);
+            const ApplicationDay& day, ResidueByDays byDays = ResidueByDays::WholeAmount);
 
 // Adds residue to the fresh organic matter by the shares; returns its N.
 float placeResidue(SOMLYR& om, int32_t NLAYR, float amount, float percentN,

@@ -128,7 +128,7 @@ void RESINI(fortio::Units& units, SimState& s) {
     splitPools(om, s.somPar, nl);
 }
 
-void SNSTEP(fortio::Units& units, SimState& s, float NFACT) {
+void SNSTEP(fortio::Units& units, SimState& s, float NFACT, ResidueByDays byDays) {
     // The pool rates of the day are those in force before a residue of
     // today brings its own.
     const SOMPAR start = s.somPar;
@@ -139,7 +139,7 @@ void SNSTEP(fortio::Units& units, SimState& s, float NFACT) {
     }
     if (applies(s.names.RESID)) {
         RESAPL(units, s.soilOM, s.somPar, s.nitroDay, s.soil, s.names.RESID, s.events.residue,
-               s.autoMgmt.resid, day);
+               s.autoMgmt.resid, day, byDays);
     }
     NTRANS(s, start.KCARB, start.KCELL, start.KLIGN);
 }

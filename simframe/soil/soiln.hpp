@@ -24,8 +24,10 @@ void SNINIT(SimState& s, HumusRatio ratio = HumusRatio::FromSoilNitrogen);
 // The initial residue, on the day of the initial conditions.
 void RESINI(fortio::Units& units, SimState& s);
 // The daily step; NFACT is the plant's nitrogen stress factor (1 = none) that
-// automatic fertilizer answers.
-void SNSTEP(fortio::Units& units, SimState& s, float NFACT);
+// automatic fertilizer answers; `byDays` what a residue applied by days
+// after planting adds (RESAPL).
+void SNSTEP(fortio::Units& units, SimState& s, float NFACT,
+            ResidueByDays byDays = ResidueByDays::WholeAmount);
 
 // The transformations of the day without the applications (steps after the
 // day's fertilizer and residue), with the pool rates in force at the start
