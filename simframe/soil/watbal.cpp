@@ -113,6 +113,27 @@ float WBSTRT(SimState& s) {
 void WATBAL(SimState& s, const WaterCrop& crop, float& WFPHOT, float& TURFAC,
             SoluteLayers* solutes) {
     const RUNDAT& r = s.run;
+    SOILPR& sp = s.soil;
+    WBSTAT& wb = s.water;
+    MiAutoIrrig& ai = s.autoMgmt.irrig;
+
+    if (r.CURDAT == r.SDATE) WBINIT(sp, ai.IMDEP, ai.IREFF, wb.AWDEF, s.layerWater);
+    WBRSET(s.names.EVAPO, s.names.HYDRO, sp.NLAYR, wb, s.layerWater);
+    const DayCrop day{.emerged = 0 < r.EMRDAT && r.EMRDAT < r.CURDAT,
+                      .GRNLAI = crop.GRNLAI,
+                      .cover = crop.LTINT,
+                      .UPTMAX = wb.UPTMAX,
+                      .RTAIR = sp.RTAIR,
+                      .UPTRAT = sp.UPTRAT,
+                      .tallC4 = kTallC4Crops};
+    const WaterStress stress = waterBalanceDay(s, day, solutes);
+    WFPHOT = stress.WFTRAN;
+    TURFAC = stress.TURFAC;
+    wb.EP = wb.TRANS;
+}
+
+WaterStress waterBalanceDay(SimState& s, const DayCrop& crop, SoluteLayers* solutes) {
+    const RUNDAT& r = s.run;
     const FNAMES& fn = s.names;
     SOILPR& sp = s.soil;
     WBSTAT& wb = s.water;
@@ -120,11 +141,7 @@ void WATBAL(SimState& s, const WaterCrop& crop, float& WFPHOT, float& TURFAC,
     HRDAY& w = s.weather;
     MiAutoIrrig& ai = s.autoMgmt.irrig;
 
-    if (r.CURDAT == r.SDATE) WBINIT(sp, ai.IMDEP, ai.IREFF, wb.AWDEF, sl);
-    WBRSET(fn.EVAPO, fn.HYDRO, sp.NLAYR, wb, sl);
-    WFPHOT = 1.0f;
-    TURFAC = 1.0f;
-
+    WaterStress stress;
     if (fn.WATER == 'Y') {
         sl.IRRAMT = irrigates(fn.IRRIG) ? IRRDAY(fn.IRRIG, r.CURDAT, s.events.schedule, wb.NIRAPP,
                                                  ai.IREFF, r.PDATE, r.HMTDAT, wb.AWFRAC, ai.ITHRL,
@@ -133,16 +150,8 @@ void WATBAL(SimState& s, const WaterCrop& crop, float& WFPHOT, float& TURFAC,
         wb.WINPUT = w.RAIN + sl.IRRAMT;
         if (w.TMAX <= 1.0f || sl.SNOWST != 0.0f) SNOWMT(w.TMAX, w.RAIN, sl.SNOWST, wb.WINPUT);
         if (fn.HYDRO == 'R') {
-            const DayCrop day{.emerged = 0 < r.EMRDAT && r.EMRDAT < r.CURDAT,
-                              .GRNLAI = crop.GRNLAI,
-                              .cover = crop.LTINT,
-                              .UPTMAX = wb.UPTMAX,
-                              .RTAIR = sp.RTAIR,
-                              .UPTRAT = sp.UPTRAT,
-                              .tallC4 = kTallC4Crops};
-            WBDAY(sp, wb, sl, w, fn.EVAPO, fn.NITRO, s.ids.CROP, day, solutes);
-            WFPHOT = wb.WFTRAN;
-            TURFAC = wb.TURFAC;
+            WBDAY(sp, wb, sl, w, fn.EVAPO, fn.NITRO, s.ids.CROP, crop, solutes);
+            stress = {wb.WFTRAN, wb.TURFAC};
         } else {
             // Without the hydrology the soil takes in nothing: the day's rain
             // and irrigation leave the field over its surface.
@@ -153,7 +162,7 @@ void WATBAL(SimState& s, const WaterCrop& crop, float& WFPHOT, float& TURFAC,
         wb.AWDEF = 0.0f;
         wb.SWFOLD = 1.0f;
     }
-    wb.EP = wb.TRANS;
+    return stress;
 }
 
 void WBINIT(const SOILPR& sp, float& IMDEP, float& IREFF, float& AWDEF, SWLAYR& sl) {

@@ -77,6 +77,21 @@ struct DayCrop {
     std::string_view tallC4 = kTallC4Crops;  // crop codes of tall C4 canopies
 };
 
+// The day's two water stress factors (1 = none): of photosynthesis and
+// of expansive growth (turgor).
+struct WaterStress {
+    float WFTRAN = 1;
+    float TURFAC = 1;
+};
+
+// The day's water balance after WBRSET, for the crop the model describes:
+// with WATER "Y" the day's irrigation, the water input, the snow, the day's
+// processes (WBDAY, with the hydrology "R"; without it the rain and
+// irrigation run off) and the season totals (WBSUM); with WATER other than
+// "Y" no deficit and no stress memory.  Returns the stress factors, both 1
+// without the hydrology or the water balance.
+WaterStress waterBalanceDay(SimState& s, const DayCrop& crop, SoluteLayers* solutes = nullptr);
+
 // First day of the season: a management depth IMDEP not above 0 becomes the
 // depth of the top three layers (of all layers when there are fewer), an
 // efficiency IREFF not above 0 becomes 1, AWDEF 0, the stress memory 1 and

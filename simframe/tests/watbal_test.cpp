@@ -851,3 +851,51 @@ TEST_F(SampleSeason, DailyBalanceAndSeasonTotalsClose) {
             wb.CUMPOT, worst, closing);
     }
 }
+
+// The day routine works for the crop that the model describes: fed the
+// DayCrop that the legume's WATBAL builds, it gives what WATBAL gives; and
+// it is the DayCrop, not the run's emergence date, that lets the crop take
+// up water.
+TEST(DailyDriver, TheDayRoutineTakesTheModelsCrop) {
+    const auto start = [] {
+        SimState s = dayState('Y', 'R', 'R');
+        s.weather.RAIN = 0;
+        s.soil.UPTRAT = 1.5f;
+        s.soil.RTAIR = 0.04f;
+        s.water.UPTMAX = 0.03f;
+        s.water.RTLDEN = {1.0f, 0.5f};
+        s.run.EMRDAT = 91149;
+        WBSTRT(s);
+        return s;
+    };
+    SimState a = start();
+    float wfphot = 0.0f, turfac = 0.0f;
+    WATBAL(a, WaterCrop{3.0f, 0.9f}, wfphot, turfac);
+
+    for (const bool emerged : {true, false}) {
+        SimState b = start();
+        WBINIT(b.soil, b.autoMgmt.irrig.IMDEP, b.autoMgmt.irrig.IREFF, b.water.AWDEF, b.layerWater);
+        WBRSET(b.names.EVAPO, b.names.HYDRO, b.soil.NLAYR, b.water, b.layerWater);
+        const DayCrop crop{.emerged = emerged,
+                           .GRNLAI = 3.0f,
+                           .cover = 0.9f,
+                           .UPTMAX = 0.03f,
+                           .RTAIR = 0.04f,
+                           .UPTRAT = 1.5f};
+        const WaterStress stress = waterBalanceDay(b, crop);
+        EXPECT_EQ(stress.WFTRAN, b.water.WFTRAN) << emerged;
+        EXPECT_EQ(stress.TURFAC, b.water.TURFAC) << emerged;
+        if (emerged) {
+            EXPECT_GT(b.water.TRANS, 0.0f);
+            EXPECT_EQ(b.water.TRANS, a.water.TRANS);
+            EXPECT_EQ(b.water.SOILEV, a.water.SOILEV);
+            EXPECT_EQ(stress.WFTRAN, wfphot);
+            EXPECT_EQ(stress.TURFAC, turfac);
+            for (size_t l = 0; l < 2; ++l) EXPECT_EQ(b.soil.SW[l], a.soil.SW[l]) << l;
+        } else {
+            EXPECT_EQ(b.water.TRANS, 0.0f);
+            EXPECT_EQ(stress.WFTRAN, 1.0f);
+            EXPECT_EQ(stress.TURFAC, 1.0f);
+        }
+    }
+}
