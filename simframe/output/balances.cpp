@@ -5,6 +5,7 @@
 
 #include "simframe/core/dates.hpp"
 #include "simframe/core/errstp.hpp"
+#include "simframe/output/records.hpp"
 #include "simframe/soil/soiln.hpp"
 
 namespace simframe {
@@ -16,9 +17,7 @@ constexpr const char* kWbalFile = "WBAL.OUT";
 
 void put(fortio::Units& units, int unit, std::string_view format,
          const std::vector<fortio::Value>& values) {
-    if (units.write(unit, format, values) != fortio::kOk) {
-        ERRSTP("WRWBAL", ioerr::kWrite, units.name(unit), 0);
-    }
+    writeValuesKeyed(units, unit, format, values, "WRWBAL");
 }
 
 // A residual that prints as zero prints without a minus sign.

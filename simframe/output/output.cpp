@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "simframe/core/errstp.hpp"
+#include "simframe/output/records.hpp"
 #include "simframe/soil/soiln.hpp"
 #include "simframe/season/windows.hpp"
 
@@ -55,32 +56,23 @@ bool on(const FNAMES& fn, OutputKind kind) {
     return switchOf(fn, kind) == 'Y';
 }
 
+// The records of the daily files; a failed write is keyed by OPDAY.
 void put(fortio::Units& units, int unit, const std::string& line) {
-    if (units.writeLine(unit, line) != fortio::kOk) {
-        ERRSTP("OPDAY", ioerr::kWrite, units.name(unit), 0);
-    }
+    writeLineKeyed(units, unit, line, "OPDAY");
 }
 
 void putValues(fortio::Units& units, int unit, std::string_view format,
                const std::vector<fortio::Value>& values) {
-    if (units.write(unit, format, values) != fortio::kOk) {
-        ERRSTP("OPDAY", ioerr::kWrite, units.name(unit), 0);
-    }
+    writeValuesKeyed(units, unit, format, values, "OPDAY");
 }
 
-// A value too large for any 5-character integer field (or not a number)
-// comes out as asterisks: it maps to a value no I5 field holds.
-constexpr int32_t kTooWide = 999999;
-
+// The whole numbers of the daily records: asterisks for what no field holds.
 int32_t nint(float v) {
-    if (!std::isfinite(v) || std::fabs(v) > 1.0e9f) return v < 0 ? -kTooWide : kTooWide;
-    return static_cast<int32_t>(std::lround(v));
+    return roundGuarded(v);
 }
 
-// Truncation toward zero, guarded like nint.
 int32_t truncate(float v) {
-    if (!std::isfinite(v) || std::fabs(v) > 1.0e9f) return v < 0 ? -kTooWide : kTooWide;
-    return static_cast<int32_t>(v);
+    return truncateGuarded(v);
 }
 
 std::string fit(const std::string& text, size_t width) {
@@ -151,8 +143,8 @@ std::array<std::string, 6> seasonRunBlock(const SimState& s) {
     return b;
 }
 
-std::string chemicalHeader(int32_t nlayr, bool longForm) {
-    const size_t n = static_cast<size_t>(std::max(0, nlayr));
+std::string chemicalHeader(int32_t groups, bool longForm) {
+    const size_t n = static_cast<size_t>(std::max(0, groups));
     const size_t need = 12 + 24 * n + (longForm ? 60 * n : 0);
     std::string line(std::max<size_t>(512, need), ' ');
     line.replace(0, 12, "@DATE   CDAY");

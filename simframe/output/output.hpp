@@ -20,9 +20,11 @@ std::string columnHeader(OutputKind kind, bool longForm);
 // The six-line run block of seasons 2 and later.
 std::array<std::string, 6> seasonRunBlock(const SimState& s);
 
-// The CHEMICAL.OUT header line: 512 characters, longer only when the long
-// groups of the layers need more room.
-std::string chemicalHeader(int32_t nlayr, bool longForm);
+// The CHEMICAL.OUT header line: one group of columns for each of `groups`
+// (the grain-legume model: its soil layers; a model may count its chemical
+// applications), numbered 1 to 9 and "*" beyond; 512 characters, longer
+// only when the long groups need more room.
+std::string chemicalHeader(int32_t groups, bool longForm);
 
 // The plant's nitrogen values of a NITROGEN.OUT record (g/m2 and %); a
 // fallow field has none.

@@ -8,19 +8,17 @@
 #include "simframe/core/dates.hpp"
 #include "simframe/core/errstp.hpp"
 #include "simframe/core/small.hpp"
+#include "simframe/output/records.hpp"
 #include "simframe/soil/soiln.hpp"
 
 namespace simframe {
 
 namespace {
 
-// Far beyond any field of these records: a value that does not fit (or is
-// not a number) comes out as asterisks.
-constexpr int32_t kTooWide = 2000000000;
-
+// A value that does not fit a season field (or is not a number) comes out
+// as asterisks.
 int32_t nint(float v) {
-    if (!std::isfinite(v) || std::fabs(v) > 1.0e9f) return v < 0 ? -kTooWide : kTooWide;
-    return static_cast<int32_t>(std::lround(v));
+    return roundGuarded(v, kTooWideSeason);
 }
 
 std::string pad(std::string_view text, size_t width) {
