@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "fortio/fortio.hpp"
 #include "simframe/core/dates.hpp"
@@ -29,15 +30,6 @@ std::string repeat(char c, size_t n) {
     return std::string(n, c);
 }
 
-// Where the overview lines of the day go.
-struct Destinations {
-    bool screen = false, file = false;
-};
-
-Destinations destinations(const SimState& s) {
-    return {s.names.RNMODE == 'I' && s.run.NYERS <= 1, s.names.OVVEW == 'Y'};
-}
-
 // An overview file that cannot be opened or written ends the run; the key
 // names the routine that was writing.
 [[noreturn]] void overviewFailure(bool daily, bool opening, const std::string& file) {
@@ -47,10 +39,14 @@ Destinations destinations(const SimState& s) {
     ERRSTP("SEASUM", ioerr::kWrite, file, 0);
 }
 
-// Writes the lines to the screen and to the overview file, as asked.  The
-// file is opened for appending when the output driver has not opened it.
-void emit(fortio::Units& units, const SimState& s, const Destinations& to,
-          const std::vector<std::string>& lines, std::ostream& screen, bool daily) {
+}  // namespace
+
+OverviewDestinations overviewDestinations(const SimState& s) {
+    return {s.names.RNMODE == 'I' && s.run.NYERS <= 1, s.names.OVVEW == 'Y'};
+}
+
+void writeOverview(fortio::Units& units, const SimState& s, const OverviewDestinations& to,
+                   const std::vector<std::string>& lines, std::ostream& screen, bool daily) {
     if (to.screen) {
         for (const auto& l : lines) screen << l << '\n';
         screen << std::flush;
@@ -68,7 +64,6 @@ void emit(fortio::Units& units, const SimState& s, const Destinations& to,
     }
 }
 
-// The title block and column header of the stage lines.
 std::vector<std::string> stageHeading(const SimState& s) {
     return {
         "",
@@ -83,6 +78,8 @@ std::vector<std::string> stageHeading(const SimState& s) {
             "NUM.  mm   mm    mm    mm   kg/ha %  H2O  N",
         repeat('-', 80)};
 }
+
+namespace {
 
 // The 31-character labels of the comparison table.
 constexpr std::array<const char*, 21> kLabels = {"Anthesis Date (dap)",
@@ -122,25 +119,33 @@ float soilOrganicN(const SimState& s) {
     return s.ntrans.THUMN + s.soilOM.TFRSON;
 }
 
-void OPSUM(fortio::Units& units, const SimState& s, const PlantSeason& p, const SeasonValues& v,
-           const StageDays& sim) {
+}  // namespace
+
+void openSummaryFile(fortio::Units& units, const SimState& s,
+                     const std::vector<std::string>& heading) {
     const int u = OUTUNT::SUMMRY;
     const std::string& name = s.names.outputs[kSummary];
     // The file is created with its heading by the first run of a sequence
     // (unless the letter "A" asks to append to it); the later seasons of
     // that run and every later run append.
-    if (!units.isOpen(u)) {
-        const bool fresh = s.run.RUNNO == 1 && s.names.SUMRY != 'A';
-        if (units.open(u, name, fresh ? fortio::OpenStatus::Replace : fortio::OpenStatus::Append) !=
-            fortio::kOk) {
-            ERRSTP("OPSUM", ioerr::kOpen, name, 0);
-        }
-        if (fresh) {
-            for (const auto& l : summaryHeading(s.ids)) {
-                if (units.writeLine(u, l) != fortio::kOk) ERRSTP("OPSUM", ioerr::kWrite, name, 0);
-            }
-        }
+    if (units.isOpen(u)) return;
+    const bool fresh = s.run.RUNNO == 1 && s.names.SUMRY != 'A';
+    if (units.open(u, name, fresh ? fortio::OpenStatus::Replace : fortio::OpenStatus::Append) !=
+        fortio::kOk) {
+        ERRSTP("OPSUM", ioerr::kOpen, name, 0);
     }
+    if (fresh) {
+        for (const auto& l : heading) writeLineKeyed(units, u, l, "OPSUM");
+    }
+}
+
+namespace {
+
+void OPSUM(fortio::Units& units, const SimState& s, const PlantSeason& p, const SeasonValues& v,
+           const StageDays& sim) {
+    const int u = OUTUNT::SUMMRY;
+    const std::string& name = s.names.outputs[kSummary];
+    openSummaryFile(units, s, summaryHeading(s.ids));
     if (units.writeLine(u, summaryRecord(s, p, v, sim)) != fortio::kOk) {
         ERRSTP("OPSUM", ioerr::kWrite, name, 0);
     }
@@ -149,32 +154,41 @@ void OPSUM(fortio::Units& units, const SimState& s, const PlantSeason& p, const 
 void SCRSUM(const SimState& s, const PlantSeason& p, const StageDays& sim, std::ostream& screen) {
     const RUNDAT& r = s.run;
     const int32_t first = s.names.RNMODE == 'A' && r.NYERS == 1 ? r.TRTNO : r.RUNNO;
-    if ((first - 1) % 20 == 0) {
+    const bool fallow = s.ids.CROP == "FA";
+    const WBSTAT& w = s.water;
+    const ScreenSummaryRow row{
+        r.RUNNO % 1000,
+        pad(s.ids.CROP, 2),
+        r.TRTNO % 1000,
+        fallow ? sim.date[0] : sim.dap[0],
+        fallow ? sim.date[3] : sim.dap[3],
+        {nint(10.0f * p.TOPSMS), nint(10.0f * p.SEEDMS), nint(w.CUMPRC), nint(w.IRRCUM),
+         nint(w.CUMET), nint(10.0f * w.EXTSW), nint(10.0f * p.NUPSUM), nint(s.nitroDay.NLEACH),
+         nint(s.nitroDay.TMINN), nint(soilOrganicN(s)), nint(organicCarbon(s) / 1000.0f)}};
+    screenSummary(row, (first - 1) % 20 == 0, screen);
+}
+
+}  // namespace
+
+void screenSummary(const ScreenSummaryRow& row, bool heading, std::ostream& screen) {
+    if (heading) {
         CLRSCR(screen);
         screen
             << " RUN   TRT FLO MAT TOPWT SEEDW TRAIN  TIRR   CET  PESW TNUP TNLC TNLF  TSON TSOC\n"
             << "           dap dap kg/ha kg/ha    mm    mm    mm    mm ----kg/ha----- kg/ha t/ha\n";
     }
-    const bool fallow = s.ids.CROP == "FA";
-    const int32_t flo = fallow ? sim.date[0] : sim.dap[0];
-    const int32_t mat = fallow ? sim.date[3] : sim.dap[3];
-    const WBSTAT& w = s.water;
-    screen << fortio::fmt("(1X,I3,1X,A2,I3,1X,I3,1X,I3,6(1X,I5),3(1X,I4),I6,I5)", r.RUNNO % 1000,
-                          std::string_view(pad(s.ids.CROP, 2)), r.TRTNO % 1000, flo, mat,
-                          nint(10.0f * p.TOPSMS), nint(10.0f * p.SEEDMS), nint(w.CUMPRC),
-                          nint(w.IRRCUM), nint(w.CUMET), nint(10.0f * w.EXTSW),
-                          nint(10.0f * p.NUPSUM), nint(s.nitroDay.NLEACH), nint(s.nitroDay.TMINN),
-                          nint(soilOrganicN(s)), nint(organicCarbon(s) / 1000.0f))
+    const auto& v = row.values;
+    screen << fortio::fmt("(1X,I3,1X,A2,I3,1X,I3,1X,I3,6(1X,I5),3(1X,I4),I6,I5)", row.run,
+                          std::string_view(row.crop), row.treatment, row.flowering, row.maturity,
+                          v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10])
            << '\n'
            << std::flush;
 }
 
-}  // namespace
-
 void OPVIEW(fortio::Units& units, const SimState& s, OVWDAY& day, const PlantSeason& plant,
             std::ostream& screen) {
     const RUNDAT& r = s.run;
-    const Destinations to = destinations(s);
+    const OverviewDestinations to = overviewDestinations(s);
     if (r.CURDAT == r.SDATE) day = OVWDAY{};
     ++day.days;
     day.sumW += plant.TURFAC;
@@ -182,7 +196,7 @@ void OPVIEW(fortio::Units& units, const SimState& s, OVWDAY& day, const PlantSea
     const float n = static_cast<float>(day.days);
     const float waterStress = 1.0f - day.sumW / n;
     const float nitrogenStress = 1.0f - day.sumN / n;
-    if (r.CURDAT == r.SDATE) emit(units, s, to, stageHeading(s), screen, true);
+    if (r.CURDAT == r.SDATE) writeOverview(units, s, to, stageHeading(s), screen, true);
 
     for (size_t i = 0; i < 16; ++i) {
         if (r.STGDAT[i] != r.CURDAT) continue;
@@ -199,7 +213,7 @@ void OPVIEW(fortio::Units& units, const SimState& s, OVWDAY& day, const PlantSea
             nint(10.0f * plant.TOPSMS), plant.LAI, plant.NODNUM, nint(w.CUMET), nint(w.CUMPRC),
             nint(w.IRRCUM), nint(10.0f * w.EXTSW), nint(10.0f * plant.TOPSN), npct, waterStress,
             nitrogenStress);
-        emit(units, s, to, {line}, screen, true);
+        writeOverview(units, s, to, {line}, screen, true);
     }
 }
 
@@ -289,7 +303,33 @@ std::vector<std::string> comparisonTable(const PlantSeason& p, const SeasonValue
     return lines;
 }
 
-std::vector<std::string> environmentTable(const PHSUMS& sums, const std::string& CROP) {
+std::vector<EnvironmentRow> environmentRows(const PHSUMS& sums, const std::string& CROP) {
+    // The phase slots shown and their names: the legumes have their three
+    // phases and the whole season; the generic crops sum only from
+    // emergence to harvest; any other crop sums nothing and shows that one
+    // slot unnamed.
+    std::vector<std::pair<size_t, std::string>> slots;
+    if (listed(kLegumeCodes, CROP)) {
+        slots = {{0, "Emergence -First Flower"},
+                 {1, "First Flower-First Seed"},
+                 {2, "First Seed - Phys. Mat."},
+                 {3, "Emergence  - Phys. Mat."}};
+    } else if (listed(kGenericCodes, CROP)) {
+        slots = {{3, "Emergence  - Harvest"}};
+    } else {
+        slots = {{3, ""}};
+    }
+    std::vector<EnvironmentRow> rows;
+    for (const auto& [i, name] : slots) {
+        rows.push_back({name,
+                        sums.PHDAYS[i],
+                        {sums.PHTMAX[i], sums.PHTMIN[i], sums.PHSRAD[i], sums.PHDAYL[i],
+                         sums.PHWPHO[i], sums.PHWGRO[i], sums.PHNPHO[i], sums.PHNGRO[i]}});
+    }
+    return rows;
+}
+
+std::vector<std::string> environmentTable(const std::vector<EnvironmentRow>& rows) {
     std::vector<std::string> lines = {
         "",
         "",
@@ -301,31 +341,20 @@ std::vector<std::string> environmentTable(const PHSUMS& sums, const std::string&
         repeat(' ', 25) + "TION  MAX   MIN    RAD  [day] SYNTH        SYNTH",
         repeat(' ', 25) + "days   oC    oC   MJ/m2   hr",
         repeat('-', 80)};
-    // The phase slots shown and their names: the legumes have their three
-    // phases and the whole season; the generic crops sum only from
-    // emergence to harvest; any other crop sums nothing and shows that one
-    // slot unnamed.
-    std::vector<std::pair<size_t, std::string>> rows;
-    if (listed(kLegumeCodes, CROP)) {
-        rows = {{0, "Emergence -First Flower"},
-                {1, "First Flower-First Seed"},
-                {2, "First Seed - Phys. Mat."},
-                {3, "Emergence  - Phys. Mat."}};
-    } else if (listed(kGenericCodes, CROP)) {
-        rows = {{3, "Emergence  - Harvest"}};
-    } else {
-        rows = {{3, ""}};
-    }
-    for (const auto& [i, name] : rows) {
+    for (const auto& row : rows) {
+        const auto& v = row.values;
         lines.push_back(fortio::fmt("(1X,A23,I4,1X,F6.2,1X,F6.2,1X,F5.2,1X,F6.2,4(1X,F5.3))",
-                                    std::string_view(pad(name, 23)), sums.PHDAYS[i], sums.PHTMAX[i],
-                                    sums.PHTMIN[i], sums.PHSRAD[i], sums.PHDAYL[i], sums.PHWPHO[i],
-                                    sums.PHWGRO[i], sums.PHNPHO[i], sums.PHNGRO[i]));
+                                    std::string_view(pad(row.name, 23)), row.days, v[0], v[1],
+                                    v[2], v[3], v[4], v[5], v[6], v[7]));
     }
     lines.push_back("");
     lines.push_back(repeat(' ', 55) + "(0.0 = Minimum Stress");
     lines.push_back(repeat(' ', 55) + " 1.0 = Maximum Stress)");
     return lines;
+}
+
+std::vector<std::string> environmentTable(const PHSUMS& sums, const std::string& CROP) {
+    return environmentTable(environmentRows(sums, CROP));
 }
 
 std::vector<std::string> summaryHeading(const IDENTS& ids) {
@@ -407,7 +436,7 @@ void SEASUM(fortio::Units& units, const SimState& s, const PHSUMS& sums, const P
             std::ostream& screen, std::istream& keys) {
     const FNAMES& fn = s.names;
     const RUNDAT& r = s.run;
-    const Destinations to = destinations(s);
+    const OverviewDestinations to = overviewDestinations(s);
     const bool summary = fn.SUMRY == 'Y' || fn.SUMRY == 'A';
     const SeasonValues v = seasonValues(plant, s.events);
     // Fallow has no planting date; its stages are never reached.
@@ -426,11 +455,11 @@ void SEASUM(fortio::Units& units, const SimState& s, const PHSUMS& sums, const P
         std::getline(keys, answer);
         CLRSCR(screen);
     }
-    emit(units, s, to, table, screen, false);
+    writeOverview(units, s, to, table, screen, false);
 
-    emit(units, s, to, environmentTable(sums, s.ids.CROP), screen, false);
+    writeOverview(units, s, to, environmentTable(sums, s.ids.CROP), screen, false);
 
-    emit(units, s, to,
+    writeOverview(units, s, to,
          {"", "",
           fortio::fmt("(1X,A10,' YIELD : ',I8,' kg/ha    [DRY WEIGHT] ')",
                       std::string_view(pad(s.ids.CRPNAM, 10)), nint(10.0f * plant.SEEDMS))},

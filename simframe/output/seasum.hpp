@@ -47,6 +47,23 @@ struct OVWDAY {
     bool operator==(const OVWDAY&) const = default;
 };
 
+// Where the overview lines go: to the screen (run mode I, one season) and
+// to the overview file (OVVEW "Y").
+struct OverviewDestinations {
+    bool screen = false, file = false;
+};
+OverviewDestinations overviewDestinations(const SimState& s);
+
+// Writes the lines to the screen and to the overview file, as asked.  The
+// file is opened for appending when the output driver has not opened it.
+// A failure to open or write the file is keyed by OPVIEW for the `daily`
+// lines, else by SEASUM.
+void writeOverview(fortio::Units& units, const SimState& s, const OverviewDestinations& to,
+                   const std::vector<std::string>& lines, std::ostream& screen, bool daily);
+
+// The title block and column header of the stage lines.
+std::vector<std::string> stageHeading(const SimState& s);
+
 // The daily overview routine: on the season's first day the title block
 // and column header, on each day a stage is reached the stage line, to the
 // screen (run mode I, one season) and to the overview file (OVVEW "Y").
@@ -79,8 +96,39 @@ std::vector<std::string> comparisonTable(const PlantSeason& p, const SeasonValue
                                          const StageDays& sim,
                                          const std::array<int32_t, 4>& measuredDap,
                                          const Measured& m);
+// A row of the environment and stress table: the phase's name, its days
+// and its eight means (maximum and minimum temperature, solar radiation,
+// day length, water stress of photosynthesis and of growth, nitrogen
+// stress of photosynthesis and of growth).
+struct EnvironmentRow {
+    std::string name;
+    int32_t days = 0;
+    std::array<float, 8> values{};
+};
+std::vector<std::string> environmentTable(const std::vector<EnvironmentRow>& rows);
+// The grain-legume model's rows of the crop's phases, and its table.
+std::vector<EnvironmentRow> environmentRows(const PHSUMS& sums, const std::string& CROP);
 std::vector<std::string> environmentTable(const PHSUMS& sums, const std::string& CROP);
 std::vector<std::string> summaryHeading(const IDENTS& ids);
+
+// Opens SUMMARY.OUT for the season's record unless it is open: run 1 of a
+// sequence creates it and writes the `heading` lines (the title and column
+// lines) unless the summary switch "A" asks to append; every other run
+// appends.  Failures are keyed by OPSUM.
+void openSummaryFile(fortio::Units& units, const SimState& s,
+                     const std::vector<std::string>& heading);
+
+// A line of the summary table on the screen: run, crop, treatment, the
+// flowering and maturity days (dates for a fallow field) and the eleven
+// season values of its columns, whole numbers.  With `heading` the screen
+// is cleared and the two column lines come first.
+struct ScreenSummaryRow {
+    int32_t run = 0;
+    std::string crop;
+    int32_t treatment = 0, flowering = 0, maturity = 0;
+    std::array<int32_t, 11> values{};
+};
+void screenSummary(const ScreenSummaryRow& row, bool heading, std::ostream& screen);
 std::string summaryRecord(const SimState& s, const PlantSeason& p, const SeasonValues& v,
                           const StageDays& sim);
 
