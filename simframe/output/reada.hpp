@@ -45,11 +45,12 @@ struct Measured {
         CWAA,
         L_SM,  // L#SM
         GL_M,  // GL%M
+        CNAA,  // tops nitrogen at anthesis (the cereal model's comparison table)
         kTexts
     };
     static constexpr std::array<const char*, kTexts> kCodes = {
         "HWAM", "PWAM", "H#AM", "HWUM", "H#UM", "CWAM", "BWAH", "LAIX", "HIAM",
-        "THAM", "GNAM", "CNAM", "SNAM", "GN%M", "CWAA", "L#SM", "GL%M"};
+        "THAM", "GNAM", "CNAM", "SNAM", "GN%M", "CWAA", "L#SM", "GL%M", "CNAA"};
     std::array<std::string, kTexts> text;
     Measured() { text.fill("   -99"); }
     bool operator==(const Measured&) const = default;

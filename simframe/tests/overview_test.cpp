@@ -6,6 +6,7 @@
 
 #include "vorta/testing.hpp"
 
+#include "simframe/output/reada.hpp"
 #include "simframe/output/seasum.hpp"
 
 using namespace simframe;
@@ -77,4 +78,18 @@ TEST_F(SummaryFileTest, RunOneCreatesTheFileWithTheModelsHeading) {
         units.close(OUTUNT::SUMMRY);
         EXPECT_EQ(vortatest::readText("SUMMARY.OUT"), c.expected) << c.run << c.sumry;
     }
+}
+
+// The observed summary file's tops nitrogen at anthesis, CNAA, is read
+// like the other measured texts; without the column it stays "   -99".
+TEST_F(SummaryFileTest, MeasuredValuesIncludeTheTopsNitrogenAtAnthesis) {
+    vortatest::writeText("OBS.MZA", "@TRNO  CWAA  CNAA  HWAM\n     1  8800   160  7300\n"
+                                    "     2  7100    98  5200\n");
+    fortio::Units units;
+    const Measured two = READA(units, "OBS.MZA", 2, 91130);
+    EXPECT_EQ(two.text[Measured::CNAA], "    98");
+    EXPECT_EQ(two.text[Measured::CWAA], "  7100");
+    EXPECT_EQ(two.text[Measured::HWAM], "  5200");
+    vortatest::writeText("OBS.MZA", "@TRNO  CWAA\n     1  8800\n");
+    EXPECT_EQ(READA(units, "OBS.MZA", 1, 91130).text[Measured::CNAA], "   -99");
 }
