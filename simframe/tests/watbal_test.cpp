@@ -706,15 +706,25 @@ TEST(DailyDriver, AvailableWaterOfTheManagementDepth) {
     EXPECT_FLOAT_EQ(wb.SWFOLD, 0.9f);
 }
 
+namespace {
+
+// A dry day of a rooted crop, its water balance started.
+SimState rootedDay() {
+    SimState s = dayState('Y', 'R', 'R');
+    s.weather.RAIN = 0;
+    s.soil.UPTRAT = 1.5f;
+    s.soil.RTAIR = 0.04f;
+    s.water.UPTMAX = 0.03f;
+    s.water.RTLDEN = {1.0f, 0.5f};
+    WBSTRT(s);
+    return s;
+}
+
+}  // namespace
+
 TEST(DailyDriver, CropEmergesTheDayAfterItsEmergenceDate) {
     for (int32_t emergence : {91150, 91149}) {
-        SimState s = dayState('Y', 'R', 'R');
-        s.weather.RAIN = 0;
-        s.soil.UPTRAT = 1.5f;
-        s.soil.RTAIR = 0.04f;
-        s.water.UPTMAX = 0.03f;
-        s.water.RTLDEN = {1.0f, 0.5f};
-        WBSTRT(s);
+        SimState s = rootedDay();
         float wfphot = 0.0f, turfac = 0.0f;
         const double before = water(s.soil);
         s.run.EMRDAT = emergence;
@@ -858,14 +868,8 @@ TEST_F(SampleSeason, DailyBalanceAndSeasonTotalsClose) {
 // up water.
 TEST(DailyDriver, TheDayRoutineTakesTheModelsCrop) {
     const auto start = [] {
-        SimState s = dayState('Y', 'R', 'R');
-        s.weather.RAIN = 0;
-        s.soil.UPTRAT = 1.5f;
-        s.soil.RTAIR = 0.04f;
-        s.water.UPTMAX = 0.03f;
-        s.water.RTLDEN = {1.0f, 0.5f};
+        SimState s = rootedDay();
         s.run.EMRDAT = 91149;
-        WBSTRT(s);
         return s;
     };
     SimState a = start();

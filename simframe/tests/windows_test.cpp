@@ -187,6 +187,15 @@ TEST(WindowsDeathTest, UnknownHarvestOptionIsKeyed) {
             HRVWIN(units, s, window, enddat, screen);
         },
         testing::ExitedWithCode(99), "");
+    // A model's own lines of the message, after a blank line.
+    static constexpr std::string_view lines[] = {"   First line", "   second line"};
+    EXPECT_EXIT(
+        {
+            if (!std::freopen("/dev/null", "r", stdin)) std::abort();
+            ::dup2(2, 1);
+            HRVWIN(units, s, window, enddat, std::cout, WindowRules{15, 16, false, lines});
+        },
+        testing::ExitedWithCode(99), "\n   First line\n   second line\n");
 }
 
 TEST(PhaseSums, LegumePhasesAndTheirEnd) {
@@ -288,21 +297,4 @@ TEST(Windows, AModelsOwnRules) {
         EXPECT_EQ(w.firstDay, 82310);
         EXPECT_EQ(a.autoMgmt.harv.HLAST, movesOn ? 83305 : 82305);
     }
-}
-
-TEST(WindowsDeathTest, UnknownHarvestOptionShowsTheModelsLines) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    static constexpr std::string_view lines[] = {"   First line", "   second line"};
-    SimState s;
-    s.names.HARVS = 'X';
-    HRVWST window;
-    int32_t enddat = 0;
-    fortio::Units units;
-    EXPECT_EXIT(
-        {
-            if (!std::freopen("/dev/null", "r", stdin)) std::abort();
-            ::dup2(2, 1);
-            HRVWIN(units, s, window, enddat, std::cout, WindowRules{15, 16, false, lines});
-        },
-        testing::ExitedWithCode(99), "\n   First line\n   second line\n");
 }
