@@ -6,6 +6,7 @@
 #include "tv/dialogs.hpp"
 #include "tv/menus.hpp"
 #include "tv/msgbox.hpp"
+#include "tv/scroll.hpp"
 #include "tv/util.hpp"
 #include "tv/views.hpp"
 #include "tv/window.hpp"
