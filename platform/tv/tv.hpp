@@ -4,6 +4,7 @@
 #include "tv/app.hpp"
 #include "tv/collections.hpp"
 #include "tv/dialogs.hpp"
+#include "tv/fileview.hpp"
 #include "tv/menus.hpp"
 #include "tv/msgbox.hpp"
 #include "tv/scroll.hpp"
