@@ -8,6 +8,7 @@
 #include "tv/menus.hpp"
 #include "tv/msgbox.hpp"
 #include "tv/scroll.hpp"
+#include "tv/stddlg.hpp"
 #include "tv/util.hpp"
 #include "tv/views.hpp"
 #include "tv/window.hpp"
