@@ -5,6 +5,7 @@
 #include "tv/collections.hpp"
 #include "tv/dialogs.hpp"
 #include "tv/fileview.hpp"
+#include "tv/help.hpp"
 #include "tv/menus.hpp"
 #include "tv/msgbox.hpp"
 #include "tv/scroll.hpp"
