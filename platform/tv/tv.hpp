@@ -3,6 +3,7 @@
 
 #include "tv/app.hpp"
 #include "tv/collections.hpp"
+#include "tv/colorsel.hpp"
 #include "tv/dialogs.hpp"
 #include "tv/fileview.hpp"
 #include "tv/help.hpp"
