@@ -99,7 +99,12 @@ TEST_F(FileViewTest, IndicatorsShowMemoryAndTimeAndRedrawOnlyOnChange) {
       public:
         using THeapView::THeapView;
         long heapSize() override { return figure; }
+        void draw() override {
+            ++draws;
+            THeapView::draw();
+        }
         long figure = 123456;
+        int draws = 0;
     };
     auto* heap = new FixedHeap(TRect(68, 24, 80, 25));
     TProgram::application->insert(heap);
@@ -112,6 +117,13 @@ TEST_F(FileViewTest, IndicatorsShowMemoryAndTimeAndRedrawOnlyOnChange) {
         heap->update();
         EXPECT_EQ(row(now(), 24, 68, 12), c.shown);
     }
+    // The same figure again draws nothing.
+    const int draws = heap->draws;
+    heap->update();
+    EXPECT_EQ(heap->draws, draws);
+    heap->figure = 5;
+    heap->update();
+    EXPECT_EQ(heap->draws, draws + 1);
     // The system's own figure fits the eight places.
     THeapView real(TRect(0, 0, 12, 1));
     EXPECT_GE(real.heapSize(), 0);
