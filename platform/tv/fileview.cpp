@@ -11,6 +11,19 @@
 
 namespace tv {
 
+namespace {
+
+// An indicator's text from its first column, the rest blank, in colour 2.
+void drawIndicator(TView& v, const std::string& text) {
+    TDrawBuffer b;
+    const uint8_t c = v.mapColor(2);
+    b.moveChar(0, ' ', c, v.size.x);
+    b.moveStr(0, text, c);
+    v.writeLine(0, 0, v.size.x, 1, b);
+}
+
+}  // namespace
+
 // ---- TFileViewer
 
 TFileViewer::TFileViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
@@ -57,19 +70,7 @@ bool TFileViewer::valid(uint16_t) {
 }
 
 void TFileViewer::draw() {
-    const uint8_t c = mapColor(1);
-    for (int i = 0; i < size.y; ++i) {
-        TDrawBuffer b;
-        b.moveChar(0, ' ', c, size.x);
-        const int line = delta.y + i;
-        if (line < fileLines.getCount()) {
-            const std::string& s = fileLines.at(line);
-            if (delta.x < static_cast<int>(s.size())) {
-                b.moveStr(0, std::string_view(s).substr(static_cast<size_t>(delta.x), static_cast<size_t>(size.x)), c);
-            }
-        }
-        writeLine(0, i, size.x, 1, b);
-    }
+    drawTextRows([this](int line) { return line < fileLines.getCount() ? &fileLines.at(line) : nullptr; });
 }
 
 // ---- TFileWindow
@@ -111,11 +112,7 @@ void THeapView::draw() {
     oldMem = heapSize();
     char text[32];
     std::snprintf(text, sizeof text, "Mem=%8ld", oldMem);
-    TDrawBuffer b;
-    const uint8_t c = mapColor(2);
-    b.moveChar(0, ' ', c, size.x);
-    b.moveStr(0, text, c);
-    writeLine(0, 0, size.x, 1, b);
+    drawIndicator(*this, text);
 }
 
 void THeapView::update() {
@@ -137,11 +134,7 @@ std::string TClockView::currentTime() {
 
 void TClockView::draw() {
     lastTime = currentTime();
-    TDrawBuffer b;
-    const uint8_t c = mapColor(2);
-    b.moveChar(0, ' ', c, size.x);
-    b.moveStr(0, lastTime, c);
-    writeLine(0, 0, size.x, 1, b);
+    drawIndicator(*this, lastTime);
 }
 
 void TClockView::update() {

@@ -70,19 +70,9 @@ THelpViewer::THelpViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBa
 }
 
 void THelpViewer::draw() {
-    const uint8_t c = mapColor(1);
-    for (int i = 0; i < size.y; ++i) {
-        TDrawBuffer b;
-        b.moveChar(0, ' ', c, size.x);
-        const int line = delta.y + i;
-        if (line < static_cast<int>(topic.lines.size())) {
-            const std::string& s = topic.lines[static_cast<size_t>(line)];
-            if (delta.x < static_cast<int>(s.size())) {
-                b.moveStr(0, std::string_view(s).substr(static_cast<size_t>(delta.x), static_cast<size_t>(size.x)), c);
-            }
-        }
-        writeLine(0, i, size.x, 1, b);
-    }
+    drawTextRows([this](int line) {
+        return line < static_cast<int>(topic.lines.size()) ? &topic.lines[static_cast<size_t>(line)] : nullptr;
+    });
 }
 
 THelpWindow::THelpWindow(THelpFile* hFile, uint16_t context) : TWindow(TRect(0, 0, 50, 18), "Help", wnNoNumber) {

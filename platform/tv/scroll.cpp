@@ -196,6 +196,18 @@ void TScroller::scrollDraw() {
     delta = d;
 }
 
+void TScroller::drawTextRows(const std::function<const std::string*(int line)>& lineAt) {
+    const uint8_t c = mapColor(1);
+    for (int i = 0; i < size.y; ++i) {
+        TDrawBuffer b;
+        b.moveChar(0, ' ', c, size.x);
+        if (const std::string* s = lineAt(delta.y + i); s && delta.x < static_cast<int>(s->size())) {
+            b.moveStr(0, std::string_view(*s).substr(static_cast<size_t>(delta.x), static_cast<size_t>(size.x)), c);
+        }
+        writeLine(0, i, size.x, 1, b);
+    }
+}
+
 void TScroller::scrollTo(int x, int y) {
     delta = {x, y};
     checkDelta();

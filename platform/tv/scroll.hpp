@@ -7,6 +7,7 @@
 // TWindow::standardScrollBar).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,9 @@ class TScroller : public TView {
   protected:
     void checkDelta();
     void showSBar(TScrollBar* sBar);
+    // Draws every row in colour 1 from the lines `lineAt` gives (nullptr
+    // past the last), from the scroll offset on; rows without text blank.
+    void drawTextRows(const std::function<const std::string*(int line)>& lineAt);
 };
 
 // Rows of items in one or more columns; the focused item is shown in the
