@@ -7,6 +7,20 @@
 
 namespace tv {
 
+const TPalette& helpAppPaletteEntries(int which) {
+    static const TPalette colour = "\x37\x3F\x3A\x13\x13\x30\x3E\x1E";
+    static const TPalette blackWhite = "\x07\x0F\x07\x70\x70\x07\x0F\x70";
+    static const TPalette mono = "\x07\x0F\x07\x70\x70\x07\x0F\x70";
+    return which == apColor ? colour : which == apBlackWhite ? blackWhite : mono;
+}
+
+const TPalette* THelpWindow::getPalette() const {
+    static const TPalette own = "\x40\x41\x42\x43\x44\x45\x46\x47";
+    const TPalette* app = TProgram::application ? TProgram::application->getPalette() : nullptr;
+    if (app && app->size() >= 71) return &own;
+    return TWindow::getPalette();
+}
+
 int THelpTopic::longest() const {
     size_t n = 0;
     for (const std::string& l : lines) n = std::max(n, l.size());

@@ -46,12 +46,21 @@ class THelpViewer : public TScroller {
     const THelpTopic& topic;
 };
 
-// "Help", centred on the desktop, cyan, scrolling with both bars; Esc or
-// the close icon ends its modal run.
+// The eight application palette entries of the help window (frame
+// passive, frame active, frame icons, scroll bar page, scroll bar arrows,
+// text, and two kept for marked text) for the application palette
+// `which`; a program appends them behind the framework's 63 entries:
+//   standardAppPalette(apColor) + helpAppPaletteEntries(apColor)
+const TPalette& helpAppPaletteEntries(int which);
+
+// "Help", centred on the desktop, scrolling with both bars; Esc or the
+// close icon ends its modal run.  It takes entries 64-71 of an application
+// palette that has them, else the cyan window's.
 class THelpWindow : public TWindow {
   public:
     THelpWindow(THelpFile* hFile, uint16_t context);
     void handleEvent(TEvent& event) override;
+    const TPalette* getPalette() const override;
     THelpViewer* viewer;
 };
 

@@ -30,6 +30,16 @@ const char* const kHelpText =
 
 class HelpTest : public tvtest::TvTest {};
 
+// An application whose palette carries the help window's entries.
+class HelpApp : public TApplication {
+  public:
+    const TPalette* getPalette() const override {
+        static TPalette p;
+        p = standardAppPalette(appPalette) + helpAppPaletteEntries(appPalette);
+        return &p;
+    }
+};
+
 TEST_F(HelpTest, TopicsByContextAndTheNoticeForAMissingOne) {
     std::istringstream in(kHelpText);
     THelpFile file(in);
@@ -75,6 +85,29 @@ TEST_F(HelpTest, GoldenHelpWindowScrollsAndClosesWithEsc) {
     EXPECT_EQ(TProgram::deskTop->execView(none.get()), cmCancel);
     EXPECT_NE(tvtest::render(backend_->shots[at], false).find("No help has been written for this item yet."),
               std::string::npos);
+}
+
+TEST_F(HelpTest, TheWindowTakesTheHelpEntriesOfAPaletteThatHasThem) {
+    std::istringstream in(kHelpText);
+    THelpFile file(in);
+    struct Case {
+        bool ownEntries;
+        int which;
+    } cases[] = {{false, apColor}, {true, apColor}, {true, apMonochrome}};
+    for (const Case& c : cases) {
+        if (c.ownEntries) start<HelpApp>();
+        else start();
+        TProgram::application->setScreenMode(c.which == apColor ? smCO80 : smMono);
+        auto* w = new THelpWindow(&file, 2);
+        TProgram::deskTop->insert(w);
+        const tvtest::Cells s = now();
+        // The first text cell inside the frame (the window at column 15, row 3):
+        // the scroller text, entry 6 of the window, entry 21 of the application.
+        const uint8_t text = attr(s, 17, 4);
+        const uint8_t want = c.ownEntries ? static_cast<uint8_t>(helpAppPaletteEntries(c.which)[5])
+                                          : static_cast<uint8_t>(standardAppPalette(c.which)[15 + 6 - 1]);
+        EXPECT_EQ(text, want) << c.ownEntries << " " << c.which;
+    }
 }
 
 }  // namespace
