@@ -59,6 +59,29 @@ TEST_F(ColorTest, AChangeComesBackOnlyOnOK) {
     }
 }
 
+TEST_F(ColorTest, OnAMonochromeScreenTheMonoSelectorChoosesTheAttribute) {
+    struct Case {
+        std::vector<std::string> keys;
+        uint8_t attr;
+    } cases[] = {
+        {{"Tab", "Tab", "Down", "Enter"}, 0x0F},
+        {{"Tab", "Tab", "Down", "Down", "Down", "Enter"}, 0x70},
+    };
+    for (const Case& c : cases) {
+        start();
+        TProgram::application->setScreenMode(smMono);
+        TPalette palette = standardAppPalette(apMonochrome);
+        std::unique_ptr<TColorDialog> d(new TColorDialog(&palette, makeGroups()));
+        EXPECT_FALSE(d->forSel->getState(sfVisible));
+        EXPECT_TRUE(d->monoSel->getState(sfVisible));
+        keys(c.keys);
+        EXPECT_EQ(TProgram::deskTop->execView(d.get()), cmOK);
+        d->getData(&palette);
+        EXPECT_EQ(static_cast<uint8_t>(palette[0]), c.attr) << c.keys.size();
+        EXPECT_EQ(palette.substr(1), standardAppPalette(apMonochrome).substr(1));
+    }
+}
+
 TEST_F(ColorTest, GoldenColourDialog) {
     start();
     TPalette palette = standardAppPalette(apColor);
