@@ -1,0 +1,1 @@
+#include "kebplot_kit.hpp"
