@@ -632,7 +632,7 @@ std::string FilePickList(std::string_view mask) {
             const std::string file = e.path().filename().string();
             if (!wildMatch(pattern, file)) continue;
             if (!MemoryCheck(167)) break;
-            const std::string full = dir + UpperCase(file);
+            const std::string full = UpperCase(dir + file);
             if (std::find(names.begin(), names.end(), full) == names.end()) names.push_back(full);
         }
     }

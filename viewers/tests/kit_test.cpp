@@ -4,6 +4,8 @@
 #include "vorta/keyscreen.hpp"
 #include "vorta/scripted.hpp"
 
+namespace fs = std::filesystem;
+
 using namespace kebplot;
 
 namespace {
@@ -259,6 +261,53 @@ TEST_F(KitTest, PickListInTwoColumnsMovesWithLeftAndRight) {
     EXPECT_NE(after.rows[24].find("Esc:exit"), std::string::npos);
 }
 
+TEST_F(KitTest, PickListLetterJumpNumberingAndEndingKeys) {
+    const std::vector<std::string> items = {"Yield", "Biomass", "LAI", "Leaf N", "Water"};
+    const struct {
+        std::vector<const char*> keys;
+        int item;
+        uint8_t ch, ext;
+    } cases[] = {
+        {{"l", "l", "Enter"}, 4, 13, 0},       // the next item starting with L
+        {{"l", "l", "l", "Enter"}, 3, 13, 0},  // and round again
+        {{"w", "Del"}, 5, 0, screen::scan::Del},
+        {{"b", "F3"}, 2, 0, screen::scan::F1 + 2},
+        {{"Down", "Alt-X"}, 2, 0, 0x2D},
+        {{"Right", "Ctrl-B"}, 1, 2, 0},  // one column: Right does nothing
+    };
+    for (const auto& c : cases) {
+        PickDesc d;
+        d.count = -5;  // no EXIT item
+        d.numbering = true;
+        d.letterJump = true;
+        for (const char* k : c.keys) keys({k});
+        ks.backend->frames.clear();
+        const PickResult r = PickList(d, items);
+        EXPECT_EQ(r.item, c.item) << c.keys[0];
+        EXPECT_EQ(r.ch, c.ch) << c.keys[0];
+        EXPECT_EQ(r.ext, c.ext) << c.keys[0];
+        const auto& f = ks.backend->frames.front();
+        EXPECT_NE(f.rows[static_cast<size_t>(d.y1)].find("1.  Yield"), std::string::npos);
+        EXPECT_EQ(f.rows[static_cast<size_t>(d.y1 + 5)].find("EXIT"), std::string::npos);
+    }
+}
+
+TEST_F(KitTest, MonochromeAndMemoryLine) {
+    gColour = false;
+    KeyLine("Esc:exit");
+    EXPECT_EQ(attr(1, 25), 0x70);
+    OpenWindow(5, 5, 20, 8, colour::White, colour::Red, 1, false, "");
+    EXPECT_EQ(attr(6, 6), 0x70);
+    gColour = true;
+    ShowMemory();
+    const std::string row = ks.text(0);
+    const size_t at = row.find("Memory: ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(row.find(" bytes"), std::string::npos);
+    EXPECT_LE(at, 58u);
+    EXPECT_TRUE(MemoryCheck(1000));
+}
+
 TEST(MaskTest, SpecificationsAreCheckedAndJoined) {
     const struct {
         const char* typed;
@@ -308,6 +357,68 @@ TEST_F(KitProgramTest, HaltsEndWithExitCodeOne) {
             for (const auto& row : f.rows) seen = seen || row.find(c.shown) != std::string::npos;
         EXPECT_TRUE(seen) << c.shown;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The prompts and the file list work on the scratch directory.
+class KitFilesTest : public vortatest::ScratchDirTest {
+  protected:
+    void SetUp() override {
+        ScratchDirTest::SetUp();
+        UseScreen(ks.screen.get());
+        gLevel = 0;
+    }
+    void TearDown() override {
+        UseScreen(nullptr);
+        ScratchDirTest::TearDown();
+    }
+    void keys(std::initializer_list<const char*> items) {
+        for (const char* i : items)
+            for (const auto& in : screen::parseScriptLine(i).inputs)
+                ks.backend->keys.push_back(std::get<screen::Key>(in));
+    }
+    bool shown(const char* text) const {
+        for (const auto& f : ks.backend->frames)
+            for (const auto& row : f.rows)
+                if (row.find(text) != std::string::npos) return true;
+        return false;
+    }
+    vortatest::KeyScreen ks;
+};
+
+TEST_F(KitFilesTest, DirectoryPromptChangesOnlyToAnExistingDirectory) {
+    fs::create_directories(dir_ / "plots");
+    // The field holds the current directory: Ctrl+T clears it word by word.
+    keys({"Ctrl-T", "Ctrl-T", "Ctrl-T", "text:nowhere", "Enter", "Space", "Esc"});
+    EXPECT_FALSE(DirectoryPrompt());
+    EXPECT_TRUE(shown("Invalid directory"));
+    EXPECT_TRUE(shown(" Directory "));
+    EXPECT_EQ(fs::current_path(), dir_);
+    EXPECT_EQ(gLevel, 0);
+    ks.backend->frames.clear();
+    keys({"Ctrl-T", "Ctrl-T", "Ctrl-T", "text:plots", "Enter"});
+    EXPECT_TRUE(DirectoryPrompt());
+    EXPECT_EQ(fs::current_path(), dir_ / "plots");
+    EXPECT_FALSE(shown("Invalid directory"));
+}
+
+TEST_F(KitFilesTest, FilePickListSortsByNameAndReturnsTheChoice) {
+    for (const char* f : {"wheat.sbt", "barley.sbg", "maize.SBT", "notes.txt"}) vortatest::writeText(dir_ / f, "x\n");
+    fs::create_directories(dir_ / "old");
+    vortatest::writeText(dir_ / "old" / "alfalfa.sbt", "x\n");
+    // Items in four columns: ALFALFA, BARLEY, MAIZE, WHEAT.
+    keys({"Right", "Right", "Enter"});
+    EXPECT_EQ(FilePickList("*.sbt *.SBG old\\*.sbt"), "MAIZE.SBT");
+    EXPECT_TRUE(shown(" Files: *.sbt *.SBG old\\*.sbt "));
+    EXPECT_TRUE(shown(":cursor Esc:quit"));
+    keys({"Enter"});
+    EXPECT_EQ(FilePickList("old\\*.sbt *.sbt"), "OLD\\ALFALFA.SBT");
+    keys({"Esc"});
+    EXPECT_EQ(FilePickList("*.sbt"), "");
+    EXPECT_EQ(gLevel, 0);
 }
 
 }  // namespace
