@@ -10,6 +10,12 @@ using namespace kebplot;
 
 namespace {
 
+// Queues keys given as key script items ("Enter", "Ctrl-U", "text:abc").
+void queueKeys(vortatest::KeyScreen& ks, std::initializer_list<const char*> items) {
+    for (const char* i : items)
+        for (const auto& in : screen::parseScriptLine(i).inputs) ks.backend->keys.push_back(std::get<screen::Key>(in));
+}
+
 // The kit on an in-process screen whose keys the test gives as key script
 // items ("Enter", "Ctrl-U", "text:abc").
 class KitTest : public testing::Test {
@@ -22,11 +28,7 @@ class KitTest : public testing::Test {
         TakePendingMessage();
     }
     void TearDown() override { UseScreen(nullptr); }
-    void keys(std::initializer_list<const char*> items) {
-        for (const char* i : items)
-            for (const auto& in : screen::parseScriptLine(i).inputs)
-                ks.backend->keys.push_back(std::get<screen::Key>(in));
-    }
+    void keys(std::initializer_list<const char*> items) { queueKeys(ks, items); }
     const vortatest::KeyListBackend::Frame& frame(size_t n) {
         EXPECT_GT(ks.backend->frames.size(), n);
         return ks.backend->frames.at(n);
@@ -359,10 +361,6 @@ TEST_F(KitProgramTest, HaltsEndWithExitCodeOne) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // The prompts and the file list work on the scratch directory.
 class KitFilesTest : public vortatest::ScratchDirTest {
   protected:
@@ -375,11 +373,7 @@ class KitFilesTest : public vortatest::ScratchDirTest {
         UseScreen(nullptr);
         ScratchDirTest::TearDown();
     }
-    void keys(std::initializer_list<const char*> items) {
-        for (const char* i : items)
-            for (const auto& in : screen::parseScriptLine(i).inputs)
-                ks.backend->keys.push_back(std::get<screen::Key>(in));
-    }
+    void keys(std::initializer_list<const char*> items) { queueKeys(ks, items); }
     bool shown(const char* text) const {
         for (const auto& f : ks.backend->frames)
             for (const auto& row : f.rows)
