@@ -233,6 +233,7 @@ bool accepted(uint8_t c, CharKind kind) {
 
 KeyResult EditLine(std::string& text, int col, int row, int width, const EditOptions& options, int* option) {
     screen::Screen& s = KitScreen();
+    width = std::clamp(width, 1, 80);
     const bool choice = option != nullptr;
     const std::vector<std::string> opts = choice ? choiceOptions(text) : std::vector<std::string>{};
     int opt = choice ? std::clamp(*option, 1, static_cast<int>(opts.size())) : 0;
@@ -490,7 +491,7 @@ PickResult PickList(PickDesc& d, const std::vector<std::string>& given) {
         } else if (ext && k.scan == PgUp) {
             cursor = std::max(1, cursor - page);
         } else if (ext && k.scan == PgDn) {
-            cursor = std::min(n, cursor + page);
+            cursor = std::max(1, std::min(n, cursor + page));
         } else if (ext && columns > 1 && k.scan == Left) {
             if (cursor > 1) --cursor;
         } else if (ext && columns > 1 && k.scan == Right) {

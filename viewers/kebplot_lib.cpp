@@ -312,7 +312,9 @@ std::optional<double> StrToReal(std::string_view text) {
         if (!digits()) return std::nullopt;
     }
     if (i != t.size()) return std::nullopt;
-    return std::strtod(t.c_str(), nullptr);
+    const double v = std::strtod(t.c_str(), nullptr);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
 }
 
 double POWER(double base, double exponent) {

@@ -294,6 +294,21 @@ TEST_F(KitTest, PickListLetterJumpNumberingAndEndingKeys) {
     }
 }
 
+TEST_F(KitTest, EmptyPickListAndNarrowField) {
+    PickDesc d;
+    keys({"PgDn", "Down", "l", "Enter"});
+    EXPECT_EQ(PickList(d, {}).item, -1);
+    d = PickDesc{};
+    d.count = 0;
+    d.letterJump = true;
+    keys({"PgDn", "Enter"});
+    EXPECT_EQ(PickList(d, {}).item, -1);
+    std::string text = "abc";
+    keys({"x", "Enter"});
+    EditLine(text, 1, 1, 0, {});  // a field of at least one character: the text is cut to it
+    EXPECT_EQ(text, "a");
+}
+
 TEST_F(KitTest, MonochromeAndMemoryLine) {
     gColour = false;
     KeyLine("Esc:exit");

@@ -142,7 +142,7 @@ TEST(NumberTest, StrToReal) {
         std::optional<double> value;
     } cases[] = {{".5", 0.5},    {"5.", 5.0},         {"1,5", std::nullopt}, {"  -2.25e1 ", -22.5},
                  {"", std::nullopt}, {"abc", std::nullopt}, {"1e", std::nullopt}, {"inf", std::nullopt},
-                 {"+7", 7.0},    {"0x10", std::nullopt}};
+                 {"+7", 7.0},    {"0x10", std::nullopt}, {"1e999", std::nullopt}, {"-.5", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(StrToReal(c.text), c.value) << c.text;
 }
 
