@@ -409,29 +409,35 @@ TEST_F(DosRun, NullRedirectionsLeaveNothingToWaitFor) {
 TEST_F(DosRun, FailedStartsGiveTheDosErrorCode) {
     file("notexec");
     fs::create_directories(root_ / "dir");
+    // Executable, but neither a program nor a script with a "#!" line.
+    std::ofstream(root_ / "text") << "echo off\n";
+    fs::permissions(root_ / "text", fs::perms::owner_all);
     struct Case {
         const char* what;
         fs::path program;
         dos::RunOptions options;
         int dosError;
+        int startError;  // the run time's code the shell's messages go by
     };
     const Case cases[] = {
-        {"missing program", root_ / "missing", {}, 2},
-        {"missing directory of the program", root_ / "nodir" / "prog", {}, 2},
-        {"not executable", root_ / "notexec", {}, 5},
-        {"a directory", root_ / "dir", {}, 5},
-        {"missing work directory", child_, dos::RunOptions{root_ / "nodir", {}, {}, false, {}, false}, 3},
-        {"missing input file", child_, dos::RunOptions{{}, root_ / "none.txt", {}, false, {}, false}, 2},
+        {"missing program", root_ / "missing", {}, 2, 2},
+        {"missing directory of the program", root_ / "nodir" / "prog", {}, 2, 2},
+        {"not executable", root_ / "notexec", {}, 5, 21},
+        {"a directory", root_ / "dir", {}, 5, 21},
+        {"no executable format", root_ / "text", {}, 11, 21},
+        {"missing work directory", child_, dos::RunOptions{root_ / "nodir", {}, {}, false, {}, false}, 3, 2},
+        {"missing input file", child_, dos::RunOptions{{}, root_ / "none.txt", {}, false, {}, false}, 2, 2},
         {"output into a missing directory", child_,
-         dos::RunOptions{{}, {}, root_ / "nodir" / "o.txt", false, {}, false}, 3},
+         dos::RunOptions{{}, {}, root_ / "nodir" / "o.txt", false, {}, false}, 3, 2},
         {"output through a file", child_,
-         dos::RunOptions{{}, {}, root_ / "notexec" / "o.txt", false, {}, false}, 3},
+         dos::RunOptions{{}, {}, root_ / "notexec" / "o.txt", false, {}, false}, 3, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto r = dos::run(c.program, {out().string(), "0"}, c.options);
         EXPECT_EQ(r.code, -1);
         EXPECT_EQ(r.dosError, c.dosError);
+        EXPECT_EQ(r.startError, c.startError);
     }
     EXPECT_FALSE(fs::exists(out()));
 }
