@@ -51,6 +51,8 @@ fs::path hostDir(std::string_view dosDir) {
 // name (which then fails to start for its own reason); else the name itself,
 // which fails as not found.
 fs::path program_to_start(std::string_view dir, std::string_view name) {
+    // A record with no program names none: the start fails as not found.
+    if (trimmed(std::string(name)).empty()) return {};
     const fs::path where = hostDir(dir);
     if (auto found = dos::findProgram(where, name)) return *found;
     const std::string full = full_path(dir, name);

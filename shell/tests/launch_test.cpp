@@ -221,6 +221,9 @@ TEST_F(LaunchTest, StartsItemsAsTheirRecordsSay) {
         {"a file that is not executable",
          "C:", "\\VORTA35\\BIN", "TEXT.EXE", "C:", "\\DATA\\MAIZE", "", false, {Enter},
          {"Unable to Execute Program", "Error : File format is found to be not executable."}, {}, "C/DATA/MAIZE"},
+        {"a record with no program (the built-in contents)",
+         "C:", "\\VORTA35\\BIN", "", "C:", "\\DATA\\MAIZE", "", false, {Enter},
+         {"Unable to Execute Program", "Error : Path or file name not found."}, {}, "C/DATA/MAIZE"},
         {"a missing batch program", "C:", "\\VORTA35\\BIN", "GONE.BAT", "C:", "\\DATA\\MAIZE", "", false, {Enter},
          {"Unable to Execute Batch File", "Error : Path or file name not found."}, {}, "C/DATA/MAIZE"},
     };
