@@ -179,7 +179,8 @@ void ProgramLauncher::run_batch_lines(const std::string& hostFile) {
         const size_t cut = command.find_last_of('\\');
         const std::string dir = cut == std::string::npos ? std::string(".") : command.substr(0, cut + 1);
         const std::string name = cut == std::string::npos ? command : command.substr(cut + 1);
-        const fs::path program = program_to_start(dir, name);
+        const auto command_found = dos::findCommand(command);
+        const fs::path program = command_found ? *command_found : program_to_start(dir, name);
         words.erase(words.begin());
         screen.suspend();
         const dos::RunResult r = dos::run(program, words, dos::RunOptions{});

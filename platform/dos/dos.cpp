@@ -1,7 +1,6 @@
 #include "dos/dos.hpp"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -517,12 +516,30 @@ bool changeDirectory(std::string_view dosPath) {
 
 // ---- The user's own shell
 
-fs::path userShell() {
-    if (const char* shell = std::getenv("SHELL"); shell && *shell) return shell;
-    if (const struct passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_shell && *pw->pw_shell) {
-        return pw->pw_shell;
+fs::path loginShell(unsigned uid, const fs::path& passwd) {
+    // Read as a file rather than through getpwuid: the suite's programs may
+    // be linked statically, where the name service libraries are not at
+    // hand.  A line is name:password:uid:gid:comment:home:shell.
+    std::ifstream in(passwd);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        size_t start = 0;
+        for (size_t colon; (colon = line.find(':', start)) != std::string::npos; start = colon + 1) {
+            fields.push_back(line.substr(start, colon - start));
+        }
+        fields.push_back(line.substr(start));
+        if (fields.size() < 7 || fields[2] != std::to_string(uid)) continue;
+        std::string shell = fields[6];
+        while (!shell.empty() && (shell.back() == '\r' || shell.back() == ' ')) shell.pop_back();
+        return shell;
     }
     return {};
+}
+
+
+fs::path userShell() {
+    if (const char* shell = std::getenv("SHELL"); shell && *shell) return shell;
+    return loginShell(::getuid());
 }
 
 RunResult runUserShell() {

@@ -166,6 +166,10 @@ bool changeDirectory(std::string_view dosPath);
 
 // ---- The user's own shell
 
+// The login shell of user `uid` in the password database `passwd`; empty
+// when the user has no line there.
+fs::path loginShell(unsigned uid, const fs::path& passwd = "/etc/passwd");
+
 // The user's shell: $SHELL, or when that is unset or empty the login shell
 // of the password database; empty when neither names one.
 fs::path userShell();

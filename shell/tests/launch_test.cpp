@@ -4,7 +4,6 @@
 #include "shell/launch.hpp"
 
 #include <stdlib.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,12 +16,12 @@
 
 #include "screen/screen.hpp"
 #include "shell/wlib.hpp"
+#include "vorta/keyscreen.hpp"
 #include "vorta/testing.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using screen::Key;
 using screen::typedKey;
 using shell::MenuItem;
 using shell::ProgramLauncher;
@@ -30,40 +29,11 @@ using vortatest::lines;
 using vortatest::readText;
 using vortatest::writeText;
 
-using Cells = std::array<screen::Cell, screen::kCols * screen::kRows>;
+using Frame = vortatest::KeyListBackend::Frame;
 
-// Keys from a list; the screen kept each time the program waits, and the
-// hand-overs to child programs counted.
-class TestBackend : public screen::Backend {
-  public:
-    std::optional<screen::Input> next(bool wait) override {
-        if (keys.empty()) {
-            if (!wait) return std::nullopt;
-            ADD_FAILURE() << "the shell waits for a key the test does not give";
-            return typedKey(27);
-        }
-        const Key k = keys.front();
-        keys.pop_front();
-        return k;
-    }
-    void present(const screen::View& v) override { shown.push_back(v.cells); }
-    void handOver(screen::Moment, const screen::View&) override {}
-    void bell() override {}
-    bool mousePresent() const override { return false; }
-    void suspend() override { ++suspended; }
-    void resume(const screen::View&) override { ++resumed; }
-
-    std::deque<Key> keys;
-    std::vector<Cells> shown;
-    int suspended = 0, resumed = 0;
-};
-
-std::string rowsOf(const Cells& cells) {
+std::string rowsOf(const Frame& f) {
     std::string text;
-    for (int r = 0; r < screen::kRows; ++r) {
-        for (int c = 0; c < screen::kCols; ++c) text += static_cast<char>(cells[static_cast<size_t>(r * screen::kCols + c)].ch);
-        text += '\n';
-    }
+    for (const std::string& row : f.rows) text += row + '\n';
     return text;
 }
 
@@ -89,9 +59,8 @@ class LaunchTest : public vortatest::ScratchDirTest {
         writeText(root_ / "C/VORTA35/BIN/TEXT.EXE", "not a program\n");
         fs::current_path(root_ / "start");
 
-        auto b = std::make_unique<TestBackend>();
-        backend_ = b.get();
-        screen_ = std::make_unique<screen::Screen>(std::move(b));
+        backend_ = keys_.backend;
+        screen_ = keys_.screen.get();
         w_ = std::make_unique<shell::Windows>(*screen_);
         w_->W_INIT();
         launcher_ = std::make_unique<ProgramLauncher>(*w_, profile_);
@@ -126,14 +95,15 @@ class LaunchTest : public vortatest::ScratchDirTest {
     // Every screen the shell waited on, as text.
     std::string waitedOn() const {
         std::string all;
-        for (const Cells& c : backend_->shown) all += rowsOf(c);
+        for (const Frame& f : backend_->frames) all += rowsOf(f);
         return all;
     }
     std::string here() const { return fs::current_path().lexically_relative(root_).string(); }
 
     fs::path root_;
-    TestBackend* backend_ = nullptr;
-    std::unique_ptr<screen::Screen> screen_;
+    vortatest::KeyScreen keys_;
+    vortatest::KeyListBackend* backend_ = nullptr;
+    screen::Screen* screen_ = nullptr;
     std::unique_ptr<shell::Windows> w_;
     shell::Profile profile_;
     std::unique_ptr<ProgramLauncher> launcher_;
@@ -231,7 +201,7 @@ TEST_F(LaunchTest, StartsItemsAsTheirRecordsSay) {
         SCOPED_TRACE(c.what);
         fs::current_path(root_ / "start");
         fs::remove(root_ / "calls.log");
-        backend_->shown.clear();
+        backend_->frames.clear();
         for (const int k : c.keys) backend_->keys.push_back(typedKey(static_cast<uint8_t>(k)));
         record("MMZ", c.pDrive, c.pPath, c.program);
         record("MZD", c.dDrive, c.dPath);
@@ -243,7 +213,7 @@ TEST_F(LaunchTest, StartsItemsAsTheirRecordsSay) {
         for (const std::string& text : c.texts) {
             EXPECT_NE(shown.find(text), std::string::npos) << text;
         }
-        EXPECT_EQ(backend_->shown.empty(), c.texts.empty()) << "a box only where one is expected";
+        EXPECT_EQ(backend_->frames.empty(), c.texts.empty()) << "a box only where one is expected";
         EXPECT_EQ(calls(), c.called);
         EXPECT_EQ(here(), c.dirAfter);
         EXPECT_EQ(screen_->save().cells, before) << "the screen is put back";
@@ -258,7 +228,7 @@ TEST_F(LaunchTest, AnalysisRunsThroughRunItInTheDataDirectory) {
     EXPECT_EQ(calls(), (std::vector<std::string>{"C/VORTA35/ANA/auto|C/DATA/SEASON|/x",
                                                  "C/VORTA35/ANA/analyze|C/DATA/SEASON",
                                                  "C/VORTA35/ANA/auto|C/DATA/SEASON|/u"}));
-    EXPECT_TRUE(backend_->shown.empty());
+    EXPECT_TRUE(backend_->frames.empty());
     EXPECT_FALSE(fs::exists(root_ / "C/VORTA35/ANA/run_it.bat"));
     EXPECT_EQ(here(), "C/DATA/SEASON");
 }
@@ -276,9 +246,9 @@ TEST_F(LaunchTest, AnalysisWithoutAutoStillRunsTheProgram) {
     for (int i = 0; i < 2; ++i) backend_->keys.push_back(typedKey(13));
     launcher_->start_item(MenuItem{"AQA", "AQD", "", false, true});
     EXPECT_EQ(calls(), std::vector<std::string>{"C/VORTA35/ANA/analyze|C/DATA/SEASON"});
-    ASSERT_EQ(backend_->shown.size(), 2u) << "one box for each line that cannot start";
-    for (const Cells& c : backend_->shown) {
-        const std::string text = rowsOf(c);
+    ASSERT_EQ(backend_->frames.size(), 2u) << "one box for each line that cannot start";
+    for (const Frame& f : backend_->frames) {
+        const std::string text = rowsOf(f);
         EXPECT_NE(text.find("Unable to Execute Batch File"), std::string::npos);
         EXPECT_NE(text.find("Error : Path or file name not found."), std::string::npos);
     }
@@ -292,9 +262,9 @@ TEST_F(LaunchTest, AnalysisThatCannotWriteRunItStartsNothing) {
     backend_->keys.push_back(typedKey(13));
     launcher_->start_item(MenuItem{"ASA", "ASD", "", false, true});
     EXPECT_TRUE(calls().empty());
-    ASSERT_EQ(backend_->shown.size(), 1u);
-    EXPECT_NE(rowsOf(backend_->shown[0]).find("Unable to create AUTO.EXE batch file."), std::string::npos);
-    EXPECT_NE(rowsOf(backend_->shown[0]).find("ERROR"), std::string::npos);
+    ASSERT_EQ(backend_->frames.size(), 1u);
+    EXPECT_NE(rowsOf(backend_->frames[0]).find("Unable to create AUTO.EXE batch file."), std::string::npos);
+    EXPECT_NE(rowsOf(backend_->frames[0]).find("ERROR"), std::string::npos);
 }
 
 class UserShell : public LaunchTest {
@@ -325,7 +295,7 @@ TEST_F(UserShell, StartsTheShellWithNoArgumentsAndPutsTheScreenBack) {
     EXPECT_EQ(here(), "start");
     EXPECT_EQ(backend_->suspended, 1);
     EXPECT_EQ(backend_->resumed, 1);
-    EXPECT_TRUE(backend_->shown.empty());
+    EXPECT_TRUE(backend_->frames.empty());
     EXPECT_EQ(screen_->save().cells, before);
 }
 
@@ -334,21 +304,10 @@ TEST_F(UserShell, ShellThatCannotStartIsReported) {
     backend_->keys.push_back(typedKey(13));
     const std::vector<screen::Cell> before = screen_->save().cells;
     launcher_->run_shell_command();
-    ASSERT_EQ(backend_->shown.size(), 1u);
-    EXPECT_NE(rowsOf(backend_->shown[0]).find("Unable to execute COMMAND.COM."), std::string::npos);
-    EXPECT_EQ(rowsOf(backend_->shown[0]).find("the menu as it was"), std::string::npos) << "the screen is cleared";
+    ASSERT_EQ(backend_->frames.size(), 1u);
+    EXPECT_NE(rowsOf(backend_->frames[0]).find("Unable to execute COMMAND.COM."), std::string::npos);
+    EXPECT_EQ(rowsOf(backend_->frames[0]).find("the menu as it was"), std::string::npos) << "the screen is cleared";
     EXPECT_EQ(screen_->save().cells, before);
-}
-
-TEST(UserShellName, FallsBackToThePasswordDatabase) {
-    const char* shell = std::getenv("SHELL");
-    const std::optional<std::string> saved = shell ? std::optional<std::string>(shell) : std::nullopt;
-    ::setenv("SHELL", "/bin/own-shell", 1);
-    EXPECT_EQ(dos::userShell(), "/bin/own-shell");
-    ::unsetenv("SHELL");
-    const struct passwd* pw = ::getpwuid(::getuid());
-    EXPECT_EQ(dos::userShell(), pw && pw->pw_shell ? fs::path(pw->pw_shell) : fs::path());
-    if (saved) ::setenv("SHELL", saved->c_str(), 1);
 }
 
 }  // namespace

@@ -477,6 +477,36 @@ TEST_F(DosRun, FailedStartsGiveTheDosErrorCode) {
     EXPECT_FALSE(fs::exists(out()));
 }
 
+TEST_F(DosTree, UserShellIsShellElseTheLoginShell) {
+    const fs::path passwd = root_ / "passwd";
+    std::ofstream(passwd) << "root:x:0:0:root:/root:/bin/bash\n"
+                             "ana:x:1000:1000:Ana Silva,,,:/home/ana:/usr/bin/zsh\r\n"
+                             "broken:x:1001\n"
+                             "joao:x:10000:10000::/home/joao:\n";
+    struct Case {
+        unsigned uid;
+        const char* shell;
+    };
+    const Case cases[] = {{0, "/bin/bash"}, {1000, "/usr/bin/zsh"}, {100, ""}, {1001, ""}, {10000, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uid);
+        EXPECT_EQ(dos::loginShell(c.uid, passwd), fs::path(c.shell));
+    }
+    EXPECT_EQ(dos::loginShell(0, root_ / "none"), fs::path());
+
+    const char* given = std::getenv("SHELL");
+    const std::optional<std::string> saved = given ? std::optional<std::string>(given) : std::nullopt;
+    ::setenv("SHELL", "/opt/own/shell", 1);
+    EXPECT_EQ(dos::userShell(), "/opt/own/shell");
+    ::setenv("SHELL", "", 1);
+    EXPECT_EQ(dos::userShell(), dos::loginShell(::getuid()));
+    if (saved) {
+        ::setenv("SHELL", saved->c_str(), 1);
+    } else {
+        ::unsetenv("SHELL");
+    }
+}
+
 // ---- the internal commands
 
 TEST_F(DosTree, CopiesThroughTheDriveMapping) {
