@@ -2,8 +2,8 @@
 
 #include "fortio/fortio.hpp"
 #include "input/menu.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/small.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/core/small.hpp"
 
 namespace input {
 

@@ -12,10 +12,10 @@
 #include "input/codes.hpp"
 #include "input/fields.hpp"
 #include "input/ipexp.hpp"
-#include "simframe/errstp.hpp"
-#include "simframe/fieldcheck.hpp"
-#include "simframe/lines.hpp"
-#include "simframe/small.hpp"
+#include "simframe/core/errstp.hpp"
+#include "simframe/core/fieldcheck.hpp"
+#include "simframe/core/lines.hpp"
+#include "simframe/core/small.hpp"
 
 namespace input {
 

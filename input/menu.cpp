@@ -6,9 +6,9 @@
 
 #include "dos/dos.hpp"
 #include "fortio/fortio.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/errstp.hpp"
-#include "simframe/small.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/core/errstp.hpp"
+#include "simframe/core/small.hpp"
 
 namespace input::menu {
 

@@ -6,8 +6,8 @@
 #include "fortio/fortio.hpp"
 #include "input/menu.hpp"
 #include "screen/cp437.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/small.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/core/small.hpp"
 
 namespace input {
 

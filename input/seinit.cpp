@@ -8,7 +8,7 @@
 #include "fortio/fortio.hpp"
 #include "input/menu.hpp"
 #include "input/sesoil.hpp"
-#include "simframe/small.hpp"
+#include "simframe/core/small.hpp"
 
 namespace input {
 

@@ -12,10 +12,10 @@
 #include "input/planting.hpp"
 #include "input/seinit.hpp"
 #include "input/sesoil.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/errstp.hpp"
-#include "simframe/lines.hpp"
-#include "simframe/small.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/core/errstp.hpp"
+#include "simframe/core/lines.hpp"
+#include "simframe/core/small.hpp"
 
 namespace input {
 

@@ -11,7 +11,7 @@
 #include "input/ipslin.hpp"
 #include "input/menu.hpp"
 #include "input/seinit.hpp"
-#include "simframe/small.hpp"
+#include "simframe/core/small.hpp"
 
 namespace input {
 

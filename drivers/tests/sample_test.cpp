@@ -17,8 +17,8 @@
 #include "dos/dos.hpp"
 #include "drivers/drivers.hpp"
 #include "fortio/units.hpp"
-#include "simframe/modelinput.hpp"
-#include "simframe/small.hpp"
+#include "simframe/modelinput/modelinput.hpp"
+#include "simframe/core/small.hpp"
 #include "vorta/nbal.hpp"
 #include "vorta/testing.hpp"
 

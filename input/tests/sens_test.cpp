@@ -19,9 +19,8 @@
 #include "input/sens.hpp"
 #include "input/sesoil.hpp"
 #include "session.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/small.hpp"
-#include "session.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/core/small.hpp"
 #include "testdir.hpp"
 
 using namespace input;
