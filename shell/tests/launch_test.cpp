@@ -194,7 +194,7 @@ TEST_F(LaunchTest, StartsItemsAsTheirRecordsSay) {
         {"a record with no program (the built-in contents)",
          "C:", "\\VORTA35\\BIN", "", "C:", "\\DATA\\MAIZE", "", false, {Enter},
          {"Unable to Execute Program", "Error : Path or file name not found."}, {}, "C/DATA/MAIZE"},
-        {"a missing batch program", "C:", "\\VORTA35\\BIN", "GONE.BAT", "C:", "\\DATA\\MAIZE", "", false, {Enter},
+        {"a missing batch program, its name in lower case", "C:", "\\VORTA35\\BIN", "gone.bat", "C:", "\\DATA\\MAIZE", "", false, {Enter},
          {"Unable to Execute Batch File", "Error : Path or file name not found."}, {}, "C/DATA/MAIZE"},
     };
     for (const auto& c : cases) {
