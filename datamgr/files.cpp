@@ -56,8 +56,13 @@ char driveOf(const std::string& dosName) {
     return 0;
 }
 
-bool validHandle(const Library& lib, int handle) {
-    return lib.handles.count(handle) != 0;
+// The handle of parameter 1 when FCREATE gave it out; otherwise the error
+// record takes "invalid handle" and the answer is -1.
+int openHandle(Library& lib, const Call& c) {
+    const int handle = c.integer(1);
+    if (lib.handles.count(handle) != 0) return handle;
+    fail(lib, kInvalidHandle);
+    return -1;
 }
 
 }  // namespace
@@ -137,11 +142,8 @@ Result fCreate(Library& lib, const Call& c) {
 
 Result fClose(Library& lib, const Call& c) {
     lib.error = 0;
-    const int handle = c.integer(1);
-    if (!validHandle(lib, handle)) {
-        fail(lib, kInvalidHandle);
-        return false;
-    }
+    const int handle = openHandle(lib, c);
+    if (handle < 0) return false;
     lib.handles.erase(handle);
     if (::close(handle) != 0) {
         fail(lib, dosErrorCode(errno));
@@ -168,13 +170,13 @@ Result fErase(Library& lib, const Call& c) {
 
 Result fWriteLine(Library& lib, const Call& c) {
     lib.error = 0;
-    const int handle = c.integer(1);
-    if (!validHandle(lib, handle)) {
-        fail(lib, kInvalidHandle);
-        return false;
-    }
+    const int handle = openHandle(lib, c);
+    if (handle < 0) return false;
     const std::string line = c.text(2) + "\r\n";
     const ssize_t n = ::write(handle, line.data(), line.size());
+    // A disk (or a file size limit) that takes nothing more is what DOS
+    // reports as a short count: no error code.
+    if (n < 0 && (errno == ENOSPC || errno == EFBIG)) return false;
     if (n < 0) {
         fail(lib, dosErrorCode(errno));
         return false;

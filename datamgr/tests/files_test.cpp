@@ -1,5 +1,8 @@
 // The DOS file routines, the current directory, the printer test and the
 // error record, in a scratch directory.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <map>
 
@@ -63,6 +66,28 @@ TEST_F(Files, EmptyLineWritesTwoBytes) {
     EXPECT_EQ(run("FWRITELINE", {num(handle), txt("")}), Result{true});
     run("FCLOSE", {num(handle)});
     EXPECT_EQ(fs::file_size(dir_ / "E.TXT"), 2u);
+}
+
+TEST_F(Files, ShortWriteIsFalseWithoutACode) {
+    // A file size limit stands for the full disk: the line is cut short.
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &old);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 5;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const int handle = std::get<int32_t>(run("FCREATE", {txt("FULL.TXT")}));
+    const Result cut = run("FWRITELINE", {num(handle), txt("ABCDEFGH")});
+    const Result none = run("FWRITELINE", {num(handle), txt("X")});  // nothing fits
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::sigaction(SIGXFSZ, &old, nullptr);
+    EXPECT_EQ(cut, Result{false});
+    EXPECT_EQ(none, Result{false});
+    EXPECT_EQ(error(), 0);
+    EXPECT_EQ(run("FCLOSE", {num(handle)}), Result{true});
+    EXPECT_EQ(vortatest::readText(dir_ / "FULL.TXT"), "ABCDE");
 }
 
 TEST_F(Files, CreateTruncatesAnExistingFileFoundCaseBlind) {
