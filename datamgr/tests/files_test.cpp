@@ -36,7 +36,7 @@ struct FakePorts : datamgr::PrinterPorts {
     }
 };
 
-struct Files : vortatest::ScratchDirTest {
+struct ManagerFiles : vortatest::ScratchDirTest {
     vortatest::KeyScreen ks;
     datamgr::Library lib{*ks.screen};
     Result run(std::string_view name, std::initializer_list<Param> params = {}) {
@@ -49,7 +49,7 @@ struct Files : vortatest::ScratchDirTest {
     }
 };
 
-TEST_F(Files, CreateWriteCloseGiveTheLinesWithCrLf) {
+TEST_F(ManagerFiles, CreateWriteCloseGiveTheLinesWithCrLf) {
     const Result h = run("FCREATE", {txt("OUT.TXT")});
     ASSERT_TRUE(std::holds_alternative<int32_t>(h));
     const int handle = std::get<int32_t>(h);
@@ -61,14 +61,14 @@ TEST_F(Files, CreateWriteCloseGiveTheLinesWithCrLf) {
     EXPECT_EQ(vortatest::readText(dir_ / "OUT.TXT"), "FIRST LINE\r\n\r\n");
 }
 
-TEST_F(Files, EmptyLineWritesTwoBytes) {
+TEST_F(ManagerFiles, EmptyLineWritesTwoBytes) {
     const int handle = std::get<int32_t>(run("FCREATE", {txt("E.TXT")}));
     EXPECT_EQ(run("FWRITELINE", {num(handle), txt("")}), Result{true});
     run("FCLOSE", {num(handle)});
     EXPECT_EQ(fs::file_size(dir_ / "E.TXT"), 2u);
 }
 
-TEST_F(Files, ShortWriteIsFalseWithoutACode) {
+TEST_F(ManagerFiles, ShortWriteIsFalseWithoutACode) {
     // A file size limit stands for the full disk: the line is cut short.
     struct sigaction ignore {}, old {};
     ignore.sa_handler = SIG_IGN;
@@ -90,7 +90,7 @@ TEST_F(Files, ShortWriteIsFalseWithoutACode) {
     EXPECT_EQ(vortatest::readText(dir_ / "FULL.TXT"), "ABCDE");
 }
 
-TEST_F(Files, CreateTruncatesAnExistingFileFoundCaseBlind) {
+TEST_F(ManagerFiles, CreateTruncatesAnExistingFileFoundCaseBlind) {
     vortatest::writeText(dir_ / "old.txt", "something long\r\n");
     const int handle = std::get<int32_t>(run("FCREATE", {txt("OLD.TXT")}));
     run("FWRITELINE", {num(handle), txt("X")});
@@ -99,7 +99,7 @@ TEST_F(Files, CreateTruncatesAnExistingFileFoundCaseBlind) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
-TEST_F(Files, FailuresRecordTheDosCode) {
+TEST_F(ManagerFiles, FailuresRecordTheDosCode) {
     vortatest::writeText(dir_ / "PLAIN", "x");
     fs::create_directory(dir_ / "SUB");
     struct Case {
@@ -128,7 +128,7 @@ TEST_F(Files, FailuresRecordTheDosCode) {
     EXPECT_EQ(lib.dosMajor, 5);  // asked at the first failure
 }
 
-TEST_F(Files, GoodCallClearsTheRecordOfAnEarlierFailure) {
+TEST_F(ManagerFiles, GoodCallClearsTheRecordOfAnEarlierFailure) {
     EXPECT_EQ(run("FERASE", {txt("MISSING.TXT")}), Result{false});
     ASSERT_EQ(error(), 2);
     const int handle = std::get<int32_t>(run("FCREATE", {txt("A.TXT")}));
@@ -144,7 +144,7 @@ TEST_F(Files, GoodCallClearsTheRecordOfAnEarlierFailure) {
     EXPECT_FALSE(fs::exists(dir_ / "A.TXT"));
 }
 
-TEST_F(Files, ErrnoCodesMapToDos) {
+TEST_F(ManagerFiles, ErrnoCodesMapToDos) {
     fs::create_directory(dir_ / "D");
     struct Case {
         int err;
@@ -159,7 +159,7 @@ TEST_F(Files, ErrnoCodesMapToDos) {
     for (const Case& c : cases) EXPECT_EQ(datamgr::dosErrorCode(c.err, c.path), c.code) << c.err;
 }
 
-TEST_F(Files, CurdirNamesTheCurrentDirectoryTheDosWay) {
+TEST_F(ManagerFiles, CurdirNamesTheCurrentDirectoryTheDosWay) {
     fs::create_directories(dir_ / "DATA" / "SB");
     fs::create_directories(dir_ / "OTHER");
     ::setenv("VORTA_DRIVE_C", dir_.c_str(), 1);
@@ -192,7 +192,7 @@ TEST_F(Files, CurdirNamesTheCurrentDirectoryTheDosWay) {
     EXPECT_EQ(run("CURDIR"), Result{std::string("C:\\")});
 }
 
-TEST_F(Files, PrinterIsReadyOnlyForTheReadyStatus) {
+TEST_F(ManagerFiles, PrinterIsReadyOnlyForTheReadyStatus) {
     auto ports = std::make_unique<FakePorts>();
     FakePorts* fake = ports.get();
     lib.printers = std::move(ports);
@@ -225,7 +225,7 @@ TEST_F(Files, PrinterIsReadyOnlyForTheReadyStatus) {
     EXPECT_EQ(datamgr::biosPrinterStatus(0xD8), 0x90);
 }
 
-TEST_F(Files, PrinterWithoutADeviceIsNotReady) {
+TEST_F(ManagerFiles, PrinterWithoutADeviceIsNotReady) {
     // The host's ports: a port far beyond any machine's is no device.
     EXPECT_EQ(run("ISPRINTER", {num(200)}), Result{false});
 }

@@ -44,7 +44,7 @@ struct FakeVideo : datamgr::VideoBios {
     int textColumns() override { return columns; }
 };
 
-struct MouseTest : testing::Test {
+struct ManagerMouse : testing::Test {
     vortatest::KeyScreen ks;
     datamgr::Library lib{*ks.screen};
     FakeDriver* driver = nullptr;
@@ -70,7 +70,7 @@ datamgr::Param num(int v) {
     return static_cast<int16_t>(v);
 }
 
-TEST_F(MouseTest, WithoutADriverEveryFunctionGivesItsNoMouseResult) {
+TEST_F(ManagerMouse, WithoutADriverEveryFunctionGivesItsNoMouseResult) {
     for (const bool nullVector : {true, false}) {
         SetUp();
         if (nullVector) {
@@ -92,7 +92,7 @@ TEST_F(MouseTest, WithoutADriverEveryFunctionGivesItsNoMouseResult) {
     }
 }
 
-TEST_F(MouseTest, CursorIsShownAndHiddenOnceByItsRecord) {
+TEST_F(ManagerMouse, CursorIsShownAndHiddenOnceByItsRecord) {
     EXPECT_EQ(run("M_CSRON"), Result{true});
     EXPECT_EQ(run("M_CSRON"), Result{true});
     EXPECT_EQ(driver->shows, 1);
@@ -104,7 +104,7 @@ TEST_F(MouseTest, CursorIsShownAndHiddenOnceByItsRecord) {
     EXPECT_EQ(driver->presenceTests, 1);
 }
 
-TEST_F(MouseTest, ColumnIsThePixelDividedByTheCellWidth) {
+TEST_F(ManagerMouse, ColumnIsThePixelDividedByTheCellWidth) {
     struct Case {
         std::optional<int> combination;
         int columns, x, col;
@@ -123,7 +123,7 @@ TEST_F(MouseTest, ColumnIsThePixelDividedByTheCellWidth) {
     }
 }
 
-TEST_F(MouseTest, RegionBoundsAreInclusive) {
+TEST_F(ManagerMouse, RegionBoundsAreInclusive) {
     struct Case {
         int col, row;
         bool inside;
@@ -139,7 +139,7 @@ TEST_F(MouseTest, RegionBoundsAreInclusive) {
     EXPECT_EQ(run("M_REGION", {num(2), num(20), num(20), num(40)}), Result{true});
 }
 
-TEST_F(MouseTest, ButtonStateMustMatchTheMaskExactly) {
+TEST_F(ManagerMouse, ButtonStateMustMatchTheMaskExactly) {
     struct Case {
         int state, mask;
         bool match;
@@ -152,7 +152,7 @@ TEST_F(MouseTest, ButtonStateMustMatchTheMaskExactly) {
     }
 }
 
-TEST_F(MouseTest, WaitReturnsWhenTheButtonStateChanges) {
+TEST_F(ManagerMouse, WaitReturnsWhenTheButtonStateChanges) {
     driver->states = {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}};
     EXPECT_EQ(run("M_WAIT", {num(1)}), Result{datamgr::Nil{}});
     EXPECT_EQ(driver->polls, 4);
@@ -163,7 +163,7 @@ TEST_F(MouseTest, WaitReturnsWhenTheButtonStateChanges) {
     EXPECT_EQ(driver->polls, 2);
 }
 
-TEST_F(MouseTest, DefaultDriverFollowsTheScreensMouse) {
+TEST_F(ManagerMouse, DefaultDriverFollowsTheScreensMouse) {
     datamgr::Library plain{*ks.screen};  // the screen has no mouse here
     EXPECT_EQ(datamgr::call(plain, "M_COL", Call{}).value(), Result{int32_t{-1}});
     EXPECT_EQ(datamgr::call(plain, "M_CSRON", Call{}).value(), Result{false});
@@ -215,7 +215,7 @@ TEST(AdapterClass, FollowsTheBiosAnswers) {
 
 namespace {
 
-TEST_F(MouseTest, AdapterIsClassedOncePerRun) {
+TEST_F(ManagerMouse, AdapterIsClassedOncePerRun) {
     video->columns = 40;
     at(160, 0);
     EXPECT_EQ(run("M_COL"), Result{int32_t{10}});
