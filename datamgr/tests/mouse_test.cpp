@@ -225,3 +225,43 @@ TEST_F(ManagerMouse, AdapterIsClassedOncePerRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen whose back end has a mouse and reports the states it is given.
+struct MouseBackend : vortatest::KeyListBackend {
+    std::deque<screen::MouseInput> moves;
+    std::optional<screen::Input> next(bool wait) override {
+        if (!moves.empty()) {
+            const screen::MouseInput m = moves.front();
+            moves.pop_front();
+            return m;
+        }
+        return KeyListBackend::next(wait);
+    }
+    bool mousePresent() const override { return true; }
+};
+
+TEST(ScreenMouse, ReportsTheScreensCellsInPixels) {
+    auto b = std::make_unique<MouseBackend>();
+    MouseBackend* backend = b.get();
+    screen::Screen s(std::move(b));
+    datamgr::Library lib(s);
+    const auto run = [&](std::string_view name, std::initializer_list<datamgr::Param> p = {}) {
+        return datamgr::call(lib, name, datamgr::Call(p)).value();
+    };
+    backend->moves.push_back(screen::MouseInput{33, 7, 1, 0});
+    EXPECT_EQ(run("M_COL"), Result{int32_t{33}});
+    const auto n = [](int v) { return datamgr::Param{static_cast<int16_t>(v)}; };
+    EXPECT_EQ(run("M_REGION", {n(7), n(33), n(7), n(33)}), Result{true});
+    EXPECT_EQ(run("_ISBUTTON", {n(1)}), Result{true});
+    EXPECT_EQ(run("M_CSRON"), Result{true});
+    EXPECT_TRUE(s.mouseShown());
+    EXPECT_EQ(run("M_CSROFF"), Result{true});
+    EXPECT_FALSE(s.mouseShown());
+    backend->moves.push_back(screen::MouseInput{33, 7, 0, 0.1});
+    run("M_WAIT", {n(1)});  // the release ends the wait
+    EXPECT_EQ(run("_ISBUTTON", {n(0)}), Result{true});
+}
+
+}  // namespace
