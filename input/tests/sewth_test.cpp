@@ -334,4 +334,41 @@ TEST_F(SampleWeather, MenusOpenEachOther) {
     EXPECT_TRUE(a.allRead());
 }
 
+// The main menu's weather option: another daily file moves the experiment
+// to its year; switched-on modifications get an environment entry.
+TEST_F(SampleWeather, MainMenuWeatherOption) {
+    s.RUNNO = 2;
+    s.general.SDATE = 91130;
+    s.planting.PDATE = 91146;
+    s.YRSIM = 91;
+    Session a("4\n2\n2\n0\n0\n");
+    input::SENS(a.con, s);
+    EXPECT_EQ(s.weatherFile.name, "VRKL9201.WTH");
+    EXPECT_EQ(s.WSTAT, "VRKL");
+    EXPECT_EQ(s.WYEAR, 92);
+    EXPECT_EQ(s.general.SDATE, 92130);
+    EXPECT_EQ(s.planting.PDATE, 92146);
+    EXPECT_TRUE(s.environment.empty());
+    EXPECT_EQ(s.INCHG, 1);  // the planting date moved
+    EXPECT_TRUE(a.allRead());
+
+    // The same file again: nothing moves; WMOD "Y" makes entry 1.
+    s.WMOD = 'Y';
+    Session b("4\n0\n0\n");
+    input::SENS(b.con, s);
+    EXPECT_EQ(s.general.SDATE, 92130);
+    ASSERT_EQ(s.environment.size(), 1u);
+    EXPECT_EQ(s.environment[0].ODATE, 92130);
+
+    // Generated weather opens the climate menu; a station chosen there
+    // moves no date.
+    s.methods.WTHER = 'W';
+    s.weatherFile.name = "VRKL.CLI";
+    Session c("4\n3\n1\n0\n0\n");
+    input::SENS(c.con, s);
+    EXPECT_EQ(c.count("CLIMATE DATA SELECTION AND MODIFICATION"), 2);
+    EXPECT_EQ(s.general.SDATE, 92130);
+    EXPECT_EQ(s.weatherFile.name, "VRKL.CLI");
+}
+
 }  // namespace
