@@ -422,6 +422,49 @@ TEST_F(SensitivityRunTest, WeatherListMovesTheRunToTheFilesYear) {
     EXPECT_LT(rain92, rain91);
 }
 
+// The weather modification menu, reached through the weather menu, adds 2
+// degrees to every day's maximum temperature from the start of the run.
+TEST_F(SensitivityRunTest, WeatherModificationRaisesEveryDaysMaximum) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    // TMXA of every day of the water file, by date.
+    const auto maxima = [&] {
+        const fs::path water =
+            fs::exists("WATER.OUT") ? fs::path("WATER.OUT") : fs::path(code_ + "." + crop_ + "W");
+        std::map<std::string, double> byDay;
+        std::string header;
+        for (const std::string& l : lines(readText(water))) {
+            if (l.rfind("@DATE", 0) == 0) header = l;
+            if (!header.empty() && isDataLine(l)) {
+                byDay[column(header, l, "DATE")] = std::atof(column(header, l, "TMXA").c_str());
+            }
+        }
+        return byDay;
+    };
+    ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]},
+                    "\n1\n1\n1\n\n0\n" + std::string(20, '\n')),
+              0)
+        << readText(dir_ / "screen.log");
+    const auto unchanged = maxima();
+    ASSERT_FALSE(unchanged.empty());
+
+    // 4 (weather), 5 (modification): 3 (maximum temperature), 1 (add), 2.
+    ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]},
+                    "\n1\n1\n1\n\n4\n5\n3\n1\n2\n0\n0\n0\n" + std::string(20, '\n')),
+              0)
+        << readText(dir_ / "screen.log");
+    const simframe::ModelInput mi = modelInput();
+    ASSERT_FALSE(mi.environment.empty());
+    EXPECT_EQ(mi.environment[0].ODATE, mi.general.SDATE);
+    EXPECT_EQ(mi.environment[0].EMAX.code, 'A');
+    EXPECT_FLOAT_EQ(mi.environment[0].EMAX.value, 2.0f);
+    const auto warmer = maxima();
+    ASSERT_EQ(warmer.size(), unchanged.size());
+    for (const auto& [day, tmax] : warmer) {
+        ASSERT_TRUE(unchanged.count(day)) << day;
+        EXPECT_NEAR(tmax - unchanged.at(day), 2.0, 0.051) << day;
+    }
+}
+
 // The soil and initial-conditions menus change the layers, the surface and
 // the initial water that the model input file carries, and the model runs
 // on them: a higher runoff curve number gives more runoff.
