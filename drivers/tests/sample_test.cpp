@@ -426,7 +426,7 @@ TEST_F(SensitivityRunTest, WeatherListMovesTheRunToTheFilesYear) {
 // degrees to every day's maximum temperature from the start of the run.
 TEST_F(SensitivityRunTest, WeatherModificationRaisesEveryDaysMaximum) {
     ASSERT_NO_FATAL_FAILURE(install());
-    // TMXA of every day of the water file, by date.
+    // TMXA of every day of the water file, by date (columns 1-6).
     const auto maxima = [&] {
         const fs::path water =
             fs::exists("WATER.OUT") ? fs::path("WATER.OUT") : fs::path(code_ + "." + crop_ + "W");
@@ -435,7 +435,7 @@ TEST_F(SensitivityRunTest, WeatherModificationRaisesEveryDaysMaximum) {
         for (const std::string& l : lines(readText(water))) {
             if (l.rfind("@DATE", 0) == 0) header = l;
             if (!header.empty() && isDataLine(l)) {
-                byDay[column(header, l, "DATE")] = std::atof(column(header, l, "TMXA").c_str());
+                byDay[l.substr(0, 6)] = std::atof(column(header, l, "TMXA").c_str());
             }
         }
         return byDay;
@@ -445,7 +445,7 @@ TEST_F(SensitivityRunTest, WeatherModificationRaisesEveryDaysMaximum) {
               0)
         << readText(dir_ / "screen.log");
     const auto unchanged = maxima();
-    ASSERT_FALSE(unchanged.empty());
+    ASSERT_GT(unchanged.size(), 100u);
 
     // 4 (weather), 5 (modification): 3 (maximum temperature), 1 (add), 2.
     ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]},
