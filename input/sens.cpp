@@ -12,6 +12,7 @@
 #include "input/planting.hpp"
 #include "input/seinit.hpp"
 #include "input/sesoil.hpp"
+#include "input/sewth.hpp"
 #include "simframe/core/dates.hpp"
 #include "simframe/core/errstp.hpp"
 #include "simframe/core/lines.hpp"
@@ -178,7 +179,8 @@ std::vector<std::string_view> menuKeys() {
     std::vector<std::string_view> keys = {kSENS,  kSETIME, kSESIM,  kSEFREQ, kSWWATB, kSENIT,
                                           kSWWTH, kSWINSC, kSWPHOT, kSWEVAP, kSWSOM,  kSWFIX};
     for (const auto& more :
-         {plantingMenuKeys(), harvestMenuKeys(), soilMenuKeys(), initialMenuKeys()}) {
+         {plantingMenuKeys(), harvestMenuKeys(), soilMenuKeys(), initialMenuKeys(),
+          weatherMenuKeys()}) {
         keys.insert(keys.end(), more.begin(), more.end());
     }
     return keys;
@@ -235,7 +237,25 @@ void SENS(Console& con, ExpState& s) {
              return two(pad(s.WSTAT, 4) + blanks(16) + s.sensTexts.weather.substr(0, 11) + " " +
                         "WMOD:" + s.WMOD);
          },
-         {}},
+         [&] {
+             const auto generated = [&] {
+                 return s.methods.WTHER == 'S' || s.methods.WTHER == 'W';
+             };
+             if (generated()) {
+                 SECLI(con, s);
+             } else {
+                 const std::string before = pad(s.weatherFile.name, 12);
+                 SEWTH(con, s);
+                 s.WSTAT = pad(s.weatherFile.name, 4);
+                 // Another daily file moves the experiment to its year.
+                 if (!generated() && pad(s.weatherFile.name, 12) != before) DATEC(s);
+             }
+             if (s.WMOD == 'Y' && s.environment.empty()) {
+                 s.environment.resize(1);
+                 s.environment[0].ODATE = s.general.SDATE;
+             }
+             return Next::again;
+         }},
         {5,
          "  5. Soil ....................",
          [&] { return two(pad(s.field.ID_SOIL, 10) + blanks(10) + pad(s.field.SLTX, 5)); },

@@ -371,6 +371,100 @@ TEST_F(SensitivityRunTest, PlantingAndHarvestMenusChangeTheRun) {
     EXPECT_EQ(rows, 4) << readText(overview);
 }
 
+// The weather menu chooses the next year's daily file from the installed
+// weather list: the experiment moves to that year, and the model runs on
+// the new file.
+TEST_F(SensitivityRunTest, WeatherListMovesTheRunToTheFilesYear) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    // The season summary's row of one run: PDAT and PRCM.
+    const auto season = [&] {
+        const fs::path summary = fs::exists("SUMMARY.OUT") ? fs::path("SUMMARY.OUT")
+                                                           : fs::path(code_ + "." + crop_ + "S");
+        std::string header, row;
+        for (const std::string& l : lines(readText(summary))) {
+            if (l.rfind("@RP", 0) == 0) header = l;
+            if (!header.empty() && isDataLine(l)) row = l;
+        }
+        EXPECT_FALSE(row.empty()) << readText(summary);
+        return std::pair{std::atoi(column(header, row, "PDAT").c_str()),
+                         std::atof(column(header, row, "PRCM").c_str())};
+    };
+    // Treatment 2 as the experiment has it (1991).
+    ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]},
+                    "\n1\n2\n1\n\n0\n" + std::string(20, '\n')),
+              0)
+        << readText(dir_ / "screen.log");
+    const auto [pdat91, rain91] = season();
+    EXPECT_EQ(pdat91, 91146);
+
+    // The introduction, experiment 1, treatment 2, the menus; then 4
+    // (weather), 2 (the weather list) and entry 2, back to the main menu.
+    ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]},
+                    "\n1\n2\n1\n\n4\n2\n2\n0\n0\n" + std::string(20, '\n')),
+              0)
+        << readText(dir_ / "screen.log");
+    const simframe::ModelInput mi = modelInput();
+    EXPECT_EQ(mi.files.weather.name, "VRKL9201.WTH");
+    EXPECT_NE(mi.files.weather.path.find("WEATHER\\"), std::string::npos) << mi.files.weather.path;
+    EXPECT_EQ(mi.general.SDATE, 92130);
+    EXPECT_EQ(mi.planting.PDATE, 92146);
+    std::vector<int32_t> fert, resid, harv;
+    for (const auto& f : mi.fertilizer) fert.push_back(f.FDATE);
+    for (const auto& r : mi.residue) resid.push_back(r.RDATE);
+    for (const auto& h : mi.harvest) harv.push_back(h.HDATE);
+    EXPECT_EQ(fert, (std::vector<int32_t>{92146, 92180}));
+    EXPECT_EQ(resid, (std::vector<int32_t>{92140}));
+    EXPECT_EQ(harv, (std::vector<int32_t>{92290}));
+    EXPECT_EQ(mi.autoHarv.HLAST, 93001);
+    EXPECT_EQ(mi.header.changed, 1);
+    const auto [pdat92, rain92] = season();
+    EXPECT_EQ(pdat92, 92146);
+    EXPECT_LT(rain92, rain91);
+}
+
+// The weather modification menu, reached through the weather menu, adds 2
+// degrees to every day's maximum temperature from the start of the run.
+TEST_F(SensitivityRunTest, WeatherModificationRaisesEveryDaysMaximum) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    // TMXA of every day of the water file, by date (columns 1-6).
+    const auto maxima = [&] {
+        const fs::path water =
+            fs::exists("WATER.OUT") ? fs::path("WATER.OUT") : fs::path(code_ + "." + crop_ + "W");
+        std::map<std::string, double> byDay;
+        std::string header;
+        for (const std::string& l : lines(readText(water))) {
+            if (l.rfind("@DATE", 0) == 0) header = l;
+            if (!header.empty() && isDataLine(l)) {
+                byDay[l.substr(0, 6)] = std::atof(column(header, l, "TMXA").c_str());
+            }
+        }
+        return byDay;
+    };
+    ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]},
+                    "\n1\n1\n1\n\n0\n" + std::string(20, '\n')),
+              0)
+        << readText(dir_ / "screen.log");
+    const auto unchanged = maxima();
+    ASSERT_GT(unchanged.size(), 100u);
+
+    // 4 (weather), 5 (modification): 3 (maximum temperature), 1 (add), 2.
+    ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]},
+                    "\n1\n1\n1\n\n4\n5\n3\n1\n2\n0\n0\n0\n" + std::string(20, '\n')),
+              0)
+        << readText(dir_ / "screen.log");
+    const simframe::ModelInput mi = modelInput();
+    ASSERT_FALSE(mi.environment.empty());
+    EXPECT_EQ(mi.environment[0].ODATE, mi.general.SDATE);
+    EXPECT_EQ(mi.environment[0].EMAX.code, 'A');
+    EXPECT_FLOAT_EQ(mi.environment[0].EMAX.value, 2.0f);
+    const auto warmer = maxima();
+    ASSERT_EQ(warmer.size(), unchanged.size());
+    for (const auto& [day, tmax] : warmer) {
+        ASSERT_TRUE(unchanged.count(day)) << day;
+        EXPECT_NEAR(tmax - unchanged.at(day), 2.0, 0.051) << day;
+    }
+}
+
 // The soil and initial-conditions menus change the layers, the surface and
 // the initial water that the model input file carries, and the model runs
 // on them: a higher runoff curve number gives more runoff.

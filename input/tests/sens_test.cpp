@@ -2,7 +2,11 @@
 // conventions, the timing, simulation control and output menus with their
 // switch menus, the main menu's screen and rules, the date shift and the
 // event sort.
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <set>
@@ -18,6 +22,7 @@
 #include "input/seinit.hpp"
 #include "input/sens.hpp"
 #include "input/sesoil.hpp"
+#include "input/sewth.hpp"
 #include "session.hpp"
 #include "simframe/core/dates.hpp"
 #include "simframe/core/small.hpp"
@@ -698,9 +703,10 @@ TEST(MainMenu, AnswersAndRows) {
         {"ab\n99\n-1\n0\n", 2, 4, false},  // unreadable or no option: shown again
         {"16\n0\n", 2, 2, false},          // no output control after run 1
         {"11\n\n0\n", 2, 2, false},        // not available, then the pause
-        {"2\n3\n4\n7\n0\n8\n0\n9\n10\n12\n0\n", 2, 9, false},  // menus yet to come,
+        {"2\n3\n7\n0\n8\n0\n9\n10\n12\n0\n", 2, 8, false},  // menus yet to come,
         // and the planting and harvest menus left at once
         {"5\n0\n6\n0\n13\n0\n14\n0\n0\n", 2, 5, false},  // soil, initial, pests, field
+        {"4\n0\n0\n", 2, 2, false},                           // the weather menu
     };
     for (const Case& c : cases) {
         ExpState s = base();
@@ -783,6 +789,12 @@ TEST(MainMenu, FiftyUnreadableAnswersEndTheProgram) {
 // Every menu stops at the display after its limit with its own key, and
 // every key has its message.
 TEST(MainMenu, DisplayLimitsAndKeys) {
+    // The station list needs a list to show: an empty one, whose N + 1 (1)
+    // shows it again.
+    const std::filesystem::path listDir =
+        std::filesystem::temp_directory_path() / ("vorta_list_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(listDir);
+    std::ofstream(listDir / "WTH.LST") << "*WEATHER LIST\n";
     struct Case {
         std::string key;
         int limit;
@@ -840,6 +852,15 @@ TEST(MainMenu, DisplayLimitsAndKeys) {
              SEHSTG(c, 'I', HSTG, stageNames("SB"), stage);
          }},
         {"SELHRV", 25, [](Console& c, ExpState& s) { SELHRV(c, 'N', s.autoHarv, s.WYEAR); }},
+        {"SEWTH", 25, [](Console& c, ExpState& s) { SEWTH(c, s); }},
+        {"SECLI", 25, [](Console& c, ExpState& s) { SECLI(c, s); }},
+        {"SWWGEN", 25, [](Console& c, ExpState& s) { SWWGEN(c, 'I', s.methods.WTHER); }},
+        {"IDWTH", 50,
+         [&listDir](Console& c, ExpState& s) {
+             std::filesystem::current_path(listDir);
+             IDWTH(c, 'I', s.weatherFile.name, "", "WTH.LST");
+         },
+         "1"},
     };
     std::set<std::string> tested = {"SENS"};
     for (const Case& c : cases) {
@@ -869,6 +890,7 @@ TEST(MainMenu, DisplayLimitsAndKeys) {
             blocks.insert(simframe::rtrim(l.substr(0, 6)));
     }
     for (std::string_view k : keys) EXPECT_TRUE(blocks.count(std::string(k))) << k;
+    std::filesystem::remove_all(listDir);
 }
 
 // The input ending while any menu waits for an answer ends the program
