@@ -23,9 +23,7 @@ constexpr const char* kSelection = "SELECTION (#) ? [ Default = 0 ] ---> ";
 // The highest stage number that has a name.
 constexpr int32_t kStages = 20;
 
-std::string I(int width, int32_t v) {
-    return fortio::fmt("(I" + std::to_string(width) + ")", v);
-}
+using menu::I;
 
 // The name of a stage number; a number without a stage is blank.
 std::string stageName(const StageNames& names, int32_t stage) {

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fortio/fortio.hpp"
 #include "input/console.hpp"
 #include "screen/cp437.hpp"
 
@@ -29,6 +30,11 @@ namespace input::menu {
 // The ENTER symbol of the prompts: two horizontal lines and a bottom-right
 // corner of the single-line box characters.
 inline std::string enterSymbol() { return cp437::utf8("\xC4\xC4\xD9"); }
+
+// A whole number right-justified in `width` columns (the I edit descriptor).
+inline std::string I(int width, int32_t v) {
+    return fortio::fmt("(I" + std::to_string(width) + ")", v);
+}
 
 // Counts the displays of one call of a menu.
 class Displays {

@@ -42,9 +42,7 @@ std::string blanks(size_t n) {
     return std::string(n, ' ');
 }
 
-std::string I(int width, int32_t v) {
-    return fortio::fmt("(I" + std::to_string(width) + ")", v);
-}
+using menu::I;
 
 // "Y" becomes "N", anything else "Y".
 void toggle(char& c) {

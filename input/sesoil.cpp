@@ -32,9 +32,7 @@ std::string F(const char* format, float v) {
     return fortio::fmt(format, v);
 }
 
-std::string I(int width, int32_t v) {
-    return fortio::fmt("(I" + std::to_string(width) + ")", v);
-}
+using menu::I;
 
 // The layer choice of the layer editors: the layer number, or nullopt to
 // return; a refused answer writes its message and gives 0.

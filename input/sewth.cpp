@@ -31,9 +31,7 @@ constexpr int kLimit = 25, kListLimit = 50;
 constexpr int kListUnit = 12;
 constexpr size_t kPage = 15;
 
-std::string I(int width, int32_t v) {
-    return fortio::fmt("(I" + std::to_string(width) + ")", v);
-}
+using menu::I;
 
 bool generated(char WTHER) {
     return WTHER == 'S' || WTHER == 'W';
