@@ -19,7 +19,7 @@ using soilbuild::Stages;
 class PassTest : public vortatest::ScratchDirTest {
   protected:
     // Steps that record their names; the three input steps give `go`.
-    Stages recording(int readasc, int inuser, int prpt) {
+    Stages recording(int readasc, int inuser, int prpt, int dataok = 1) {
         Stages st;
         const auto step = [this](const char* name, int result) {
             return [this, name, result](Session&, soil_data& d) {
@@ -31,7 +31,7 @@ class PassTest : public vortatest::ScratchDirTest {
         st.readasc = step("readasc", readasc);
         st.inuser = step("inuser", inuser);
         st.prpt_other = step("prpt_other", prpt);
-        st.data_ok = step("data_ok", 1);
+        st.data_ok = step("data_ok", dataok);
         st.show_in = step("show_in", 0);
         st.edit_in = step("edit_in", 1);
         st.do_calc = [this](Session&, const soil_data&, soil_out&) { log.push_back("do_calc"); };
@@ -48,6 +48,7 @@ struct PassCase {
     const char* what;
     bool dump;                  // ASCDUMP.dat in the current directory
     int readasc, inuser, prpt;  // results of the input steps
+    int dataok;                 // and of the checks
     std::vector<std::string> keys;
     std::vector<std::string> steps;
     int code;
@@ -60,18 +61,20 @@ TEST_F(PassTest, StepsOfAPass) {
         return a;
     };
     const std::vector<PassCase> cases{
-        {"no dump, N to continue, N at the end", false, 1, 1, 1, {"N", "N"}, {}, 0},
-        {"no dump, N to continue, Y at the end", false, 1, 1, 1, {"N", "Y"}, {}, 1},
-        {"manual input, no changes", false, 1, 1, 1, {"Y", "x", "N", "N"},
+        {"no dump, N to continue, N at the end", false, 1, 1, 1, 1, {"N", "N"}, {}, 0},
+        {"no dump, N to continue, Y at the end", false, 1, 1, 1, 1, {"N", "Y"}, {}, 1},
+        {"manual input, no changes", false, 1, 1, 1, 1, {"Y", "x", "N", "N"},
          with({"inuser", "prpt_other"}, full), 0},
-        {"manual input, changes", false, 1, 1, 1, {"Y", "x", "Y", "N"},
+        {"manual input, changes", false, 1, 1, 1, 1, {"Y", "x", "Y", "N"},
          {"inuser", "prpt_other", "data_ok", "show_in", "edit_in", "do_calc", "write_output"}, 0},
-        {"Esc on the input screens ends the pass", false, 1, 0, 1, {"Y", "x", "Y"}, {"inuser"}, 1},
-        {"Esc at the factor ends the pass", false, 1, 1, 0, {"Y", "x", "N"}, {"inuser", "prpt_other"}, 0},
-        {"a dump is read without the explanation", true, 1, 1, 1, {"N", "N"},
+        {"Esc on the input screens ends the pass", false, 1, 0, 1, 1, {"Y", "x", "Y"}, {"inuser"}, 1},
+        {"Esc at the factor ends the pass", false, 1, 1, 0, 1, {"Y", "x", "N"}, {"inuser", "prpt_other"}, 0},
+        {"a dump is read without the explanation", true, 1, 1, 1, 1, {"N", "N"},
          with({"readasc", "prpt_other"}, full), 0},
-        {"a dump that fails ends the pass", true, 0, 1, 1, {"Y"}, {"readasc"}, 1},
-        {"Esc at every question", false, 1, 1, 1, {"Esc", "Esc"}, {}, 0},
+        {"a dump that fails ends the pass", true, 0, 1, 1, 1, {"Y"}, {"readasc"}, 1},
+        {"Esc at every question", false, 1, 1, 1, 1, {"Esc", "Esc"}, {}, 0},
+        {"Esc at a prompt of the checks ends the pass", false, 1, 1, 1, 0, {"Y", "x", "N"},
+         {"inuser", "prpt_other", "data_ok"}, 0},
     };
     for (const PassCase& c : cases) {
         log.clear();
@@ -81,7 +84,7 @@ TEST_F(PassTest, StepsOfAPass) {
         soilbuild::Tcio io(*ks.screen);
         Session s{io, dir_};
         for (const std::string& k : c.keys) ks.type({k});
-        EXPECT_EQ(soilbuild::humuskit(s, recording(c.readasc, c.inuser, c.prpt)), c.code) << c.what;
+        EXPECT_EQ(soilbuild::humuskit(s, recording(c.readasc, c.inuser, c.prpt, c.dataok)), c.code) << c.what;
         EXPECT_EQ(log, c.steps) << c.what;
         EXPECT_TRUE(ks.backend->keys.empty()) << c.what << ": keys left";
     }
