@@ -172,3 +172,91 @@ TEST(SoilRecords, FreshRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pass with the program's checks and calculations on a profile that a
+// stand-in reader gives: three layers of a sandy loam, the middle one's
+// organic carbon missing (estimated from its neighbours), and with `ask`
+// the last one's too (then neither has an estimate).
+class ProgramStepsTest : public vortatest::ScratchDirTest {
+  protected:
+    Stages steps(bool ask) {
+        Stages st = Stages::program();
+        st.readasc = [ask](Session&, soil_data& d) {
+            d.layers = 3;
+            for (size_t i = 0; i < 3; ++i) {
+                d.upper[i] = static_cast<int16_t>(20 * i);
+                d.lower[i] = static_cast<int16_t>(20 * i + 20);
+                d.clay[i] = 12, d.silt[i] = 23, d.sand[i] = 65;
+                d.carbon[i] = 0.9f - 0.3f * static_cast<float>(i);
+                d.density[i] = 1.5f, d.coarse[i] = 0, d.ph[i] = 6.4f, d.alsat[i] = 0;
+                d.phbuffer[i] = 6.2f, d.ksat[i] = 2.5f, d.nitrogen[i] = 0.08f, d.cec[i] = 9;
+                d.root[i] = "F";
+            }
+            d.carbon[1] = soilbuild::kMissing;
+            if (ask) d.carbon[2] = soilbuild::kMissing;
+            d.colour = "YR";
+            d.drainage = 4;
+            d.classification = "COARSE-LOAMY, MIXED, THERMIC TYPIC HAPLUSTALF";
+            return 1;
+        };
+        st.show_in = [this](Session&, soil_data& d) {
+            log.push_back("show_in");
+            carbon = d.carbon[1];
+            return 0;
+        };
+        st.write_output = [this](Session&, soil_data&, soil_out& o) {
+            log.push_back("write_output");
+            out = o;
+            return 0;
+        };
+        return st;
+    }
+    std::vector<std::string> log;
+    float carbon = 0;
+    soil_out out;
+};
+
+TEST_F(ProgramStepsTest, ChecksAndCalculationsInThePass) {
+    vortatest::writeText("ASCDUMP.dat", "91,9.5,-84.0,NOWHERE\n");
+    // The estimate's pause, no changes, the three pauses of the
+    // calculations, N at the end.
+    vortatest::KeyScreen ks;
+    soilbuild::Tcio io(*ks.screen);
+    Session s{io, dir_};
+    ks.type({"x", "N", "x", "x", "x", "N"});
+    EXPECT_EQ(soilbuild::humuskit(s, steps(false)), 0);
+    EXPECT_TRUE(ks.backend->keys.empty());
+    EXPECT_EQ(log, (std::vector<std::string>{"show_in", "write_output"}));
+    EXPECT_FLOAT_EQ(carbon, (0.9f + 0.3f) / 2) << "the mean of the adjacent layers";
+    EXPECT_EQ(out.layers, 3);
+    EXPECT_FLOAT_EQ(out.salb, 0.14f);
+    EXPECT_FLOAT_EQ(out.swcon, 0.4f);
+    EXPECT_FLOAT_EQ(out.wr[2], 0.2f);
+    for (int i = 0; i < 3; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        EXPECT_LT(out.ll[k], out.dul[k]) << i;
+        EXPECT_LT(out.dul[k], out.sat[k]) << i;
+    }
+}
+
+TEST_F(ProgramStepsTest, EscAtAPromptOfTheChecksEndsThePass) {
+    const std::string dump = "91,9.5,-84.0,NOWHERE\n";
+    vortatest::writeText("ASCDUMP.dat", dump);
+    vortatest::KeyScreen ks;
+    soilbuild::Tcio io(*ks.screen);
+    Session s{io, dir_};
+    // Layer 2 has no estimate (layer 3 is missing too) and is asked: Esc.
+    ks.type({"Esc", "Y"});
+    EXPECT_EQ(soilbuild::humuskit(s, steps(true)), 1);
+    EXPECT_TRUE(ks.backend->keys.empty());
+    EXPECT_EQ(log, std::vector<std::string>{}) << "no review, calculation or save";
+    EXPECT_EQ(vortatest::readText("ASCDUMP.dat"), dump);
+    // The prompt that Esc left.
+    const auto& f = ks.backend->frames.at(0).rows;
+    EXPECT_EQ(f[9].substr(0, 47), "Unable to estimate ORGANIC CARBON in layer :  2");
+    EXPECT_EQ(f[10].substr(0, 28), "Please enter a value :   .  ");
+}
+
+}  // namespace
