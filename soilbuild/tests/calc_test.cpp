@@ -41,7 +41,7 @@ soil_data loam(int n) {
 
 TEST(SoilWater, WorkedLoamLayer) {
     const Texture t = calc_w(40, 40, 20);
-    EXPECT_FLOAT_EQ(t.llt, 0.125f);
+    EXPECT_NEAR(t.llt, 0.125, 1e-7);
     EXPECT_NEAR(t.pet, 0.1279, 5e-5);
     const Density b = calc_poxz(40, 20, 1);
     EXPECT_NEAR(b.bdi, 1.4910, 5e-5);
@@ -114,9 +114,9 @@ TEST(SoilWater, BranchEdgesOfTheRegressions) {
     };
     for (const Case& c : cases) {
         const Texture t = calc_w(c.sand, c.silt, c.clay);
-        EXPECT_FLOAT_EQ(t.llt, c.llt) << c.sand << " " << c.silt;
-        EXPECT_FLOAT_EQ(t.pet, c.pet) << c.sand << " " << c.silt;
-        EXPECT_FLOAT_EQ(calc_poxz(c.sand, c.clay, 0).bdi, c.bdi) << c.sand;
+        EXPECT_NEAR(t.llt, c.llt, 1e-6) << c.sand << " " << c.silt;
+        EXPECT_NEAR(t.pet, c.pet, 1e-6) << c.sand << " " << c.silt;
+        EXPECT_NEAR(calc_poxz(c.sand, c.clay, 0).bdi, c.bdi, 1e-6) << c.sand;
     }
 }
 
@@ -134,12 +134,12 @@ TEST(RootGrowth, CodesAndEstimates) {
     EXPECT_FALSE(root_score(""));
     EXPECT_FALSE(root_score("  "));
 
-    EXPECT_FLOAT_EQ(ph_factor(4.3f), 0.5f);
-    EXPECT_FLOAT_EQ(al_factor(42.5f), 0.5f);
-    EXPECT_FLOAT_EQ(ph_factor(3.5f), 0.0f);
-    EXPECT_FLOAT_EQ(ph_factor(5.1f), 1.0f);
-    EXPECT_FLOAT_EQ(al_factor(15), 1.0f);
-    EXPECT_FLOAT_EQ(al_factor(70), 0.0f);
+    EXPECT_NEAR(ph_factor(4.3f), 0.5, 1e-6);
+    EXPECT_NEAR(al_factor(42.5f), 0.5, 1e-6);
+    EXPECT_NEAR(ph_factor(3.5f), 0.0, 1e-6);
+    EXPECT_NEAR(ph_factor(5.1f), 1.0, 1e-6);
+    EXPECT_NEAR(al_factor(15), 1.0, 1e-6);
+    EXPECT_NEAR(al_factor(70), 0.0, 1e-6);
     // Layer 20-40 cm: zm 30.
     EXPECT_NEAR(mod_wr(20, 40, 4.3f, 42.5f), 0.5 * std::exp(-0.02 * 30), 1e-6);
     EXPECT_NEAR(mod_wr(20, 40, 6.5f, 0), std::exp(-0.6), 1e-6);

@@ -4,6 +4,8 @@
 // missing, Esc at the prompts, and the validators of the input screens.
 #include "soilbuild/errchk.hpp"
 
+#include "soilbuild/calc.hpp"
+
 #include <string>
 #include <vector>
 
@@ -182,6 +184,8 @@ TEST(BulkDensity, EstimateAndBadEstimate) {
     d.sand[0] = 85, d.clay[0] = 5, d.silt[0] = 10, d.carbon[0] = 1, d.density[0] = M;
     con.ks.type({"x"});
     ASSERT_EQ(chk_bd(con.s, d), 1);
+    ASSERT_TRUE(mineral_bd(85, 5));
+    EXPECT_NEAR(*mineral_bd(85, 5), 1.6523, 5e-5);
     EXPECT_NEAR(d.density[0], 1.6521, 5e-5);
     EXPECT_EQ(con.row(0, 2), pad(" BULK DENSITY"));
     EXPECT_EQ(con.row(0, 4), pad("*** Missing value : -99.00"));
