@@ -122,8 +122,8 @@ int humuskit(Session& s, const Stages& st) {
         }
     }
     if (go) go = st.prpt_other(s, *data);
+    if (go) go = st.data_ok(s, *data);
     if (go) {
-        st.data_ok(s, *data);
         st.show_in(s, *data);
         if (io.ask(23, 2, "Do you want to make changes to the input data ? (Y/N) ")) st.edit_in(s, *data);
         st.do_calc(s, *data, *out);

@@ -27,10 +27,11 @@ struct Session {
 // calls them through this table, which holds the program's routines
 // unless a test puts others in.
 struct Stages {
-    // Return nonzero to go on, 0 to end the pass.
-    std::function<int(Session&, soil_data&)> readasc, inuser, prpt_other;
+    // Return nonzero to go on, 0 to end the pass (data_ok gives 0 when
+    // the user left one of its prompts with Esc).
+    std::function<int(Session&, soil_data&)> readasc, inuser, prpt_other, data_ok;
     // Their results are not used by the pass.
-    std::function<int(Session&, soil_data&)> data_ok, show_in, edit_in;
+    std::function<int(Session&, soil_data&)> show_in, edit_in;
     std::function<void(Session&, const soil_data&, soil_out&)> do_calc;
     std::function<int(Session&, soil_data&, soil_out&)> write_output;
 

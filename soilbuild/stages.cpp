@@ -25,12 +25,6 @@ int edit_in(Session&, soil_data&) {
     return 1;
 }
 
-int data_ok(Session&, soil_data&) {
-    return 1;
-}
-
-void do_calc(Session&, const soil_data&, soil_out&) {}
-
 int write_output(Session&, soil_data&, soil_out&) {
     return 0;
 }

@@ -1,6 +1,7 @@
 // The routines of a pass that live in the other modules of the builder:
 // the retrieved-profile reader, the input, review and edit screens, the
-// checks and gap filling, the estimates, the save and the report.
+// save and the report.  The checks and gap filling (data_ok) and the
+// estimates (do_calc) have modules of their own.
 //
 // Those not built yet are stand-ins (stages.cpp): the input routines show
 // that the step is missing and end the pass, the others do nothing, and
@@ -8,6 +9,8 @@
 // the program never writes a profile it did not build.
 #pragma once
 
+#include "soilbuild/calc.hpp"    // do_calc
+#include "soilbuild/errchk.hpp"  // data_ok
 #include "soilbuild/humuskit.hpp"
 
 namespace soilbuild {
@@ -24,12 +27,6 @@ int prpt_other(Session& s, soil_data& d);
 int show_in(Session& s, soil_data& d);
 // The edit menu; 1.
 int edit_in(Session& s, soil_data& d);
-
-// Fills or asks for every missing value.
-int data_ok(Session& s, soil_data& d);
-
-// Computes the calculated record.
-void do_calc(Session& s, const soil_data& d, soil_out& o);
 
 // Asks whether to save and appends the profile; 1 when it was written.
 int write_output(Session& s, soil_data& d, soil_out& o);

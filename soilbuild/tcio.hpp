@@ -138,6 +138,10 @@ class Tcio {
 // program with exit code 2.
 [[noreturn]] void fatal(Tcio& io, std::string_view message);
 
+// The text of a C format and its arguments (the screens' and the report's
+// lines are given as such formats).
+std::string cformat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Replaces every `from` in the text by `to`, in place.
 void replace(std::string& text, char from, char to);
 // Removes trailing blanks, in place.

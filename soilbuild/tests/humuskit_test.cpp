@@ -19,7 +19,7 @@ using soilbuild::Stages;
 class PassTest : public vortatest::ScratchDirTest {
   protected:
     // Steps that record their names; the three input steps give `go`.
-    Stages recording(int readasc, int inuser, int prpt) {
+    Stages recording(int readasc, int inuser, int prpt, int dataok = 1) {
         Stages st;
         const auto step = [this](const char* name, int result) {
             return [this, name, result](Session&, soil_data& d) {
@@ -31,7 +31,7 @@ class PassTest : public vortatest::ScratchDirTest {
         st.readasc = step("readasc", readasc);
         st.inuser = step("inuser", inuser);
         st.prpt_other = step("prpt_other", prpt);
-        st.data_ok = step("data_ok", 1);
+        st.data_ok = step("data_ok", dataok);
         st.show_in = step("show_in", 0);
         st.edit_in = step("edit_in", 1);
         st.do_calc = [this](Session&, const soil_data&, soil_out&) { log.push_back("do_calc"); };
@@ -48,6 +48,7 @@ struct PassCase {
     const char* what;
     bool dump;                  // ASCDUMP.dat in the current directory
     int readasc, inuser, prpt;  // results of the input steps
+    int dataok;                 // and of the checks
     std::vector<std::string> keys;
     std::vector<std::string> steps;
     int code;
@@ -60,18 +61,20 @@ TEST_F(PassTest, StepsOfAPass) {
         return a;
     };
     const std::vector<PassCase> cases{
-        {"no dump, N to continue, N at the end", false, 1, 1, 1, {"N", "N"}, {}, 0},
-        {"no dump, N to continue, Y at the end", false, 1, 1, 1, {"N", "Y"}, {}, 1},
-        {"manual input, no changes", false, 1, 1, 1, {"Y", "x", "N", "N"},
+        {"no dump, N to continue, N at the end", false, 1, 1, 1, 1, {"N", "N"}, {}, 0},
+        {"no dump, N to continue, Y at the end", false, 1, 1, 1, 1, {"N", "Y"}, {}, 1},
+        {"manual input, no changes", false, 1, 1, 1, 1, {"Y", "x", "N", "N"},
          with({"inuser", "prpt_other"}, full), 0},
-        {"manual input, changes", false, 1, 1, 1, {"Y", "x", "Y", "N"},
+        {"manual input, changes", false, 1, 1, 1, 1, {"Y", "x", "Y", "N"},
          {"inuser", "prpt_other", "data_ok", "show_in", "edit_in", "do_calc", "write_output"}, 0},
-        {"Esc on the input screens ends the pass", false, 1, 0, 1, {"Y", "x", "Y"}, {"inuser"}, 1},
-        {"Esc at the factor ends the pass", false, 1, 1, 0, {"Y", "x", "N"}, {"inuser", "prpt_other"}, 0},
-        {"a dump is read without the explanation", true, 1, 1, 1, {"N", "N"},
+        {"Esc on the input screens ends the pass", false, 1, 0, 1, 1, {"Y", "x", "Y"}, {"inuser"}, 1},
+        {"Esc at the factor ends the pass", false, 1, 1, 0, 1, {"Y", "x", "N"}, {"inuser", "prpt_other"}, 0},
+        {"a dump is read without the explanation", true, 1, 1, 1, 1, {"N", "N"},
          with({"readasc", "prpt_other"}, full), 0},
-        {"a dump that fails ends the pass", true, 0, 1, 1, {"Y"}, {"readasc"}, 1},
-        {"Esc at every question", false, 1, 1, 1, {"Esc", "Esc"}, {}, 0},
+        {"a dump that fails ends the pass", true, 0, 1, 1, 1, {"Y"}, {"readasc"}, 1},
+        {"Esc at every question", false, 1, 1, 1, 1, {"Esc", "Esc"}, {}, 0},
+        {"Esc at a prompt of the checks ends the pass", false, 1, 1, 1, 0, {"Y", "x", "N"},
+         {"inuser", "prpt_other", "data_ok"}, 0},
     };
     for (const PassCase& c : cases) {
         log.clear();
@@ -81,7 +84,7 @@ TEST_F(PassTest, StepsOfAPass) {
         soilbuild::Tcio io(*ks.screen);
         Session s{io, dir_};
         for (const std::string& k : c.keys) ks.type({k});
-        EXPECT_EQ(soilbuild::humuskit(s, recording(c.readasc, c.inuser, c.prpt)), c.code) << c.what;
+        EXPECT_EQ(soilbuild::humuskit(s, recording(c.readasc, c.inuser, c.prpt, c.dataok)), c.code) << c.what;
         EXPECT_EQ(log, c.steps) << c.what;
         EXPECT_TRUE(ks.backend->keys.empty()) << c.what << ": keys left";
     }
@@ -166,6 +169,94 @@ TEST(SoilRecords, FreshRecords) {
     EXPECT_EQ(d->profile, "00");
     EXPECT_EQ(o->ll.size(), 32u);
     EXPECT_EQ(d->clay.size(), 15u);
+}
+
+}  // namespace
+
+namespace {
+
+// The pass with the program's checks and calculations on a profile that a
+// stand-in reader gives: three layers of a sandy loam, the middle one's
+// organic carbon missing (estimated from its neighbours), and with `ask`
+// the last one's too (then neither has an estimate).
+class ProgramStepsTest : public vortatest::ScratchDirTest {
+  protected:
+    Stages steps(bool ask) {
+        Stages st = Stages::program();
+        st.readasc = [ask](Session&, soil_data& d) {
+            d.layers = 3;
+            for (size_t i = 0; i < 3; ++i) {
+                d.upper[i] = static_cast<int16_t>(20 * i);
+                d.lower[i] = static_cast<int16_t>(20 * i + 20);
+                d.clay[i] = 12, d.silt[i] = 23, d.sand[i] = 65;
+                d.carbon[i] = 0.9f - 0.3f * static_cast<float>(i);
+                d.density[i] = 1.5f, d.coarse[i] = 0, d.ph[i] = 6.4f, d.alsat[i] = 0;
+                d.phbuffer[i] = 6.2f, d.ksat[i] = 2.5f, d.nitrogen[i] = 0.08f, d.cec[i] = 9;
+                d.root[i] = "F";
+            }
+            d.carbon[1] = soilbuild::kMissing;
+            if (ask) d.carbon[2] = soilbuild::kMissing;
+            d.colour = "YR";
+            d.drainage = 4;
+            d.classification = "COARSE-LOAMY, MIXED, THERMIC TYPIC HAPLUSTALF";
+            return 1;
+        };
+        st.show_in = [this](Session&, soil_data& d) {
+            log.push_back("show_in");
+            carbon = d.carbon[1];
+            return 0;
+        };
+        st.write_output = [this](Session&, soil_data&, soil_out& o) {
+            log.push_back("write_output");
+            out = o;
+            return 0;
+        };
+        return st;
+    }
+    std::vector<std::string> log;
+    float carbon = 0;
+    soil_out out;
+};
+
+TEST_F(ProgramStepsTest, ChecksAndCalculationsInThePass) {
+    vortatest::writeText("ASCDUMP.dat", "91,9.5,-84.0,NOWHERE\n");
+    // The estimate's pause, no changes, the three pauses of the
+    // calculations, N at the end.
+    vortatest::KeyScreen ks;
+    soilbuild::Tcio io(*ks.screen);
+    Session s{io, dir_};
+    ks.type({"x", "N", "x", "x", "x", "N"});
+    EXPECT_EQ(soilbuild::humuskit(s, steps(false)), 0);
+    EXPECT_TRUE(ks.backend->keys.empty());
+    EXPECT_EQ(log, (std::vector<std::string>{"show_in", "write_output"}));
+    EXPECT_FLOAT_EQ(carbon, (0.9f + 0.3f) / 2) << "the mean of the adjacent layers";
+    EXPECT_EQ(out.layers, 3);
+    EXPECT_FLOAT_EQ(out.salb, 0.14f);
+    EXPECT_FLOAT_EQ(out.swcon, 0.4f);
+    EXPECT_FLOAT_EQ(out.wr[2], 0.2f);
+    for (int i = 0; i < 3; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        EXPECT_LT(out.ll[k], out.dul[k]) << i;
+        EXPECT_LT(out.dul[k], out.sat[k]) << i;
+    }
+}
+
+TEST_F(ProgramStepsTest, EscAtAPromptOfTheChecksEndsThePass) {
+    const std::string dump = "91,9.5,-84.0,NOWHERE\n";
+    vortatest::writeText("ASCDUMP.dat", dump);
+    vortatest::KeyScreen ks;
+    soilbuild::Tcio io(*ks.screen);
+    Session s{io, dir_};
+    // Layer 2 has no estimate (layer 3 is missing too) and is asked: Esc.
+    ks.type({"Esc", "Y"});
+    EXPECT_EQ(soilbuild::humuskit(s, steps(true)), 1);
+    EXPECT_TRUE(ks.backend->keys.empty());
+    EXPECT_EQ(log, std::vector<std::string>{}) << "no review, calculation or save";
+    EXPECT_EQ(vortatest::readText("ASCDUMP.dat"), dump);
+    // The prompt that Esc left.
+    const auto& f = ks.backend->frames.at(0).rows;
+    EXPECT_EQ(f[9].substr(0, 47), "Unable to estimate ORGANIC CARBON in layer :  2");
+    EXPECT_EQ(f[10].substr(0, 28), "Please enter a value :   .  ");
 }
 
 }  // namespace
