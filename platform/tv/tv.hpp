@@ -5,6 +5,7 @@
 #include "tv/collections.hpp"
 #include "tv/colorsel.hpp"
 #include "tv/dialogs.hpp"
+#include "tv/editors.hpp"
 #include "tv/fileview.hpp"
 #include "tv/help.hpp"
 #include "tv/menus.hpp"
