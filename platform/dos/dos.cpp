@@ -495,4 +495,9 @@ bool changeDirectory(std::string_view dosPath) {
     return !ec;
 }
 
+RunResult runUserShell() {
+    const char* shell = std::getenv("SHELL");
+    return run(fs::path(shell && *shell ? shell : "/bin/sh"), {}, RunOptions{});
+}
+
 }  // namespace dos

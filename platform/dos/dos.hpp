@@ -157,4 +157,12 @@ bool sortFile(std::string_view inputDos, std::string_view outputDos, int startCo
 // root.  False (nothing changes) when there is no such directory.
 bool changeDirectory(std::string_view dosPath);
 
+// ---- The user's own shell
+
+// Starts the user's shell ($SHELL, else /bin/sh) as an interactive program
+// with no command text in the current directory and waits for it.  The
+// screen must have been handed over first.  A minimal form: the fuller one
+// that also looks in the password database belongs here too, once.
+RunResult runUserShell();
+
 }  // namespace dos

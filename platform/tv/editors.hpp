@@ -17,14 +17,6 @@
 
 namespace tv {
 
-// Commands of the editors and of the standard menus.
-inline constexpr uint16_t cmSave = 20, cmSaveAs = 21, cmSaveAll = 22, cmNew = 23, cmOpen = 24,
-                          cmDosShell = 25, cmCloseAll = 26, cmTile = 27, cmCascade = 28,
-                          cmUndo = 29, cmCut = 30, cmCopy = 31, cmPaste = 32, cmClear = 33,
-                          cmFind = 34, cmReplace = 35, cmSearchAgain = 36;
-// Broadcast by an editor whose indicator or title changed.
-inline constexpr uint16_t cmUpdateTitle = 37;
-
 // The messages and questions an editor asks of its program.
 inline constexpr int edOutOfMemory = 0, edReadError = 1, edWriteError = 2, edCreateError = 3,
                      edSaveModify = 4, edSaveUntitled = 5, edSaveAs = 6, edFind = 7,

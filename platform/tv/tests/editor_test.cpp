@@ -228,4 +228,63 @@ TEST_F(EditorTest, TheEditorWindowWithScrollBarsAndTheLineColumnIndicator) {
     expectGolden("editor_window.txt", tvtest::render(shot));
 }
 
+// An application with the standard File, Edit and Window menus.
+class StdMenuApp : public TApplication {
+  public:
+    StdMenuApp() : TProgInit(&TApplication::initStatusLine, &StdMenuApp::initMenuBar, &TApplication::initDeskTop) {}
+    static TMenuBar* initMenuBar(TRect r) {
+        r.b.y = r.a.y + 1;
+        return new TMenuBar(r, *new TSubMenu("~F~ile", kbAltF) + stdFileMenuItems() +
+                                   *new TSubMenu("~E~dit", kbAltE) + stdEditMenuItems() +
+                                   *new TSubMenu("~W~indow", kbAltW) + stdWindowMenuItems());
+    }
+};
+
+class DesktopCommandsTest : public TvTest {};
+
+TEST_F(DesktopCommandsTest, TileAndCascadeOfThreeWindowsFromTheWindowMenu) {
+    struct Case {
+        std::vector<std::string> keys;
+        std::vector<TRect> frames;  // of the windows in insertion order (the last is in front)
+    } cases[] = {
+        {{"Alt-W", "t"}, {TRect(40, 11, 80, 23), TRect(40, 0, 80, 11), TRect(0, 0, 40, 23)}},
+        {{"Alt-W", "a"}, {TRect(0, 0, 80, 23), TRect(1, 1, 80, 23), TRect(2, 2, 80, 23)}},
+    };
+    for (const auto& c : cases) {
+        start<StdMenuApp>();
+        std::vector<TWindow*> w;
+        for (int i = 0; i < 3; ++i) {
+            w.push_back(new TWindow(TRect(5 + i, 3 + i, 40 + i, 12 + i), "Plot " + std::to_string(i + 1), static_cast<short>(i + 1)));
+            w.back()->options |= ofTileable;
+            TProgram::deskTop->insert(w.back());
+        }
+        keys(c.keys);
+        keys({"Alt-X"});
+        TProgram::application->run();
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(w[i]->getBounds(), c.frames[i]) << c.keys[1] << " window " << i + 1;
+    }
+}
+
+TEST_F(DesktopCommandsTest, TheShellItemRunsTheUsersShellWithTheScreenHandedOverAndRedrawnAfter) {
+    const fs::path dir = fs::temp_directory_path() / ("vorta_shell_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path shell = dir / "standin.sh", marker = dir / "ran";
+    vortatest::writeText(shell, "#!/bin/sh\necho \"$#\" > '" + marker.string() + "'\n");
+    fs::permissions(shell, fs::perms::owner_all);
+    const char* old = std::getenv("SHELL");
+    const std::string saved = old ? old : "";
+    ::setenv("SHELL", shell.c_str(), 1);
+    start<StdMenuApp>();
+    keys({"Alt-F", "d", "Alt-X"});
+    TProgram::application->run();
+    if (old) ::setenv("SHELL", saved.c_str(), 1); else ::unsetenv("SHELL");
+    EXPECT_EQ(backend_->suspends, 1);
+    EXPECT_EQ(backend_->resumes, 1);
+    ASSERT_TRUE(fs::exists(marker));
+    EXPECT_EQ(vortatest::readText(marker), "0\n");  // no arguments
+    // The screen after the shell is the desktop again, menus closed.
+    EXPECT_EQ(row(backend_->shots.back(), 0, 0, 20), "  File  Edit  Window");
+    fs::remove_all(dir);
+}
+
 }  // namespace
