@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tv/app.hpp"
+#include "tv/calc.hpp"
 #include "tv/collections.hpp"
 #include "tv/colorsel.hpp"
 #include "tv/dialogs.hpp"
