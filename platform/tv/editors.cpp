@@ -603,9 +603,15 @@ namespace {
 
 std::string cut(const std::string& name, size_t n) { return name.size() > n ? "..." + name.substr(name.size() - n) : name; }
 
+// Runs the dialog in the middle of the desktop.
+uint16_t execCentred(TDialog* d) {
+    TDesktop* desk = TProgram::deskTop;
+    d->origin = {(desk->size.x - d->size.x) / 2, (desk->size.y - d->size.y) / 2};
+    return desk->execView(d);
+}
+
 uint16_t findDialog(TFindDialogRec& rec) {
     auto* d = new TDialog(TRect(0, 0, 38, 12), "Find");
-    d->options |= ofCentered;
     auto* in = new TInputLine(TRect(3, 3, 32, 4), 80);
     d->insert(in);
     d->insert(new TLabel(TRect(2, 2, 15, 3), "~T~ext to find", in));
@@ -613,12 +619,10 @@ uint16_t findDialog(TFindDialogRec& rec) {
     d->insert(cb);
     d->insert(new TButton(TRect(14, 9, 24, 11), "O~K~", cmOK, bfDefault));
     d->insert(new TButton(TRect(26, 9, 36, 11), "Cancel", cmCancel, bfNormal));
-    d->selectNext(false);
+    in->select();
     in->setText(rec.find);
     cb->value = rec.options & 0x3;
-    TDesktop* desk = TProgram::deskTop;
-    d->origin = {(desk->size.x - d->size.x) / 2, (desk->size.y - d->size.y) / 2};
-    const uint16_t c = desk->execView(d);
+    const uint16_t c = execCentred(d);
     if (c != cmCancel) {
         rec.find = in->data;
         rec.options = static_cast<uint16_t>(cb->value & 0x3);
@@ -641,13 +645,11 @@ uint16_t replaceDialog(TReplaceDialogRec& rec) {
     d->insert(cb);
     d->insert(new TButton(TRect(17, 13, 27, 15), "O~K~", cmOK, bfDefault));
     d->insert(new TButton(TRect(28, 13, 38, 15), "Cancel", cmCancel, bfNormal));
-    d->selectNext(false);
+    in->select();
     in->setText(rec.find);
     nw->setText(rec.replace);
     cb->value = rec.options & 0xF;
-    TDesktop* desk = TProgram::deskTop;
-    d->origin = {(desk->size.x - d->size.x) / 2, (desk->size.y - d->size.y) / 2};
-    const uint16_t c = desk->execView(d);
+    const uint16_t c = execCentred(d);
     if (c != cmCancel) {
         rec.find = in->data;
         rec.replace = nw->data;

@@ -228,6 +228,30 @@ TEST_F(EditorTest, TheEditorWindowWithScrollBarsAndTheLineColumnIndicator) {
     expectGolden("editor_window.txt", tvtest::render(shot));
 }
 
+TEST_F(EditorTest, TheFrameworksFindAndReplaceDialogsAndMessages) {
+    TEditor::editorDialog = stdEditorDialog;
+    auto* w = open("");
+    TEditor* e = w->editor;
+    e->setText("soil and subsoil");
+    // Find: the text typed in its first field, Whole words checked.
+    keys({"text:SOIL", "Tab", "Down", "Space", "Enter"});
+    command(e, cmFind);
+    EXPECT_EQ(TEditor::findRec.find, "SOIL");
+    EXPECT_EQ(TEditor::findRec.options, efWholeWordsOnly);
+    EXPECT_EQ(e->selStart, 0u);
+    // Searching again finds no other whole word: the message is shown.
+    keys({"Enter"});
+    command(e, cmSearchAgain);
+    EXPECT_NE(tvtest::render(backend_->shots.back(), false).find("Search string not found."), std::string::npos);
+    // Replace, Prompt on replace checked: the question is answered Yes.
+    e->setCurPtr(0, false);
+    keys({"Ctrl-Y", "text:soil", "Tab", "text:loam", "Tab", "Down", "Down", "Space", "Enter", "Enter"});
+    command(e, cmReplace);
+    const std::string prompt = tvtest::render(backend_->shots.back(), false);
+    EXPECT_NE(prompt.find("Replace this occurence?"), std::string::npos) << prompt;
+    EXPECT_EQ(e->text(), "loam and subsoil");
+}
+
 // An application with the standard File, Edit and Window menus.
 class StdMenuApp : public TApplication {
   public:
