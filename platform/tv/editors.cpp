@@ -300,7 +300,7 @@ size_t TEditor::wordRight(size_t p) const {
     return p;
 }
 
-bool TEditor::keyMove(uint16_t key, bool select, bool) {
+bool TEditor::keyMove(uint16_t key, bool select) {
     const int col = charPos(lineStart(curPtr), curPtr);
     size_t p;
     switch (key) {
@@ -331,9 +331,7 @@ void TEditor::handleEvent(TEvent& event) {
     TView::handleEvent(event);
     if (event.what == evMouseDown) {
         if (!getState(sfSelected)) return;
-        const bool extend = (event.mouse.buttons & mbLeftButton) && false;
-        (void)extend;
-        TPoint m = makeLocal(event.mouse.where);
+        const TPoint m = makeLocal(event.mouse.where);
         auto ptrAt = [&](TPoint local) {
             size_t p = 0;
             for (int l = 0; l < local.y + delta.y && lineEnd(p) < buffer.size(); ++l) p = nextLine(p);
@@ -349,9 +347,11 @@ void TEditor::handleEvent(TEvent& event) {
         const uint16_t key = event.keyDown.keyCode;
         const uint8_t shift = event.keyDown.shiftState;
         const bool shifted = (shift & 0x03) != 0;
-        uint16_t move = key;
         // Shift with a movement key comes with the key's own code.
-        if (keyMove(move, shifted, (shift & 0x04) != 0)) { clearEvent(event); return; }
+        if (keyMove(key, shifted)) {
+            clearEvent(event);
+            return;
+        }
         const uint8_t ch = event.keyDown.charCode();
         if (key == kbDel && shifted) { clipCut(); }
         else if (key == kbIns && (shift & 0x04)) { clipCopy(); }

@@ -131,7 +131,7 @@ class TEditor : public TView {
     size_t undoCur_ = 0;
     bool hasUndo_ = false, typing_ = false;
     void insertChar(uint8_t ch);
-    bool keyMove(uint16_t key, bool select, bool ctrl);
+    bool keyMove(uint16_t key, bool select);
     size_t wordLeft(size_t p) const;
     size_t wordRight(size_t p) const;
     bool isWordAt(size_t p, size_t len) const;
