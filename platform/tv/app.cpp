@@ -1,8 +1,11 @@
 #include "tv/app.hpp"
 
 #include <chrono>
+#include <cstdio>
+#include <vector>
 #include <thread>
 
+#include "dos/dos.hpp"
 #include "tv/menus.hpp"
 #include "tv/window.hpp"
 
@@ -96,6 +99,50 @@ TDesktop::TDesktop(const TRect& bounds) : TGroup(bounds) {
     growMode = gfGrowHiX | gfGrowHiY;
     background = initBackground(getExtent());
     if (background) insert(background);
+}
+
+namespace {
+
+// The tileable windows, front first.
+std::vector<TView*> tileable(const TDesktop& d) {
+    std::vector<TView*> w;
+    for (auto it = d.subviews.rbegin(); it != d.subviews.rend(); ++it) {
+        TView* p = *it;
+        if (p != d.background && (p->state & sfVisible) && (p->options & ofTileable)) w.push_back(p);
+    }
+    return w;
+}
+
+int share(int a, int length, int k, int n) { return a + length * k / n; }
+
+}  // namespace
+
+void TDesktop::tile(const TRect& r) {
+    const auto w = tileable(*this);
+    const int n = static_cast<int>(w.size());
+    if (n == 0) return;
+    int cols = 1;
+    while (cols * cols < n) ++cols;
+    int index = 0;
+    for (int c = 0; c < cols; ++c) {
+        // The first columns take the smaller share.
+        const int rows = n / cols + (c >= cols - n % cols ? 1 : 0);
+        for (int row = 0; row < rows && index < n; ++row, ++index) {
+            w[static_cast<size_t>(index)]->locate(TRect(share(r.a.x, r.b.x - r.a.x, c, cols), share(r.a.y, r.b.y - r.a.y, row, rows),
+                                                        share(r.a.x, r.b.x - r.a.x, c + 1, cols),
+                                                        share(r.a.y, r.b.y - r.a.y, row + 1, rows)));
+        }
+    }
+}
+
+void TDesktop::cascade(const TRect& r) {
+    const auto w = tileable(*this);
+    const int n = static_cast<int>(w.size());
+    for (int i = 0; i < n; ++i) {
+        // w[0] is the front window: it gets the largest offset.
+        const int off = n - 1 - i;
+        w[static_cast<size_t>(i)]->locate(TRect(r.a.x + off, r.a.y + off, r.b.x, r.b.y));
+    }
 }
 
 TBackground* TDesktop::initBackground(TRect r) {
@@ -360,5 +407,42 @@ TView* TProgram::validView(TView* p) {
 
 TApplication::TApplication() = default;
 TApplication::~TApplication() = default;
+
+void TApplication::handleEvent(TEvent& event) {
+    TProgram::handleEvent(event);
+    if (event.what != evCommand) return;
+    switch (event.message.command) {
+        case cmTile: tile(); break;
+        case cmCascade: cascade(); break;
+        case cmDosShell: dosShell(); break;
+        case cmCloseAll: {
+            // Each window asks its own questions; one that is not valid stays.
+            const std::vector<TView*> windows = deskTop->subviews;
+            for (TView* w : windows) {
+                if (w != deskTop->background && (w->state & sfVisible) && (w->options & ofSelectable)) {
+                    message(w, evCommand, cmClose, nullptr);
+                }
+            }
+            break;
+        }
+        default: return;
+    }
+    clearEvent(event);
+}
+
+void TApplication::tile() { deskTop->tile(deskTop->getExtent()); }
+void TApplication::cascade() { deskTop->cascade(deskTop->getExtent()); }
+
+void TApplication::writeShellMsg() {
+    std::fputs("Type EXIT to return...\n", stdout);
+    std::fflush(stdout);
+}
+
+void TApplication::dosShell() {
+    suspend();
+    writeShellMsg();
+    dos::runUserShell();
+    resume();
+}
 
 }  // namespace tv

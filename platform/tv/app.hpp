@@ -39,6 +39,14 @@ class TDesktop : public TGroup {
     explicit TDesktop(const TRect& bounds);
     static TBackground* initBackground(TRect r);
     void handleEvent(TEvent& event) override;
+    // Lays the tileable windows side by side over `r` (the front one at the
+    // top left): as many columns as the square root of their number rounded
+    // up, the later columns taking one window more when they do not share
+    // evenly.
+    void tile(const TRect& r);
+    // Lays them over one another, each one cell right of and below the one
+    // behind it, all reaching the lower right corner of `r`.
+    void cascade(const TRect& r);
     TBackground* background = nullptr;
     static constexpr uint8_t defaultBkgrnd = 0xB1;
 };
@@ -135,6 +143,13 @@ class TApplication : public TProgram {
   public:
     TApplication();
     ~TApplication() override;
+    // cmTile, cmCascade, cmCloseAll and cmDosShell.
+    void handleEvent(TEvent& event) override;
+    void tile();
+    void cascade();
+    // Hands the terminal to the user's shell and takes it back after.
+    virtual void dosShell();
+    virtual void writeShellMsg();
 };
 
 }  // namespace tv

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tv/app.hpp"
+#include "tv/stddlg.hpp"
 
 namespace tv {
 
@@ -645,6 +646,46 @@ void TStatusLine::handleEvent(TEvent& event) {
             }
         }
     }
+}
+
+TMenuItem& stdFileMenuItems(TMenuItem* next) {
+    auto& first = *new TMenuItem("~N~ew", cmNew, kbNoKey, hcNoContext);
+    first.append(new TMenuItem("~O~pen...", cmOpen, kbF3, hcNoContext, "F3"));
+    first.append(new TMenuItem("~S~ave", cmSave, kbF2, hcNoContext, "F2"));
+    first.append(new TMenuItem("S~a~ve as...", cmSaveAs, kbNoKey, hcNoContext));
+    first.append(new TMenuItem("Save a~l~l", cmSaveAll, kbNoKey, hcNoContext));
+    first.append(&newLine());
+    first.append(new TMenuItem("~C~hange dir...", cmChangeDir, kbNoKey, hcNoContext));
+    first.append(new TMenuItem("~D~OS shell", cmDosShell, kbNoKey, hcNoContext));
+    first.append(new TMenuItem("E~x~it", cmQuit, kbAltX, hcNoContext, "Alt-X"));
+    first.append(next);
+    return first;
+}
+
+TMenuItem& stdEditMenuItems(TMenuItem* next) {
+    // The editor takes the keys shown itself (with their Shift and Ctrl).
+    auto& first = *new TMenuItem("~U~ndo", cmUndo, kbNoKey, hcNoContext);
+    first.append(&newLine());
+    first.append(new TMenuItem("Cu~t~", cmCut, kbNoKey, hcNoContext, "Shift-Del"));
+    first.append(new TMenuItem("~C~opy", cmCopy, kbNoKey, hcNoContext, "Ctrl-Ins"));
+    first.append(new TMenuItem("~P~aste", cmPaste, kbNoKey, hcNoContext, "Shift-Ins"));
+    first.append(new TMenuItem("C~l~ear", cmClear, kbNoKey, hcNoContext, "Ctrl-Del"));
+    first.append(next);
+    return first;
+}
+
+TMenuItem& stdWindowMenuItems(TMenuItem* next) {
+    auto& first = *new TMenuItem("~T~ile", cmTile, kbNoKey, hcNoContext);
+    first.append(new TMenuItem("C~a~scade", cmCascade, kbNoKey, hcNoContext));
+    first.append(new TMenuItem("Cl~o~se all", cmCloseAll, kbNoKey, hcNoContext));
+    first.append(&newLine());
+    first.append(new TMenuItem("~S~ize/Move", cmResize, kbCtrlF5, hcNoContext, "Ctrl-F5"));
+    first.append(new TMenuItem("~Z~oom", cmZoom, kbF5, hcNoContext, "F5"));
+    first.append(new TMenuItem("~N~ext", cmNext, kbF6, hcNoContext, "F6"));
+    first.append(new TMenuItem("~P~revious", cmPrev, kbShiftF6, hcNoContext, "Shift-F6"));
+    first.append(new TMenuItem("~C~lose", cmClose, kbAltF3, hcNoContext, "Alt-F3"));
+    first.append(next);
+    return first;
 }
 
 }  // namespace tv

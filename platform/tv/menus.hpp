@@ -185,4 +185,11 @@ class TStatusLine : public TView {
     TStatusItem* itemAt(int x) const;
 };
 
+// The standard items of the File, Edit and Window menus, as a chain to go
+// behind a submenu ("+"), with `next` after the last:
+//   *new TSubMenu("~E~dit", kbAltE) + stdEditMenuItems() + newLine() + *new TMenuItem(...)
+TMenuItem& stdFileMenuItems(TMenuItem* next = nullptr);
+TMenuItem& stdEditMenuItems(TMenuItem* next = nullptr);
+TMenuItem& stdWindowMenuItems(TMenuItem* next = nullptr);
+
 }  // namespace tv

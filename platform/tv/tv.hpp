@@ -2,9 +2,11 @@
 #pragma once
 
 #include "tv/app.hpp"
+#include "tv/calc.hpp"
 #include "tv/collections.hpp"
 #include "tv/colorsel.hpp"
 #include "tv/dialogs.hpp"
+#include "tv/editors.hpp"
 #include "tv/fileview.hpp"
 #include "tv/help.hpp"
 #include "tv/menus.hpp"

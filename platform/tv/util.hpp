@@ -123,6 +123,14 @@ inline constexpr uint16_t cmValid = 0, cmQuit = 1, cmError = 2, cmMenu = 3, cmCl
 inline constexpr uint16_t cmReceivedFocus = 50, cmReleasedFocus = 51, cmCommandSetChanged = 52,
                           cmSelectWindowNum = 55, cmGrabDefault = 61, cmReleaseDefault = 62;
 
+// Commands of the editors and of the standard menus.
+inline constexpr uint16_t cmSave = 20, cmSaveAs = 21, cmSaveAll = 22, cmNew = 23, cmOpen = 24,
+                          cmDosShell = 25, cmCloseAll = 26, cmTile = 27, cmCascade = 28,
+                          cmUndo = 29, cmCut = 30, cmCopy = 31, cmPaste = 32, cmClear = 33,
+                          cmFind = 34, cmReplace = 35, cmSearchAgain = 36;
+// Broadcast by an editor whose indicator or title changed.
+inline constexpr uint16_t cmUpdateTitle = 37;
+
 // A set of command numbers (any number).
 class TCommandSet {
   public:

@@ -10,7 +10,7 @@ namespace {
 using namespace tv;
 using tvtest::TvTest;
 
-constexpr uint16_t cmOpen = 100, cmSave = 101, cmUndo = 110, cmFind = 111, cmAgain = 112,
+constexpr uint16_t cmOpenIt = 100, cmSaveIt = 101, cmUndoIt = 110, cmFindIt = 111, cmAgain = 112,
                    cmLookup = 204, cmPut = 300;
 
 
@@ -20,13 +20,13 @@ class RecordingApp : public TApplication {
     static TMenuBar* initMenuBar(TRect r) {
         r.b.y = r.a.y + 1;
         return new TMenuBar(r, *new TSubMenu("~F~ile", kbAltF) +
-                                   *new TMenuItem("~O~pen", cmOpen, kbF3, 5, "F3") +
+                                   *new TMenuItem("~O~pen", cmOpenIt, kbF3, 5, "F3") +
                                    newLine() +
-                                   *new TMenuItem("~S~ave", cmSave, kbF2, 7, "F2") +
+                                   *new TMenuItem("~S~ave", cmSaveIt, kbF2, 7, "F2") +
                                    *new TMenuItem("E~x~it", cmQuit, kbAltX, 8, "Alt-X") +
                                *new TSubMenu("~E~dit", kbAltE) +
-                                   *new TMenuItem("~U~ndo", cmUndo, kbNoKey) +
-                                   *new TMenuItem("~F~ind", cmFind, kbNoKey) +
+                                   *new TMenuItem("~U~ndo", cmUndoIt, kbNoKey) +
+                                   *new TMenuItem("~F~ind", cmFindIt, kbNoKey) +
                                    *new TMenuItem("~A~gain", cmAgain, kbCtrlF9, hcNoContext, "Ctrl-F9"));
     }
     static TStatusLine* initStatusLine(TRect r) {
@@ -105,7 +105,7 @@ TEST_F(AppTest, ADisabledCommandGreysItsItemAndItsKeysDoNothing) {
     };
     for (const Case& c : cases) {
         auto& app = start<RecordingApp>();
-        TView::disableCommands({cmSave, cmLookup});
+        TView::disableCommands({cmSaveIt, cmLookup});
         keys(c.keys);
         keys({"Alt-X"});
         app.run();
@@ -116,8 +116,8 @@ TEST_F(AppTest, ADisabledCommandGreysItsItemAndItsKeysDoNothing) {
     }
     // Enabled again, both work.
     auto& app = start<RecordingApp>();
-    TView::disableCommands({cmSave, cmLookup});
-    TView::enableCommands({cmSave, cmLookup});
+    TView::disableCommands({cmSaveIt, cmLookup});
+    TView::enableCommands({cmSaveIt, cmLookup});
     keys({"Alt-F", "s", "F2", "Alt-X"});
     app.run();
     EXPECT_EQ(app.log, (std::vector<std::string>{"cmd 101", "cmd 204", "cmd 1"}));
@@ -133,10 +133,10 @@ TEST_F(AppTest, APutCommandRunsBeforeTheNextKeyAndAPutAltLetterOpensItsMenu) {
             if (put) {
                 TEvent e;
                 e.what = evCommand;
-                e.message.command = cmUndo;
+                e.message.command = cmUndoIt;
                 putEvent(e);
             }
-            if (event.what == evCommand && event.message.command == cmOpen) {
+            if (event.what == evCommand && event.message.command == cmOpenIt) {
                 // After the command, its menu opens again.
                 TEvent e;
                 e.what = evKeyDown;
@@ -149,7 +149,7 @@ TEST_F(AppTest, APutCommandRunsBeforeTheNextKeyAndAPutAltLetterOpensItsMenu) {
     auto& app = start<PuttingApp>();
     keys({"F7", "a", "F3", "Down", "Enter", "Alt-X"});
     app.run();
-    // F7 gives cmPut, whose put cmUndo comes before the key a; F3's Open
+    // F7 gives cmPut, whose put cmUndoIt comes before the key a; F3's Open
     // puts Alt-E, which opens the Edit menu, where Down Enter chooses Find.
     EXPECT_EQ(app.log, (std::vector<std::string>{"cmd 300", "cmd 110", "key 7777", "cmd 100", "cmd 111", "cmd 1"}));
     // The Edit menu was open when Down came: its box under "Edit".
