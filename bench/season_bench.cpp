@@ -34,7 +34,7 @@
 
 #include "dos/dos.hpp"
 #include "fortio/units.hpp"
-#include "simframe/grelmod/runcontrol.hpp"
+#include "grelmod/runcontrol.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "dos/dos.hpp"
 #include "fortio/fortio.hpp"
 #include "fortio/units.hpp"
-#include "simframe/small.hpp"
+#include "simframe/core/small.hpp"
 
 namespace drivers {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "simframe/small.hpp"
+#include "simframe/core/small.hpp"
 
 namespace input {
 

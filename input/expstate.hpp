@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "simframe/modelinput.hpp"
-#include "simframe/runstate.hpp"
+#include "simframe/modelinput/modelinput.hpp"
+#include "simframe/modelinput/runstate.hpp"
 
 namespace input {
 

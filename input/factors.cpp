@@ -4,10 +4,10 @@
 #include <string>
 
 #include "input/fields.hpp"
-#include "simframe/errstp.hpp"
-#include "simframe/irrig.hpp"
-#include "simframe/lines.hpp"
-#include "simframe/small.hpp"
+#include "simframe/core/errstp.hpp"
+#include "simframe/soil/irrig.hpp"
+#include "simframe/core/lines.hpp"
+#include "simframe/core/small.hpp"
 
 namespace input {
 

@@ -17,11 +17,11 @@
 #include "input/ophead.hpp"
 #include "input/sens.hpp"
 #include "input/wthmod.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/errstp.hpp"
-#include "simframe/lines.hpp"
-#include "simframe/small.hpp"
-#include "simframe/weather.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/core/errstp.hpp"
+#include "simframe/core/lines.hpp"
+#include "simframe/core/small.hpp"
+#include "simframe/weather/weather.hpp"
 
 namespace input {
 namespace {

@@ -8,10 +8,10 @@
 #include "dos/dos.hpp"
 #include "fortio/fortio.hpp"
 #include "input/ipexp.hpp"
-#include "simframe/errstp.hpp"
-#include "simframe/lines.hpp"
-#include "simframe/small.hpp"
-#include "simframe/weather.hpp"
+#include "simframe/core/errstp.hpp"
+#include "simframe/core/lines.hpp"
+#include "simframe/core/small.hpp"
+#include "simframe/weather/weather.hpp"
 
 namespace input {
 namespace {

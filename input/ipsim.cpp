@@ -5,10 +5,10 @@
 #include "input/codes.hpp"
 #include "input/factors.hpp"
 #include "input/fields.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/errstp.hpp"
-#include "simframe/lines.hpp"
-#include "simframe/small.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/core/errstp.hpp"
+#include "simframe/core/lines.hpp"
+#include "simframe/core/small.hpp"
 
 namespace input {
 namespace {

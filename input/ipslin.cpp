@@ -9,9 +9,9 @@
 #include "input/factors.hpp"
 #include "input/fields.hpp"
 #include "input/ipsoil.hpp"
-#include "simframe/errstp.hpp"
-#include "simframe/lines.hpp"
-#include "simframe/small.hpp"
+#include "simframe/core/errstp.hpp"
+#include "simframe/core/lines.hpp"
+#include "simframe/core/small.hpp"
 
 namespace input {
 

@@ -12,10 +12,10 @@
 #include "input/codes.hpp"
 #include "input/fields.hpp"
 #include "input/ipexp.hpp"
-#include "simframe/errstp.hpp"
-#include "simframe/fieldcheck.hpp"
-#include "simframe/lines.hpp"
-#include "simframe/small.hpp"
+#include "simframe/core/errstp.hpp"
+#include "simframe/core/fieldcheck.hpp"
+#include "simframe/core/lines.hpp"
+#include "simframe/core/small.hpp"
 
 namespace input {
 
@@ -180,7 +180,7 @@ int32_t matchLayers(int32_t n, const LayerArray& DS, LayerArray& VS, const Layer
 
 void IPSOIL(Console& con, char RNMODE, const FileRef& SFILE, int32_t SELSW, char WATER,
             std::string& ID_SOIL, int32_t& NLAYR, LayerArray& LAYBOT, LayerArray& LAYTHK,
-            simframe::MiSoil& soil) {
+            simframe::MiSoil& soil, bool keepLayers) {
     const auto withoutProfile = [&] {
         soil.SLPF = 1.0f;
         NLAYR = 1;
@@ -366,7 +366,10 @@ void IPSOIL(Console& con, char RNMODE, const FileRef& SFILE, int32_t SELSW, char
 
     // The model layers and the profile's values on them.
     float depthMax = 0;
-    defineLayers(p.n, p.depth, NLAYR, LAYBOT, LAYTHK, depthMax);
+    if (!keepLayers || NLAYR < 1) {
+        defineLayers(p.n, p.depth, NLAYR, LAYBOT, LAYTHK, depthMax);
+    }
+    NLAYR = std::min<int32_t>(NLAYR, simframe::kMaxLayers);
     const size_t nl = static_cast<size_t>(NLAYR);
     s.layers.assign(nl, simframe::MiSoilLayer{});
     for (size_t l = 0; l < nl; ++l) s.layers[l].SLB = LAYBOT[l];

@@ -20,10 +20,12 @@ namespace input {
 // valid selection in 25 answers, 2 more than 20 layers, 4 profile missing
 // or incomplete, 5 and 6 a second layer block that does not repeat the
 // first block's depths, 7 saturation below the drained upper limit, 8 the
-// drained upper limit below the lower limit.
+// drained upper limit below the lower limit.  With keepLayers the model
+// layers given (NLAYR, LAYBOT, LAYTHK, as the layer editor left them) stay
+// and the profile's values are matched onto them.
 void IPSOIL(Console& con, char RNMODE, const FileRef& SFILE, int32_t SELSW, char WATER,
             std::string& ID_SOIL, int32_t& NLAYR, LayerArray& LAYBOT, LayerArray& LAYTHK,
-            simframe::MiSoil& soil);
+            simframe::MiSoil& soil, bool keepLayers = false);
 
 // The cultivar INGENO of the cultivar file with its ecotype code ECONO and
 // the coefficients of the crop's family.  Keyed errors IPVAR: 1 no valid

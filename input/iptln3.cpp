@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "dos/dos.hpp"
-#include "simframe/errstp.hpp"
+#include "simframe/core/errstp.hpp"
 
 namespace input {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "input/expstate.hpp"
-#include "simframe/modelinput.hpp"
+#include "simframe/modelinput/modelinput.hpp"
 
 namespace input {
 

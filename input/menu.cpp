@@ -6,9 +6,9 @@
 
 #include "dos/dos.hpp"
 #include "fortio/fortio.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/errstp.hpp"
-#include "simframe/small.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/core/errstp.hpp"
+#include "simframe/core/small.hpp"
 
 namespace input::menu {
 
@@ -76,32 +76,6 @@ std::optional<int32_t> year(Console& con) {
     return year(con.answer());
 }
 
-namespace {
-
-// The program a typed command names: a path as given, else the current
-// directory, then the directories of PATH.
-std::optional<std::filesystem::path> commandProgram(const std::string& name) {
-    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
-        const auto dir = dos::toHost(name).parent_path();
-        return dos::findProgram(dir.empty() ? "." : dir, dos::toHost(name).filename().string());
-    }
-    if (auto p = dos::findProgram(".", name)) return p;
-    const char* path = std::getenv("PATH");
-    std::string_view dirs = path ? path : "";
-    while (!dirs.empty()) {
-        const size_t colon = dirs.find(':');
-        const std::string_view dir = dirs.substr(0, colon);
-        if (!dir.empty()) {
-            if (auto p = dos::findProgram(std::filesystem::path(dir), name)) return p;
-        }
-        if (colon == std::string_view::npos) break;
-        dirs.remove_prefix(colon + 1);
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
 void pause(Console& con, bool shown) {
     std::ostream& out = con.out();
     if (shown) out << "\n Pause - Please enter a blank line (to continue) or a DOS command.\n";
@@ -111,7 +85,7 @@ void pause(Console& con, bool shown) {
     if (line.empty()) return;
     std::vector<std::string> words = dos::splitCommand(line);
     if (words.empty()) return;
-    const auto program = commandProgram(words[0]);
+    const auto program = dos::findCommand(words[0]);
     out << std::flush;
     const int code = program ? dos::run(*program, {words.begin() + 1, words.end()}) : -1;
     if (code == -1) out << " The command " << words[0] << " could not be started.\n";
@@ -148,7 +122,7 @@ void run(Console& con, char RNMODE, const SwitchMenu& m) {
         if (RNMODE == 'I') {
             simframe::CLRSCR(out);
             out << at(10) << m.title << "\n"
-                << underline(10, m.title.size()) << "\n\n"
+                << underline(10, m.rule ? m.rule : m.title.size()) << "\n\n"
                 << at(6) << " 0. Return to Previous Menu \n\n";
             for (const std::string& r : m.rows) out << at(6) << r << "|\n";
             out << "\n\n" << at(10) << m.current << m.value() << "\n" << at(10) << m.prompt;

@@ -124,6 +124,7 @@ struct SwitchMenu {
     std::function<std::string()> value;  // the current value's text
     std::string prompt;
     std::vector<std::pair<int32_t, std::function<void()>>> answers;
+    size_t rule = 0;  // the length of the title's underline (0: the title's)
 };
 void run(Console& con, char RNMODE, const SwitchMenu& m);
 

@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "fortio/fortio.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/errstp.hpp"
-#include "simframe/small.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/core/errstp.hpp"
+#include "simframe/core/small.hpp"
 
 namespace input {
 

@@ -6,12 +6,16 @@
 #include "dos/dos.hpp"
 #include "fortio/fortio.hpp"
 #include "fortio/units.hpp"
+#include "input/harvest.hpp"
 #include "input/ipexp.hpp"
 #include "input/menu.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/errstp.hpp"
-#include "simframe/lines.hpp"
-#include "simframe/small.hpp"
+#include "input/planting.hpp"
+#include "input/seinit.hpp"
+#include "input/sesoil.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/core/errstp.hpp"
+#include "simframe/core/lines.hpp"
+#include "simframe/core/small.hpp"
 
 namespace input {
 
@@ -83,25 +87,7 @@ void statusTexts(ExpState& s) {
                             : "PEST & DISEASE INTERACTION NOT SIMULATED";
     if (s.methods.INCON == 'M') t.initial = "AS REPORTED    ";
     if (s.methods.INCON == 'S') t.initial = "PREVIOUS RUN   ";
-    switch (m.HARVS) {
-        case 'A':
-            t.harvest = pad("AUTOMATIC", 25);
-            break;
-        case 'G':
-            t.harvest = pad("AT REPORTED GROWTH STAGES", 25);
-            break;
-        case 'M':
-            t.harvest = pad("AT HARVEST MATURITY", 25);
-            break;
-        case 'R':
-            t.harvest = pad("ON REPORTED DATE(S)", 25);
-            break;
-        case 'D':
-            t.harvest = pad("ON REPORTED DAP", 25);
-            break;
-        default:
-            break;
-    }
+    if (const auto text = harvestText(m.HARVS)) t.harvest = *text;
     if (o.WATER == 'N') {
         t.water = pad("NO WATER BALANCE SIMULATION", 30);
     } else {
@@ -189,8 +175,13 @@ std::string fixationText(char SYMBI) {
 }
 
 std::vector<std::string_view> menuKeys() {
-    return {kSENS,  kSETIME, kSESIM,  kSEFREQ, kSWWATB, kSENIT,
-            kSWWTH, kSWINSC, kSWPHOT, kSWEVAP, kSWSOM,  kSWFIX};
+    std::vector<std::string_view> keys = {kSENS,  kSETIME, kSESIM,  kSEFREQ, kSWWATB, kSENIT,
+                                          kSWWTH, kSWINSC, kSWPHOT, kSWEVAP, kSWSOM,  kSWFIX};
+    for (const auto& more :
+         {plantingMenuKeys(), harvestMenuKeys(), soilMenuKeys(), initialMenuKeys()}) {
+        keys.insert(keys.end(), more.begin(), more.end());
+    }
+    return keys;
 }
 
 // ---------------------------------------------------------------------------
@@ -248,8 +239,15 @@ void SENS(Console& con, ExpState& s) {
         {5,
          "  5. Soil ....................",
          [&] { return two(pad(s.field.ID_SOIL, 10) + blanks(10) + pad(s.field.SLTX, 5)); },
-         {}},
-        {6, "  6. Initial Conditions ......", [&] { return two(s.sensTexts.initial); }, {}},
+         [&] {
+             SESOIL(con, s);
+             return Next::again;
+         }},
+        {6, "  6. Initial Conditions ......", [&] { return two(s.sensTexts.initial); },
+         [&] {
+             SEINIT(con, s, 'N');
+             return Next::again;
+         }},
         {7,
          "  7. Planting ................",
          [&] {
@@ -257,8 +255,15 @@ void SENS(Console& con, ExpState& s) {
                         "ROW SP:" + fortio::fmt("(F4.0)", s.planting.PLRS) + " " +
                         "PLANTS/m2:" + fortio::fmt("(F6.2)", s.planting.PPOE));
          },
-         {}},
-        {8, "  8. Harvest .................", [&] { return two(s.sensTexts.harvest); }, {}},
+         [&] {
+             SEPLT(con, s);
+             return Next::again;
+         }},
+        {8, "  8. Harvest .................", [&] { return two(s.sensTexts.harvest); },
+         [&] {
+             SEHARV(con, s);
+             return Next::again;
+         }},
         {9, "  9. Water and Irrigation ....", [&] { return two(s.sensTexts.water); }, {}},
         {10,
          " 10. Nitrogen ................",
@@ -271,8 +276,16 @@ void SENS(Console& con, ExpState& s) {
              return Next::again;
          }},
         {12, " 12. Residue .................", [&] { return two(s.sensTexts.residue); }, {}},
-        {13, " 13. Pests and Diseases ......", [&] { return two(s.sensTexts.pest); }, {}},
-        {14, " 14. Field ...................", {}, {}},
+        {13, " 13. Pests and Diseases ......", [&] { return two(s.sensTexts.pest); },
+         [&] {
+             SEPEST(con, s.RNMODE, s.options.DISES, s.outputs.DIOUT);
+             return Next::again;
+         }},
+        {14, " 14. Field ...................", {},
+         [&] {
+             SEFLD(con, s.RNMODE, s.field);
+             return Next::again;
+         }},
         {15, " 15. Crop Process Options ....",
          [&] {
              const char h2o = o.WATER == 'Y' ? md.HYDRO : o.WATER;
@@ -485,13 +498,7 @@ void SETIME(Console& con, ExpState& s) {
              if (const auto y = menu::year(con)) endYear = *y;
              if (const auto doy = menu::monthDay(typed, endYear)) endDate = endYear * 1000 + *doy;
              if (endDate > 0) {
-                 if (s.harvest.empty()) {
-                     simframe::MiHarvest h;
-                     h.HSTG = h.HCOM = h.HSIZE = "-99";
-                     h.HPC = 100;
-                     s.harvest.push_back(h);
-                 }
-                 s.harvest[0].HDATE = endDate;
+                 firstHarvest(s.harvest).HDATE = endDate;
                  s.management.HARVS = 'R';
              }
              return Next::again;

@@ -5,8 +5,8 @@
 
 #include "fortio/fortio.hpp"
 #include "input/fields.hpp"
-#include "simframe/small.hpp"
-#include "simframe/weather.hpp"
+#include "simframe/core/small.hpp"
+#include "simframe/weather/weather.hpp"
 
 namespace input {
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <span>
 
-#include "simframe/hourly.hpp"
-#include "simframe/small.hpp"
+#include "simframe/weather/hourly.hpp"
+#include "simframe/core/small.hpp"
 
 namespace legume {
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "legume/energy.hpp"
-#include "simframe/runstate.hpp"
+#include "simframe/modelinput/runstate.hpp"
 
 namespace legume {
 

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "simframe/errstp.hpp"
+#include "simframe/core/errstp.hpp"
 
 namespace legume {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "simframe/small.hpp"
+#include "simframe/core/small.hpp"
 
 namespace legume {
 namespace {

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "legume/plstate.hpp"
-#include "simframe/runstate.hpp"
+#include "simframe/modelinput/runstate.hpp"
 
 namespace legume {
 

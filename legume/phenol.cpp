@@ -4,7 +4,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "simframe/small.hpp"
+#include "simframe/core/small.hpp"
 
 namespace legume {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "legume/plstate.hpp"
-#include "simframe/runstate.hpp"
+#include "simframe/modelinput/runstate.hpp"
 
 namespace legume {
 

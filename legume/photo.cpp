@@ -7,7 +7,7 @@
 
 #include "legume/ebal.hpp"
 #include "legume/phenol.hpp"
-#include "simframe/watbal.hpp"
+#include "simframe/soil/watbal.hpp"
 
 namespace legume {
 

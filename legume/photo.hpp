@@ -6,7 +6,7 @@
 
 #include "fortio/units.hpp"
 #include "legume/plstate.hpp"
-#include "simframe/runstate.hpp"
+#include "simframe/modelinput/runstate.hpp"
 
 namespace legume {
 

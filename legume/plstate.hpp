@@ -16,8 +16,8 @@
 #include <string_view>
 #include <utility>
 
-#include "simframe/runstate.hpp"
-#include "simframe/small.hpp"
+#include "simframe/modelinput/runstate.hpp"
+#include "simframe/core/small.hpp"
 
 namespace legume {
 

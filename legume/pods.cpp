@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "legume/phenol.hpp"
-#include "simframe/errstp.hpp"
+#include "simframe/core/errstp.hpp"
 
 namespace legume {
 namespace {

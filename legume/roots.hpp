@@ -2,7 +2,7 @@
 #pragma once
 
 #include "legume/plstate.hpp"
-#include "simframe/runstate.hpp"
+#include "simframe/modelinput/runstate.hpp"
 
 namespace legume {
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "fortio/fortio.hpp"
-#include "simframe/errstp.hpp"
-#include "simframe/fieldcheck.hpp"
-#include "simframe/lines.hpp"
-#include "simframe/small.hpp"
-#include "simframe/weather.hpp"
+#include "simframe/core/errstp.hpp"
+#include "simframe/core/fieldcheck.hpp"
+#include "simframe/core/lines.hpp"
+#include "simframe/core/small.hpp"
+#include "simframe/weather/weather.hpp"
 
 namespace legume {
 namespace {

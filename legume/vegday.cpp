@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "simframe/small.hpp"
+#include "simframe/core/small.hpp"
 
 namespace legume {
 namespace {

@@ -3,7 +3,8 @@
 set -euo pipefail
 need=()
 for p in g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev \
-         libncurses-dev libplot-dev libpng-dev libsdl2-dev libsixel-dev; do
+         libncurses-dev libplot-dev libpng-dev libsdl2-dev libsixel-dev \
+         ghostscript; do
     dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

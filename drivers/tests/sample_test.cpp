@@ -17,8 +17,8 @@
 #include "dos/dos.hpp"
 #include "drivers/drivers.hpp"
 #include "fortio/units.hpp"
-#include "simframe/modelinput.hpp"
-#include "simframe/small.hpp"
+#include "simframe/modelinput/modelinput.hpp"
+#include "simframe/core/small.hpp"
 #include "vorta/nbal.hpp"
 #include "vorta/testing.hpp"
 
@@ -318,6 +318,109 @@ TEST_F(SensitivityRunTest, MenusChangeTheRunThatIsWritten) {
         }
     }
     EXPECT_EQ(seasons, (std::vector<int>{91, 92})) << readText("SUMMARY.OUT");
+}
+
+TEST_F(SensitivityRunTest, PlantingAndHarvestMenusChangeTheRun) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    // Treatment 1's flowering was measured: the overview could compare it.
+    std::string measured;
+    for (const std::string& l : lines(readText(code_ + "." + crop_ + "A"))) {
+        if (l.rfind("@TRNO", 0) == 0) measured = l;
+        if (!measured.empty() && isDataLine(l) && std::atoi(l.substr(0, 6).c_str()) == 1) {
+            ASSERT_GT(std::atoi(column(measured, l, "ADAT").c_str()), 0);
+        }
+    }
+    // The introduction, experiment 1, treatment 1, the menus; then the main
+    // menu: 7 (planting) with 1 (date JUN 10) and 3 (population 20), 8
+    // (harvest) with 1 and 1 (at maturity); then ENTER for every question.
+    const std::string answers =
+        "\n1\n1\n1\n\n7\n1\nJUN 10\n3\n20\n0\n8\n1\n1\n0\n0\n" + std::string(20, '\n');
+    EXPECT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]}, answers), 0)
+        << readText(dir_ / "screen.log");
+    // The first record holds the inputs-changed flag in columns 56-60.
+    const std::vector<std::string> inp = lines(readText("TRELON35.INP"));
+    ASSERT_FALSE(inp.empty());
+    ASSERT_GE(inp[0].size(), 60u);
+    EXPECT_EQ(inp[0].substr(55, 5), "    1");
+    const simframe::ModelInput mi = modelInput();
+    EXPECT_EQ(mi.header.changed, 1);
+    EXPECT_EQ(mi.planting.PDATE, 91161);
+    EXPECT_EQ(mi.planting.PPOE, 20.0f);
+    EXPECT_EQ(mi.management.HARVS, 'M');
+
+    // The season summary has the new planting date.
+    const fs::path summary =
+        fs::exists("SUMMARY.OUT") ? fs::path("SUMMARY.OUT") : fs::path(code_ + "." + crop_ + "S");
+    std::string header;
+    std::vector<std::string> plantings;
+    for (const std::string& l : lines(readText(summary))) {
+        if (l.rfind("@RP", 0) == 0) header = l;
+        if (!header.empty() && isDataLine(l)) plantings.push_back(column(header, l, "PDAT"));
+    }
+    EXPECT_EQ(plantings, (std::vector<std::string>{"91161"})) << readText(summary);
+
+    // With the inputs changed, the overview compares no measured days.
+    const fs::path overview =
+        fs::exists("OVERVIEW.OUT") ? fs::path("OVERVIEW.OUT") : fs::path(code_ + "." + crop_ + "O");
+    int rows = 0;
+    for (const std::string& l : lines(readText(overview))) {
+        if (l.find("(dap)") == std::string::npos) continue;
+        ++rows;
+        EXPECT_EQ(l.substr(l.find_last_not_of(' ') - 2, 3), "-99") << l;
+    }
+    EXPECT_EQ(rows, 4) << readText(overview);
+}
+
+// The soil and initial-conditions menus change the layers, the surface and
+// the initial water that the model input file carries, and the model runs
+// on them: a higher runoff curve number gives more runoff.
+TEST_F(SensitivityRunTest, SoilMenusChangeLayersSurfaceAndInitialWater) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    ASSERT_GE(treatments_, 2);
+    const auto runoff = [&] {
+        fs::path summary = "SUMMARY.OUT";
+        if (!fs::exists(summary)) summary = code_ + "." + crop_ + "S";
+        std::string header, row;
+        for (const std::string& l : lines(readText(summary))) {
+            if (l.rfind("@RP", 0) == 0) header = l;
+            if (!header.empty() && isDataLine(l)) row = l;
+        }
+        EXPECT_FALSE(row.empty()) << readText(summary);
+        return std::atof(column(header, row, "ROCM").c_str());
+    };
+    // Experiment 1, treatment 2, straight to the simulation.
+    ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]},
+                    "\n1\n2\n0\n" + std::string(20, '\n')),
+              0)
+        << readText(dir_ / "screen.log");
+    const simframe::ModelInput before = modelInput();
+    const double runoffBefore = runoff();
+    ASSERT_GE(before.soil.layers.size(), 2u);
+
+    // The menus: soil (5), layer thickness (4) of layer 1 to 10 cm, back;
+    // surface (6), runoff curve number (3) 95, back; back to the main menu;
+    // initial conditions (6), water (1) of layer 1 0.150, back twice; then
+    // the run name and ENTER for every pause.
+    const std::string answers = "\n1\n2\n1\n\n5\n4\n1\n10\n0\n6\n3\n95\n0\n0\n"
+                                "6\n1\n1\n0.150\n0\n0\n0\n" +
+                                std::string(20, '\n');
+    ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]}, answers), 0)
+        << readText(dir_ / "screen.log");
+    const simframe::ModelInput mi = modelInput();
+    ASSERT_GE(mi.soil.layers.size(), 2u);
+    EXPECT_FLOAT_EQ(mi.soil.layers[0].SLB, 10);
+    // The profile matched onto the new layers: the first takes the mean of
+    // the two layers it spans.
+    for (simframe::SoilProp p : {simframe::SDUL, simframe::SLLL, simframe::SSAT}) {
+        EXPECT_NEAR(mi.soil.layers[0].props[p],
+                    (before.soil.layers[0].props[p] + before.soil.layers[1].props[p]) / 2, 0.002)
+            << p;
+    }
+    EXPECT_FLOAT_EQ(mi.soil.SLRO, 95);
+    ASSERT_FALSE(mi.initial.layers.empty());
+    EXPECT_FLOAT_EQ(mi.initial.layers[0].SH2O, 0.150f);
+    EXPECT_FLOAT_EQ(mi.initial.layers[0].ICBL, 10);
+    EXPECT_GT(runoff(), runoffBefore);
 }
 
 TEST_F(SensitivityRunTest, VideoOffMakesOnePass) {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "input/ipexp.hpp"
-#include "simframe/modelinput.hpp"
+#include "simframe/modelinput/modelinput.hpp"
 #include "testdir.hpp"
 
 using namespace input;

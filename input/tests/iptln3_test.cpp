@@ -10,7 +10,7 @@
 #include "vorta/testing.hpp"
 
 #include "input/iptln3.hpp"
-#include "simframe/iprun.hpp"
+#include "simframe/modelinput/iprun.hpp"
 
 using namespace input;
 using namespace simframe;

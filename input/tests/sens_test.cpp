@@ -11,44 +11,27 @@
 #include <gtest/gtest.h>
 
 #include "fortio/fortio.hpp"
+#include "input/harvest.hpp"
 #include "input/input.hpp"
 #include "input/menu.hpp"
+#include "input/planting.hpp"
+#include "input/seinit.hpp"
 #include "input/sens.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/small.hpp"
+#include "input/sesoil.hpp"
+#include "session.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/core/small.hpp"
 #include "testdir.hpp"
 
 using namespace input;
 namespace fs = std::filesystem;
+using inputtest::blankLines;
+using inputtest::Session;
 using vortatest::lines;
 using vortatest::readText;
+using inputtest::operator+;
 
 namespace {
-
-// A console fed with the answers; what it shows is kept.
-struct Session {
-    explicit Session(std::string answers) : in(std::move(answers)) {}
-    std::istringstream in;
-    std::ostringstream out;
-    Console con{in, out};
-
-    // The lines written after the last clear-screen sequence (the rest of
-    // the clearing line dropped).
-    std::vector<std::string> screen() const {
-        const std::string text = out.str();
-        const size_t clear = text.rfind("\x1b[2J");
-        std::vector<std::string> l = lines(clear == std::string::npos ? text : text.substr(clear));
-        if (clear != std::string::npos && !l.empty()) l.erase(l.begin());
-        return l;
-    }
-    int count(std::string_view text) const {
-        int n = 0;
-        const std::string s = out.str();
-        for (size_t at = s.find(text); at != std::string::npos; at = s.find(text, at + 1)) ++n;
-        return n;
-    }
-    bool allRead() { return in.peek() == std::char_traits<char>::eof(); }
-};
 
 // A soybean experiment of 1988 with the usual switches.
 ExpState base() {
@@ -85,15 +68,6 @@ ExpState base() {
     s.EXPER = "VRKL8801";
     s.ECROP = "SB";
     return s;
-}
-
-std::vector<std::string> blankLines(int n) {
-    return std::vector<std::string>(static_cast<size_t>(n));
-}
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 }  // namespace
@@ -724,7 +698,9 @@ TEST(MainMenu, AnswersAndRows) {
         {"ab\n99\n-1\n0\n", 2, 4, false},  // unreadable or no option: shown again
         {"16\n0\n", 2, 2, false},          // no output control after run 1
         {"11\n\n0\n", 2, 2, false},        // not available, then the pause
-        {"2\n3\n4\n5\n6\n7\n8\n9\n10\n12\n13\n14\n0\n", 2, 13, false},  // menus yet to come
+        {"2\n3\n4\n7\n0\n8\n0\n9\n10\n12\n0\n", 2, 9, false},  // menus yet to come,
+        // and the planting and harvest menus left at once
+        {"5\n0\n6\n0\n13\n0\n14\n0\n0\n", 2, 5, false},  // soil, initial, pests, field
     };
     for (const Case& c : cases) {
         ExpState s = base();
@@ -811,8 +787,24 @@ TEST(MainMenu, DisplayLimitsAndKeys) {
         std::string key;
         int limit;
         std::function<void(Console&, ExpState&)> menu;
+        std::string answer = "x";  // an answer that shows the menu again
     };
     const Case cases[] = {
+        {"SESOIL", 25, [](Console& c, ExpState& s) { SESOIL(c, s); }},
+        {"SEDLYR", 25,
+         [](Console& c, ExpState& s) { SEDLYR(c, 'I', s.LAYTHK, s.NLAYR, s.LAYBOT, 100); },
+         "99"},
+        {"SEPROF", 25, [](Console& c, ExpState& s) { SEPROF(c, s); }},
+        {"SEPLYR", 25,
+         [](Console& c, ExpState& s) {
+             SEPLYR(c, 'N', s.LAYTHK, s.NLAYR, s.LAYBOT, s.LAYTHK, "pH", "");
+         },
+         "1.5"},
+        {"SESURF", 25, [](Console& c, ExpState& s) { SESURF(c, 'I', s.soil); }},
+        {"SEINIT", 25, [](Console& c, ExpState& s) { SEINIT(c, s, 'N'); }},
+        {"SEFLD", 25, [](Console& c, ExpState& s) { SEFLD(c, 'I', s.field); }},
+        {"SEPEST", 25,
+         [](Console& c, ExpState& s) { SEPEST(c, 'I', s.options.DISES, s.outputs.DIOUT); }},
         {"SETIME", 25, [](Console& c, ExpState& s) { SETIME(c, s); }},
         {"SESIM", 25, [](Console& c, ExpState& s) { SESIM(c, s); }},
         {"SEFREQ", 50, [](Console& c, ExpState& s) { SEFREQ(c, s); }},
@@ -832,6 +824,22 @@ TEST(MainMenu, DisplayLimitsAndKeys) {
          [](Console& c, ExpState& s) {
              SWFIX(c, 'I', s.options.NITRO, s.options.WATER, s.options.SYMBI, "");
          }},
+        {"SEPLT", 25, [](Console& c, ExpState& s) { SEPLT(c, s); }},
+        {"MNPLT", 25, [](Console& c, ExpState& s) { MNPLT(c, 'I', s.planting.PLME, ""); }},
+        {"SWPLT", 25, [](Console& c, ExpState& s) { SWPLT(c, 'N', s.management.PLANT, ""); }},
+        {"SELPLT", 25,
+         [](Console& c, ExpState& s) {
+             SELPLT(c, 'I', s.autoPlant, s.WYEAR, s.general.SDATE, s.planting.PDATE);
+         }},
+        {"SEHARV", 25, [](Console& c, ExpState& s) { SEHARV(c, s); }},
+        {"SWHARV", 25, [](Console& c, ExpState& s) { SWHARV(c, 'I', s.management.HARVS, ""); }},
+        {"SEHSTG", 25,
+         [](Console& c, ExpState&) {
+             std::string HSTG = "GS016";
+             int32_t stage = 16;
+             SEHSTG(c, 'I', HSTG, stageNames("SB"), stage);
+         }},
+        {"SELHRV", 25, [](Console& c, ExpState& s) { SELHRV(c, 'N', s.autoHarv, s.WYEAR); }},
     };
     std::set<std::string> tested = {"SENS"};
     for (const Case& c : cases) {
@@ -839,7 +847,7 @@ TEST(MainMenu, DisplayLimitsAndKeys) {
         std::string answers;
         // SENIT takes every number as an answer and stays; the others are
         // fed what they cannot read.
-        for (int k = 0; k < c.limit; ++k) answers += c.key == "SENIT" ? "9\n" : "x\n";
+        for (int k = 0; k < c.limit; ++k) answers += c.key == "SENIT" ? "9\n" : c.answer + "\n";
         EXPECT_KEYED(
             {
                 ExpState s = base();
@@ -880,6 +888,24 @@ TEST(MainMenu, EndOfInputInsideAMenu) {
         {[](Console& c, ExpState& s) { SENIT(c, 'N', s.options.NITRO, s.methods.NSWIT); },
          {"", "3\n"}},
         {[](Console& c, ExpState& s) { SWSOM(c, 'N', s.methods.SOMDY); }, {"", "x\n"}},
+        {[](Console& c, ExpState& s) { SENS(c, s); }, {"\n7\n", "\n8\n"}},
+        {[](Console& c, ExpState& s) { SEPLT(c, s); },
+         {"", "1\n", "1\nxx\n", "2\n", "3\n", "8\n", "9\n", "10\n", "10\n1\nJUN 10\n",
+          "10\n1\nJUN 45\n", "10\n2\n", "10\n5\n", "11\n"}},
+        {[](Console& c, ExpState& s) { SEHARV(c, s); },
+         {"", "1\n", "2\n", "2\nJUN 15\n", "3\n", "4\n", "5\n", "7\n", "9\n", "9\n1\n",
+          "9\n2\nSEP  7\n", "9\n3\n"}},
+        {[](Console& c, ExpState& s) { SESOIL(c, s); }, {"", "3\n", "4\n", "5\n2\n", "6\n1\n"}},
+        {[](Console& c, ExpState& s) {
+             s.NLAYR = 2;
+             SEDLYR(c, 'N', s.LAYTHK, s.NLAYR, s.LAYBOT, 100);
+         },
+         {"", "1\n", "3\n", "1\n60\n"}},
+        {[](Console& c, ExpState& s) { SEINIT(c, s, 'Y'); },
+         {"", "1\n", "4\n", "5\n", "13\n", "11\n0\n"}},
+        {[](Console& c, ExpState& s) { SEFLD(c, 'N', s.field); }, {"", "1\n", "4\n"}},
+        {[](Console& c, ExpState& s) { SEPEST(c, 'I', s.options.DISES, s.outputs.DIOUT); },
+         {"", "1\n", "2\n"}},
     };
     for (const Case& c : cases) {
         for (const char* cut : c.cuts) {
@@ -1032,20 +1058,25 @@ class SampleMainMenu : public vortatest::ScratchDirTest {
         ::unsetenv("VORTA_DRIVE_C");
         ScratchDirTest::TearDown();
     }
-};
-
-TEST_F(SampleMainMenu, ExactScreenOfTreatmentOne) {
-    ExpState s;
-    {
+    // The state of treatment 1 as the readers leave it, for the menus of
+    // run mode I.
+    ExpState treatmentOne() {
+        ExpState s;
         std::istringstream in;
         std::ostringstream out;
         Console con(in, out);
         const Args args =
             parseArgs({"modinput", "SBLGM980.EXE", "TRELON35.INP", "I", "N", "1", "1"});
-        ASSERT_EQ(INPUT(args, s, con), 0) << out.str();
+        EXPECT_EQ(INPUT(args, s, con), 0) << out.str();
+        s.RNMODE = 'I';
+        s.RUNNO = 1;
+        return s;
     }
-    s.RNMODE = 'I';
-    s.RUNNO = 1;
+};
+
+TEST_F(SampleMainMenu, ExactScreenOfTreatmentOne) {
+    ExpState s = treatmentOne();
+    ASSERT_FALSE(HasFailure());
     // The status texts below are those of the sample's switches.
     const auto& o = s.options;
     const auto& m = s.management;
@@ -1112,6 +1143,48 @@ TEST_F(SampleMainMenu, ExactScreenOfTreatmentOne) {
     EXPECT_NE(intro.find("         press the ENTER key in response to the questions.\n\n"
                          "         Please press < ENTER > to continue    ===> "),
               std::string::npos);
+}
+
+TEST_F(SampleMainMenu, PlantingMenuOfTreatmentOne) {
+    ExpState s = treatmentOne();
+    ASSERT_FALSE(HasFailure());
+    const auto& p = s.planting;
+    ASSERT_EQ(p.PLME, 'S');
+    ASSERT_EQ(s.management.PLANT, 'R');
+    ASSERT_GE(p.PDATE, s.general.SDATE) << "no warning for the sample";
+    Session a("0\n");
+    SEPLT(a.con, s);
+    std::string month;
+    int32_t day = 0;
+    simframe::DOYMON(p.PDATE % 1000, p.PDATE / 1000, month, day);
+    const auto f = [](const char* format, float v) { return fortio::fmt(format, v); };
+    const std::vector<std::string> expected =
+        blankLines(6) +
+        std::vector<std::string>{
+            "         PLANTING TIMING AND CONTROL",
+            "         ===========================",
+            "",
+            "      0. Return to Main Menu ",
+            "",
+            "      1. Planting Date ......................]      " + month + " " +
+                fortio::fmt("(I2)", day),
+            "      2. Year of Planting ...................]        19" +
+                std::to_string(p.PDATE / 1000),
+            "      3. Plant Population ...................]   " + f("(F9.3)", p.PPOE),
+            "      4. Row Spacing ........................]   " + f("(F9.3)", p.PLRS),
+            "      5. Row Direction ......................]   " + f("(F9.3)", p.PLRD),
+            "      6. Planting Depth......................]   " + f("(F9.3)", p.PLDP),
+            "      7. Planting Material Dry Weight .......]   " + f("(F9.3)", p.PLWT),
+            "      8. Planting Method ....................]   SEED            ",
+            "      9. Planting Management ................]   ON REPORTED DATE",
+            "     10. Automatic Planting Options .........|",
+            "     11. Transplant age......................]   " + f("(F8.0)", p.PAGE),
+            "     12. Nursery Average Temperature ........]   " + f("(F8.1)", p.PENV),
+            "",
+            "",
+            "         SELECTION (#) ? [ Default = 0 ] ---> ",
+        };
+    EXPECT_EQ(a.screen(), expected);
 }
 
 TEST_F(SampleMainMenu, FiftyUnreadableAnswersStopTheInputModule) {

@@ -9,7 +9,7 @@
 
 #include "fortio/fortio.hpp"
 #include "input/wthmod.hpp"
-#include "simframe/weather.hpp"
+#include "simframe/weather/weather.hpp"
 
 using namespace input;
 

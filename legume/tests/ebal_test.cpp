@@ -25,11 +25,11 @@
 #include "legume/photo.hpp"
 #include "legume/plinit.hpp"
 #include "legume/speco.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/grelmod/runcontrol.hpp"
-#include "simframe/iprun.hpp"
-#include "simframe/watbal.hpp"
-#include "simframe/weather.hpp"
+#include "simframe/core/dates.hpp"
+#include "grelmod/runcontrol.hpp"
+#include "simframe/modelinput/iprun.hpp"
+#include "simframe/soil/watbal.hpp"
+#include "simframe/weather/weather.hpp"
 
 namespace fs = std::filesystem;
 using namespace legume;

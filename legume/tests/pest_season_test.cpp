@@ -15,7 +15,7 @@
 
 #include "vorta/testing.hpp"
 
-#include "simframe/grelmod/runcontrol.hpp"
+#include "grelmod/runcontrol.hpp"
 
 namespace fs = std::filesystem;
 

@@ -22,9 +22,9 @@
 #include "legume/photo.hpp"
 #include "legume/plinit.hpp"
 #include "legume/speco.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/iprun.hpp"
-#include "simframe/weather.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/modelinput/iprun.hpp"
+#include "simframe/weather/weather.hpp"
 
 namespace fs = std::filesystem;
 using namespace legume;

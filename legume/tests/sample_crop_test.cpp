@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "simframe/grelmod/runcontrol.hpp"
+#include "grelmod/runcontrol.hpp"
 #include "vorta/testing.hpp"
 
 namespace fs = std::filesystem;

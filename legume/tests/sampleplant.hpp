@@ -9,8 +9,8 @@
 #include "legume/phenol.hpp"
 #include "legume/plinit.hpp"
 #include "legume/speco.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/iprun.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/modelinput/iprun.hpp"
 #include "vorta/testing.hpp"
 
 namespace legumetest {

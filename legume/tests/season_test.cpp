@@ -29,10 +29,10 @@
 #include "legume/photo.hpp"
 #include "legume/plinit.hpp"
 #include "legume/speco.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/grelmod/runcontrol.hpp"
-#include "simframe/iprun.hpp"
-#include "simframe/weather.hpp"
+#include "simframe/core/dates.hpp"
+#include "grelmod/runcontrol.hpp"
+#include "simframe/modelinput/iprun.hpp"
+#include "simframe/weather/weather.hpp"
 
 namespace fs = std::filesystem;
 using namespace legume;

@@ -5,7 +5,10 @@
 
 #include "bgi/display.hpp"
 #include "bgi/displaylist.hpp"
+#include "bgi/printer.hpp"
+#include "bgi/replay.hpp"
 #include "bgi/text.hpp"
+#include "dos/dos.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -37,6 +40,11 @@ struct State {
     std::vector<std::string> list;
     unsigned long listChanges = 0;  // counts every change of the list
     std::vector<std::string> userDrivers;
+    // The page: the screen, or a printer's page while a printer driver is open.
+    int width = screenWidth, height = screenHeight;
+    std::optional<int> printerDevice;  // the device index while a printer driver is open
+    DriverParameters printerParameters;
+    std::string ioMessage;  // what grapherrormsg gives for grIOerror
 };
 
 State& state() {
@@ -63,7 +71,7 @@ void resetSettings() {
     s.thickness = NORM_WIDTH;
     s.fillStyle = SOLID_FILL;
     s.fillColour = WHITE;
-    s.viewport = {0, 0, screenWidth - 1, screenHeight - 1, 1};
+    s.viewport = {0, 0, s.width - 1, s.height - 1, 1};
     s.x = s.y = 0;
     s.text = {DEFAULT_FONT, HORIZ_DIR, 1, LEFT_TEXT, TOP_TEXT};
     s.list.clear();
@@ -123,6 +131,14 @@ void recordLine(int x1, int y1, int x2, int y2) {
 
 bool validColour(int c) { return c >= 0 && c <= 15; }
 
+// The printer driver a user driver name stands for: the first and last
+// device index it drives, nullopt for another name.
+std::optional<std::pair<int, int>> printerModes(const std::string& name) {
+    if (name == rasterDriverName) return std::pair{0, lastRasterDevice};
+    if (name == plotterDriverName) return std::pair{lastRasterDevice + 1, deviceCount - 1};
+    return std::nullopt;
+}
+
 }  // namespace
 
 void detectgraph(int* graphdriver, int* graphmode) {
@@ -148,14 +164,40 @@ void initgraph(int* graphdriver, int* graphmode, const char* /*driverpath*/) {
         if (graphdriver) *graphdriver = grNotDetected;
         return;
     }
+    std::optional<int> printer;
+    if (user) {
+        if (const auto modes = printerModes(s.userDrivers[static_cast<size_t>(driver - firstUserDriver)])) {
+            if (mode < modes->first || mode > modes->second) {
+                s.result = grInvalidMode;
+                return;
+            }
+            printer = mode;
+        }
+    }
+    // A printer's page ends, or the screen closes, before the other opens.
+    if (s.initialised && (s.printerDevice || printer)) closegraph();
     if (graphdriver) *graphdriver = driver;
     if (graphmode) *graphmode = mode;
     s.mode = mode;
+    s.printerDevice = printer;
+    if (printer) {
+        // The page and where it goes come from the driver parameter file of
+        // the current directory; without one the page goes to OUTFILE.PRN.
+        const auto found = dos::findExisting(driverParameterFile);
+        const auto read = found ? readDriverParameterFile(*found) : std::nullopt;
+        s.printerParameters = read.value_or(DriverParameters{});
+        const PageSize page = devicePage(*device(*printer), s.printerParameters.orientation);
+        s.width = page.width;
+        s.height = page.height;
+    } else {
+        s.width = screenWidth;
+        s.height = screenHeight;
+    }
     s.initialised = true;
     s.graphicsMode = true;
     s.result = grOk;
     resetSettings();
-    display::open();
+    if (!printer) display::open();
 }
 
 int graphresult() {
@@ -173,20 +215,38 @@ const char* grapherrormsg(int errorcode) {
         case grInvalidMode: return "Invalid graphics mode for the selected driver";
         case grError: return "Graphics error";
         case grInvalidFontNum: return "Invalid font number";
+        case grIOerror:
+            return state().ioMessage.empty() ? "Graphics I/O error" : state().ioMessage.c_str();
         default: return "Graphics error";
     }
 }
 
 void closegraph() {
     State& s = state();
-    if (s.initialised) display::close();
+    const bool open = s.initialised;
     s.initialised = false;
     s.graphicsMode = false;
+    if (!open) return;
+    if (!s.printerDevice) {
+        display::close();
+        return;
+    }
+    // The printer driver ends its page.
+    const int device = *s.printerDevice;
+    s.printerDevice.reset();
+    s.width = screenWidth;
+    s.height = screenHeight;
+    std::string message;
+    const int result = detail::printPage(s.list, device, s.printerParameters, message);
+    if (result != grOk) {
+        s.result = result;
+        if (result == grIOerror) s.ioMessage = message;
+    }
 }
 
 void restorecrtmode() {
     State& s = state();
-    if (s.initialised && s.graphicsMode) display::textMode();
+    if (s.initialised && s.graphicsMode && !s.printerDevice) display::textMode();
     s.graphicsMode = false;
 }
 
@@ -195,7 +255,7 @@ bool graphicsShown() { return state().initialised && state().graphicsMode; }
 void setgraphmode(int mode) {
     if (!ready()) return;
     State& s = state();
-    if (mode != VGAHI) {
+    if (mode != (s.printerDevice ? *s.printerDevice : VGAHI)) {
         s.result = grInvalidMode;
         return;
     }
@@ -203,7 +263,7 @@ void setgraphmode(int mode) {
     const bool wasText = !s.graphicsMode;
     s.graphicsMode = true;
     resetSettings();
-    if (wasText) display::graphicsMode();
+    if (wasText && !s.printerDevice) display::graphicsMode();
 }
 
 int getgraphmode() { return state().mode; }
@@ -235,8 +295,8 @@ int installuserfont(const char* name) {
     return head == "TRIP" ? TRIPLEX_FONT : SMALL_FONT;
 }
 
-int getmaxx() { return screenWidth - 1; }
-int getmaxy() { return screenHeight - 1; }
+int getmaxx() { return state().width - 1; }
+int getmaxy() { return state().height - 1; }
 
 void setcolor(int colour) {
     if (!validColour(colour)) {
@@ -283,7 +343,7 @@ void setfillstyle(int pattern, int colour) {
 void setviewport(int left, int top, int right, int bottom, int clipflag) {
     if (!ready()) return;
     State& s = state();
-    if (left < 0 || top < 0 || right >= screenWidth || bottom >= screenHeight || left > right ||
+    if (left < 0 || top < 0 || right >= s.width || bottom >= s.height || left > right ||
         top > bottom) {
         s.result = grError;
         return;

@@ -31,6 +31,7 @@ inline constexpr int grNotDetected = -2;
 inline constexpr int grInvalidDriver = -4;
 inline constexpr int grInvalidMode = -10;
 inline constexpr int grError = -11;
+inline constexpr int grIOerror = -12;  // a printer's page that cannot be written or printed
 inline constexpr int grInvalidFontNum = -14;
 
 // The 16 colours.

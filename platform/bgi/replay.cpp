@@ -22,6 +22,7 @@
 
 #include "bgi/bgi.hpp"
 #include "bgi/displaylist.hpp"
+#include "bgi/replay.hpp"
 #include "bgi/text.hpp"
 
 #include <plot.h>
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 namespace bgi {
 
@@ -43,8 +45,6 @@ struct Point {
     double x = 0, y = 0;
 };
 
-constexpr double userY(double y) { return screenHeight - 1 - y; }
-
 // How far the outline of hatched pixels lies outside their centres, so that
 // hatch lines reach the pixels on its edges.
 constexpr double margin = 0.01;
@@ -53,8 +53,17 @@ int roundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
 class Canvas {
   public:
-    Canvas(plPlotter* plotter, int background) : p_(plotter), background_(background) {
-        pl_fspace_r(p_, 0, 0, screenWidth - 1, screenHeight - 1);
+    Canvas(plPlotter* plotter, int background, const detail::Surface& surface)
+        : p_(plotter), background_(background), surface_(surface), height_(surface.height) {
+        if (surface.rotate) {
+            // The page is the drawing turned a quarter anticlockwise: a
+            // drawing point (u, v) lands on the page at (pageWidth - 1 - v, u).
+            const double pageWidth = surface.height;
+            pl_fspace_r(p_, 0, 0, pageWidth - 1, surface.width - 1);
+            pl_fconcat_r(p_, 0, 1, -1, 0, pageWidth - 1, 0);
+        } else {
+            pl_fspace_r(p_, 0, 0, surface.width - 1, surface.height - 1);
+        }
         pl_erase_r(p_);
         pl_flinewidth_r(p_, 0);
         pl_capmod_r(p_, "butt");
@@ -104,19 +113,30 @@ class Canvas {
     }
 
   private:
-    void pen(int colour) {
-        std::uint32_t rgb = paletteRgb(colour == 0 ? background_ : colour);
-        pl_pencolor_r(p_, channel(rgb >> 16), channel(rgb >> 8), channel(rgb));
+    double userY(double y) const { return height_ - 1 - y; }
+
+    // The colour on the surface; nullopt when nothing is drawn in it.
+    std::optional<std::uint32_t> rgbOf(int colour) const {
+        if (surface_.ink) return surface_.ink(colour);
+        return paletteRgb(colour == 0 ? background_ : colour);
     }
-    void fillWith(int colour) {
-        std::uint32_t rgb = paletteRgb(colour == 0 ? background_ : colour);
-        pl_fillcolor_r(p_, channel(rgb >> 16), channel(rgb >> 8), channel(rgb));
+    bool pen(int colour) {
+        const auto rgb = rgbOf(colour);
+        if (!rgb) return false;
+        pl_pencolor_r(p_, channel(*rgb >> 16), channel(*rgb >> 8), channel(*rgb));
+        return true;
+    }
+    bool fillWith(int colour) {
+        const auto rgb = rgbOf(colour);
+        if (!rgb) return false;
+        pl_fillcolor_r(p_, channel(*rgb >> 16), channel(*rgb >> 8), channel(*rgb));
+        return true;
     }
     static int channel(std::uint32_t v) { return static_cast<int>((v & 0xFF) * 257); }
 
     // A solid one-pixel line between two pixel centres.
     void pixelLine(int x1, int y1, int x2, int y2, int colour) {
-        pen(colour);
+        if (!pen(colour)) return;
         pl_pentype_r(p_, 1);
         pl_filltype_r(p_, 0);
         if (x1 == x2 && y1 == y2) {
@@ -138,7 +158,11 @@ class Canvas {
 
     void fillPolygon(const std::vector<Point>& poly, int colour) {
         if (poly.size() < 3) return;
-        fillWith(colour);
+        if (surface_.strokeFill > 0) {
+            strokeFill(poly, colour);
+            return;
+        }
+        if (!fillWith(colour)) return;
         pl_pentype_r(p_, 0);
         pl_filltype_r(p_, 1);
         pl_fmove_r(p_, poly[0].x, userY(poly[0].y));
@@ -147,6 +171,27 @@ class Canvas {
         pl_endpath_r(p_);
         pl_filltype_r(p_, 0);
         pl_pentype_r(p_, 1);
+    }
+
+    // A fill drawn by the pen: lines across the area, strokeFill apart.
+    void strokeFill(const std::vector<Point>& poly, int colour) {
+        if (!pen(colour)) return;
+        pl_pentype_r(p_, 1);
+        pl_filltype_r(p_, 0);
+        double top = poly[0].y, bottom = poly[0].y;
+        for (const Point& p : poly) {
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        const double step = surface_.strokeFill;
+        // Half a step inside the edges, so that the strokes lie within the area.
+        for (double y = top + step / 2; y < bottom; y += step) {
+            const std::vector<double> xs = crossings(poly, [y](const Point& p) { return p.y - y; });
+            for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+                pl_fline_r(p_, xs[i], userY(y), xs[i + 1], userY(y));
+                pl_endpath_r(p_);
+            }
+        }
     }
 
     // Cuts a segment at the clip rectangle of pixel centres (Liang-Barsky)
@@ -182,7 +227,12 @@ class Canvas {
         int dx = x2 - x1, dy = y2 - y1;
         bool xMajor = std::abs(dx) >= std::abs(dy);
         int n = std::max(std::abs(dx), std::abs(dy));
-        for (int offset = -(r.width / 2); offset <= r.width / 2; ++offset) {
+        // On a page of many more pixels than the screen a thick line is one
+        // line as wide as three screen pixels are there.
+        const bool wide = surface_.patternScale > 1 && r.width > 1;
+        const int half = wide ? 0 : r.width / 2;
+        if (wide) pl_flinewidth_r(p_, r.width * surface_.patternScale);
+        for (int offset = -half; offset <= half; ++offset) {
             int ox = xMajor ? 0 : offset, oy = xMajor ? offset : 0;
             auto at = [&](int k, double& px, double& py) {
                 px = x1 + ox + (n == 0 ? 0 : roundHalfUp(static_cast<double>(k) * dx / n));
@@ -194,7 +244,8 @@ class Canvas {
             }
             int k = 0;
             while (k <= n) {
-                auto on = [&](int i) { return (r.pattern >> (15 - i % 16)) & 1u; };
+                const int scale = surface_.patternScale;
+                auto on = [&](int i) { return (r.pattern >> (15 - (i / scale) % 16)) & 1u; };
                 if (!on(k)) {
                     ++k;
                     continue;
@@ -208,6 +259,7 @@ class Canvas {
                 ++k;
             }
         }
+        if (wide) pl_flinewidth_r(p_, 0);
     }
 
     // Sutherland-Hodgman against the lines x = l, x = r, y = t and y = b.
@@ -278,14 +330,14 @@ class Canvas {
         }
         for (int k = static_cast<int>(std::ceil(lo)); k <= static_cast<int>(std::floor(hi)); ++k) {
             if (r.fillStyle == LINE_FILL) {
-                if (((k % 8) + 8) % 8 > 1) continue;
+                if (hatchRow(k) > 1) continue;
                 std::vector<double> xs = crossings(poly, [k](const Point& p) { return p.y - k; });
                 for (size_t i = 0; i + 1 < xs.size(); i += 2) {
                     int a = static_cast<int>(std::ceil(xs[i])), b = static_cast<int>(std::floor(xs[i + 1]));
                     if (a <= b) pixelLine(a, k, b, k, r.fillColour);
                 }
             } else {
-                if (((k % 8) + 8) % 8 != 7) continue;
+                if (hatchRow(k) != 7) continue;
                 std::vector<double> xs = crossings(poly, [k](const Point& p) { return p.x + p.y - k; });
                 for (size_t i = 0; i + 1 < xs.size(); i += 2) {
                     int a = static_cast<int>(std::ceil(xs[i])), b = static_cast<int>(std::floor(xs[i + 1]));
@@ -295,9 +347,17 @@ class Canvas {
         }
     }
 
+    // Where a row (or diagonal) lies in the hatch's period of 8, scaled
+    // like the line patterns.
+    int hatchRow(int k) const {
+        const int scale = surface_.patternScale;
+        const int scaled = k >= 0 ? k / scale : -((-k + scale - 1) / scale);
+        return ((scaled % 8) + 8) % 8;
+    }
+
     void circle(const Record& r) {
         double cx = r.points[0], cy = userY(r.points[1]), radius = r.radius;
-        pen(r.colour);
+        if (!pen(r.colour)) return;
         pl_pentype_r(p_, 1);
         pl_filltype_r(p_, 0);
         pl_flinewidth_r(p_, r.width == THICK_WIDTH ? 3 : 0);
@@ -363,6 +423,10 @@ class Canvas {
         detail::TextLayout layout = detail::layoutText(r.font, r.direction, r.size, r.hjust, r.vjust,
                                                        r.points[0], r.points[1], r.text);
         bool vertical = r.direction == VERT_DIR;
+        if (surface_.textFont) {
+            deviceFontText(r, layout);
+            return;
+        }
         if (r.font == DEFAULT_FONT) {
             int n = layout.scale;
             for (const detail::PlacedChar& c : layout.chars) {
@@ -390,7 +454,7 @@ class Canvas {
             }
             return;
         }
-        pen(r.colour);
+        if (!pen(r.colour)) return;
         pl_pentype_r(p_, 1);
         pl_filltype_r(p_, 0);
         pl_flinewidth_r(p_, 0);
@@ -418,11 +482,50 @@ class Canvas {
         pl_ftextangle_r(p_, 0);
     }
 
+    // The text in the surface's own font (a printer's), each character at
+    // the place the drawing's font gives it.
+    void deviceFontText(const Record& r, const detail::TextLayout& layout) {
+        if (!pen(r.colour)) return;
+        const bool vertical = r.direction == VERT_DIR;
+        const bool bitmap = r.font == DEFAULT_FONT;
+        const double size = bitmap ? 8.0 * layout.scale : layout.fontSize;
+        // The bitmap font's baseline is its seventh glyph row.
+        const double baseline = bitmap ? 7.0 * layout.scale : layout.baseline;
+        pl_pentype_r(p_, 1);
+        pl_filltype_r(p_, 0);
+        pl_fontname_r(p_, surface_.textFont);
+        pl_ffontsize_r(p_, size);
+        pl_ftextangle_r(p_, vertical ? 90 : 0);
+        for (const detail::PlacedChar& c : layout.chars) {
+            const double along = bitmap ? c.start : c.origin;
+            double ox, oy;
+            bool inside;
+            if (vertical) {
+                inside = fits(r.clip, layout.left, layout.bottom - c.end + 1, layout.right, layout.bottom - c.start);
+                ox = layout.left + baseline;
+                oy = layout.bottom - along;
+            } else {
+                inside = fits(r.clip, layout.left + c.start, layout.top, layout.left + c.end - 1, layout.bottom);
+                ox = layout.left + along;
+                oy = layout.top + baseline;
+            }
+            if (!inside) continue;
+            pl_fmove_r(p_, ox, userY(oy));
+            pl_alabel_r(p_, 'l', 'x', detail::strokeLabel(c.code).c_str());
+        }
+        pl_ftextangle_r(p_, 0);
+    }
+
     plPlotter* p_;
     int background_;
+    const detail::Surface& surface_;
+    int height_;
 };
 
-bool replay(const std::vector<std::string>& list, const char* type, FILE* out, std::string* error) {
+}  // namespace
+
+bool detail::replay(const std::vector<std::string>& list, const detail::Surface& surface, FILE* out,
+                    std::string* error) {
     std::vector<Record> records;
     records.reserve(list.size());
     int background = 0;
@@ -438,11 +541,18 @@ bool replay(const std::vector<std::string>& list, const char* type, FILE* out, s
         records.push_back(std::move(r));
     }
     plPlotterParams* params = pl_newplparams();
-    char size[] = "640x480";
-    pl_setplparam(params, "BITMAPSIZE", size);
+    std::vector<std::string> values;  // libplot keeps the pointers until the plotter is made
+    values.reserve(surface.params.size() + 2);
+    auto set = [&](const char* name, std::string value) {
+        values.push_back(std::move(value));
+        pl_setplparam(params, name, values.back().data());
+    };
+    set("BITMAPSIZE", surface.bitmapSize);
     char bg[16];
-    std::snprintf(bg, sizeof bg, "#%06X", paletteRgb(background));
-    pl_setplparam(params, "BG_COLOR", bg);
+    std::snprintf(bg, sizeof bg, "#%06X", surface.ink ? 0xFFFFFFu : paletteRgb(background));
+    set("BG_COLOR", bg);
+    for (const auto& [name, value] : surface.params) set(name.c_str(), value);
+    const char* type = surface.type;
     plPlotter* plotter = pl_newpl_r(type, nullptr, out, nullptr, params);
     pl_deleteplparams(params);
     if (!plotter || pl_openpl_r(plotter) < 0) {
@@ -451,7 +561,7 @@ bool replay(const std::vector<std::string>& list, const char* type, FILE* out, s
         return false;
     }
     {
-        Canvas canvas(plotter, background);
+        Canvas canvas(plotter, background, surface);
         for (const Record& r : records) canvas.draw(r);
     }
     bool ok = pl_closepl_r(plotter) >= 0;
@@ -460,9 +570,13 @@ bool replay(const std::vector<std::string>& list, const char* type, FILE* out, s
     return ok;
 }
 
-}  // namespace
-
 namespace {
+
+bool replay(const std::vector<std::string>& list, const char* type, FILE* out, std::string* error) {
+    detail::Surface screen;
+    screen.type = type;
+    return detail::replay(list, screen, out, error);
+}
 
 // libplot stamps a PNG with the time it was made (a tEXt chunk "Creation
 // Time"); without it the same list gives the same bytes.
@@ -487,25 +601,33 @@ std::string withoutCreationTime(const std::string& png) {
 
 }  // namespace
 
-bool writePng(const std::vector<std::string>& list, const std::string& path, std::string* error) {
+std::optional<std::string> detail::render(const std::vector<std::string>& list, const Surface& surface,
+                                          std::string* error) {
     char* buffer = nullptr;
     size_t length = 0;
     FILE* memory = open_memstream(&buffer, &length);
     if (!memory) {
         if (error) *error = "cannot open a memory stream";
-        return false;
+        return std::nullopt;
     }
-    const bool drawn = replay(list, "png", memory, error);
+    const bool drawn = detail::replay(list, surface, memory, error);
     std::fclose(memory);
-    const std::string png = drawn ? withoutCreationTime(std::string(buffer, length)) : "";
+    std::string bytes = drawn ? std::string(buffer, length) : "";
     free(buffer);
-    if (!drawn) return false;
+    if (!drawn) return std::nullopt;
+    if (std::string_view(surface.type) == "png") bytes = withoutCreationTime(bytes);
+    return bytes;
+}
+
+bool writePng(const std::vector<std::string>& list, const std::string& path, std::string* error) {
+    const auto png = detail::render(list, detail::Surface{}, error);
+    if (!png) return false;
     FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) {
         if (error) *error = "cannot create " + path;
         return false;
     }
-    bool ok = std::fwrite(png.data(), 1, png.size(), out) == png.size();
+    bool ok = std::fwrite(png->data(), 1, png->size(), out) == png->size();
     if (std::fclose(out) != 0) ok = false;
     if (!ok) {
         if (error) *error = "cannot write " + path;

@@ -224,6 +224,27 @@ std::optional<fs::path> findProgram(const fs::path& dir, std::string_view name) 
     return std::nullopt;
 }
 
+std::optional<fs::path> findCommand(std::string_view name) {
+    if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos) {
+        const fs::path host = toHost(name);
+        const fs::path dir = host.parent_path();
+        return findProgram(dir.empty() ? "." : dir, host.filename().string());
+    }
+    if (auto p = findProgram(".", name)) return p;
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path ? path : "";
+    while (!dirs.empty()) {
+        const size_t colon = dirs.find(':');
+        const std::string_view dir = dirs.substr(0, colon);
+        if (!dir.empty()) {
+            if (auto p = findProgram(fs::path(dir), name)) return p;
+        }
+        if (colon == std::string_view::npos) break;
+        dirs.remove_prefix(colon + 1);
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> splitCommand(std::string_view text) {
     std::vector<std::string> words;
     std::size_t pos = 0;

@@ -62,6 +62,11 @@ fs::path programPath();
 // .COM or .BAT extension.  Only executable regular files count.
 std::optional<fs::path> findProgram(const fs::path& dir, std::string_view name);
 
+// The program a command names: a name with a directory as given (a DOS or
+// host path), else the current directory, then the directories of PATH;
+// found as findProgram finds it.
+std::optional<fs::path> findCommand(std::string_view name);
+
 // Splits a DOS command text into words the way the command interpreter does:
 // runs of blanks (and tabs) separate words; nothing else is special.
 std::vector<std::string> splitCommand(std::string_view text);

@@ -85,7 +85,8 @@ inline constexpr uint16_t kbNoKey = 0x0000, kbEsc = 0x011B, kbEnter = 0x1C0D, kb
 inline constexpr uint16_t kbUp = 0x4800, kbDown = 0x5000, kbLeft = 0x4B00, kbRight = 0x4D00,
                           kbHome = 0x4700, kbEnd = 0x4F00, kbPgUp = 0x4900, kbPgDn = 0x5100,
                           kbIns = 0x5200, kbDel = 0x5300, kbCtrlLeft = 0x7300,
-                          kbCtrlRight = 0x7400;
+                          kbCtrlRight = 0x7400, kbCtrlPgUp = 0x8400, kbCtrlPgDn = 0x7600,
+                          kbCtrlHome = 0x7700, kbCtrlEnd = 0x7500;
 inline constexpr uint16_t kbF1 = 0x3B00, kbF2 = 0x3C00, kbF3 = 0x3D00, kbF4 = 0x3E00,
                           kbF5 = 0x3F00, kbF6 = 0x4000, kbF7 = 0x4100, kbF8 = 0x4200,
                           kbF9 = 0x4300, kbF10 = 0x4400;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tv/app.hpp"
+#include "tv/scroll.hpp"
 
 namespace tv {
 
@@ -238,6 +239,15 @@ void TWindow::handleEvent(TEvent& event) {
         select();
         clearEvent(event);
     }
+}
+
+TScrollBar* TWindow::standardScrollBar(uint16_t aOptions) {
+    const TRect r = getExtent();
+    auto* s = (aOptions & sbVertical) ? new TScrollBar(TRect(r.b.x - 1, r.a.y + 1, r.b.x, r.b.y - 1))
+                                      : new TScrollBar(TRect(r.a.x + 2, r.b.y - 1, r.b.x - 2, r.b.y));
+    insert(s);
+    if (aOptions & sbHandleKeyboard) s->options |= ofPostProcess;
+    return s;
 }
 
 }  // namespace tv

@@ -18,6 +18,8 @@ inline constexpr int wpBlueWindow = 0, wpCyanWindow = 1, wpGrayWindow = 2;
 // No number in the frame.
 inline constexpr short wnNoNumber = 0;
 
+class TScrollBar;
+
 class TFrame : public TView {
   public:
     explicit TFrame(const TRect& bounds);
@@ -37,6 +39,9 @@ class TWindow : public TGroup {
     void sizeLimits(TPoint& min, TPoint& max) const override;
     const TPalette* getPalette() const override;
     virtual void zoom();
+    // A scroll bar in the right frame line (sbVertical) or the bottom one,
+    // inserted; with sbHandleKeyboard it also takes its keys.
+    TScrollBar* standardScrollBar(uint16_t aOptions);
 
     uint8_t flags = wfMove | wfGrow | wfClose | wfZoom;
     TRect zoomRect;

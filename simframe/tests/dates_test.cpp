@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "simframe/dates.hpp"
+#include "simframe/core/dates.hpp"
 
 using namespace simframe;
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "simframe/errstp.hpp"
+#include "simframe/core/errstp.hpp"
 
 using namespace simframe;
 namespace fs = std::filesystem;

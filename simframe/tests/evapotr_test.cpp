@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "simframe/evapotr.hpp"
+#include "simframe/soil/evapotr.hpp"
 
 using namespace simframe;
 

@@ -4,7 +4,7 @@
 
 #include "vorta/testing.hpp"
 
-#include "simframe/filet.hpp"
+#include "simframe/output/filet.hpp"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "simframe/hourly.hpp"
-#include "simframe/wgen.hpp"
+#include "simframe/weather/hourly.hpp"
+#include "simframe/weather/wgen.hpp"
 
 using namespace simframe;
 

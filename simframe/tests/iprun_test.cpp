@@ -10,7 +10,7 @@
 
 #include "vorta/testing.hpp"
 
-#include "simframe/iprun.hpp"
+#include "simframe/modelinput/iprun.hpp"
 
 using namespace simframe;
 namespace fs = std::filesystem;
@@ -211,4 +211,50 @@ TEST_F(IprunTest, AutomaticIrrigationTakesTheReportedSettings) {
     EXPECT_FLOAT_EQ(s.autoMgmt.irrig.IMDEP, 25.0f);   // IDEP
     EXPECT_FLOAT_EQ(s.autoMgmt.irrig.IRAMT, 12.0f);   // IAMT
     EXPECT_FLOAT_EQ(s.autoMgmt.irrig.ITHRU, 100.0f);  // untouched
+}
+
+// Which irrigation methods take the *IRRIGATION parameter record's settings
+// is the model's choice: the grain-legume model's automatic methods "A" and
+// "F" by default, a model that names "R" and "D" takes them for those only.
+TEST_F(IprunTest, TheModelNamesTheMethodsThatTakeTheReportedSettings) {
+    struct Case {
+        std::string_view methods;
+        char irrig;
+        bool replaced;
+    };
+    const Case cases[] = {{"AF", 'A', true}, {"AF", 'F', true}, {"AF", 'R', false},
+                          {"RD", 'R', true}, {"RD", 'D', true}, {"RD", 'A', false}};
+    const std::string original = "   1.000   30.   50.  100. GS000 IR001  10.0";
+    const std::string reported = "   0.800   25.   60.  100. GS000 IR001  12.0";
+    const auto readWith = [&](char irrig, const std::string& settings, std::string_view methods) {
+        std::string text = vortatest::readText(fixtures_ / "sb.inp");
+        const size_t at = text.find("                   R     R     R     R     M");
+        EXPECT_NE(at, std::string::npos);
+        text[at + 25] = irrig;
+        const size_t st = text.find(original);
+        EXPECT_NE(st, std::string::npos);
+        text.replace(st, original.size(), settings);
+        std::ofstream("METHOD.INP") << text;
+        fortio::Units units;
+        EXPECT_EQ(units.open(kModelInputUnit, "METHOD.INP", fortio::OpenStatus::Old), fortio::kOk);
+        SimState s;
+        IPRUN(units, "METHOD.INP", 1, s, IprunOptions{"IPRUN", methods});
+        EXPECT_EQ(s.names.IRRIG, irrig);
+        return s.autoMgmt.irrig;
+    };
+    for (const auto& c : cases) {
+        const auto got = readWith(c.irrig, reported, c.methods);
+        const auto base = readWith(c.irrig, original, c.methods);
+        if (c.replaced) {
+            EXPECT_FLOAT_EQ(got.IREFF, 0.8f) << c.methods << c.irrig;
+            EXPECT_FLOAT_EQ(got.IMDEP, 25.0f) << c.methods << c.irrig;
+            EXPECT_FLOAT_EQ(got.ITHRL, 60.0f) << c.methods << c.irrig;
+            EXPECT_FLOAT_EQ(got.IRAMT, 12.0f) << c.methods << c.irrig;
+        } else {
+            EXPECT_FLOAT_EQ(got.IREFF, base.IREFF) << c.methods << c.irrig;
+            EXPECT_FLOAT_EQ(got.IMDEP, base.IMDEP) << c.methods << c.irrig;
+            EXPECT_FLOAT_EQ(got.ITHRL, base.ITHRL) << c.methods << c.irrig;
+            EXPECT_FLOAT_EQ(got.IRAMT, base.IRAMT) << c.methods << c.irrig;
+        }
+    }
 }

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "simframe/irrig.hpp"
+#include "simframe/soil/irrig.hpp"
 
 using namespace simframe;
 

@@ -8,7 +8,7 @@
 
 #include "vorta/testing.hpp"
 
-#include "simframe/lines.hpp"
+#include "simframe/core/lines.hpp"
 
 using namespace simframe;
 namespace fs = std::filesystem;

@@ -54,7 +54,7 @@ TEST(ModelErr, EveryRaisedKeyHasABlock) {
     // Named numbers of the input/output failures.
     std::map<std::string, int> constants;
     const std::regex constant(R"(constexpr int32_t (k\w+) = (-?[0-9]+);)");
-    const std::string errstp = readAll(root / "simframe" / "errstp.hpp");
+    const std::string errstp = readAll(root / "simframe" / "core" / "errstp.hpp");
     for (std::sregex_iterator it(errstp.begin(), errstp.end(), constant), end; it != end; ++it) {
         constants["ioerr::" + (*it)[1].str()] = std::stoi((*it)[2]);
     }

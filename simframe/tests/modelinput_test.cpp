@@ -12,7 +12,7 @@
 
 #include "vorta/testing.hpp"
 
-#include "simframe/modelinput.hpp"
+#include "simframe/modelinput/modelinput.hpp"
 
 using namespace simframe;
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 
 #include "vorta/testing.hpp"
 
-#include "simframe/pests.hpp"
+#include "simframe/pests/pests.hpp"
 
 namespace fs = std::filesystem;
 

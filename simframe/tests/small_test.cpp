@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "simframe/small.hpp"
+#include "simframe/core/small.hpp"
 
 using namespace simframe;
 

@@ -16,12 +16,12 @@
 #include "vorta/testing.hpp"
 
 #include "fortio/units.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/fertres.hpp"
-#include "simframe/soiln.hpp"
-#include "simframe/soiltemp.hpp"
-#include "simframe/watbal.hpp"
-#include "simframe/weather.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/soil/fertres.hpp"
+#include "simframe/soil/soiln.hpp"
+#include "simframe/soil/soiltemp.hpp"
+#include "simframe/soil/watbal.hpp"
+#include "simframe/weather/weather.hpp"
 
 using namespace simframe;
 namespace fs = std::filesystem;
@@ -250,7 +250,8 @@ TEST(Applications, WhichEventsAreAppliedWhen) {
         EXPECT_EQ(t.nitroDay.NAPFER, 0);
     }
     // Residue: incorporated part by date, the whole amount by days after
-    // planting, and the new residue's parameters re-split all fresh matter.
+    // planting (the incorporated part when the model asks for it), and the
+    // new residue's parameters re-split all fresh matter.
     {
         const fs::path dir =
             fs::temp_directory_path() / ("vorta_resapl_" + std::to_string(::getpid()));
@@ -261,9 +262,15 @@ TEST(Applications, WhichEventsAreAppliedWhen) {
             char letter;
             int32_t dap;
             float added;
+            ResidueByDays byDays = ResidueByDays::WholeAmount;
         };
-        for (const Case& c : std::vector<Case>{
-                 {'R', 5, 1500.0f}, {'D', 10, 3000.0f}, {'A', 7, 3000.0f}, {'F', 10, 0.0f}}) {
+        for (const Case& c : std::vector<Case>{{'R', 5, 1500.0f},
+                                               {'D', 10, 3000.0f},
+                                               {'A', 7, 3000.0f},
+                                               {'F', 10, 0.0f},
+                                               {'D', 10, 1500.0f, ResidueByDays::IncorporatedPart},
+                                               {'R', 5, 1500.0f, ResidueByDays::IncorporatedPart},
+                                               {'A', 7, 3000.0f, ResidueByDays::IncorporatedPart}}) {
             SimState s = soilState(loam(3));
             MiResidue e;
             e.RDATE = c.letter == 'R' ? 91130 : 10;
@@ -272,7 +279,7 @@ TEST(Applications, WhichEventsAreAppliedWhen) {
             ar.RTIME = 7, ar.RIDEP = 8;
             fortio::Units units;
             RESAPL(units, s.soilOM, s.somPar, s.nitroDay, s.soil, c.letter, {e}, ar,
-                   {91130, 130, c.dap, 1.0f});
+                   {91130, 130, c.dap, 1.0f}, c.byDays);
             const SOMLYR& om = s.soilOM;
             const float total = om.FRSOM[0] + om.FRSOM[1] + om.FRSOM[2];
             EXPECT_NEAR(total, c.added, 1e-2) << c.letter;

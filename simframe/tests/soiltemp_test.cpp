@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "simframe/soiltemp.hpp"
+#include "simframe/soil/soiltemp.hpp"
 
 using namespace simframe;
 

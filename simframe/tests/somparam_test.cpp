@@ -8,7 +8,7 @@
 #include "vorta/testing.hpp"
 
 #include "fortio/units.hpp"
-#include "simframe/somparam.hpp"
+#include "simframe/soil/somparam.hpp"
 
 using namespace simframe;
 

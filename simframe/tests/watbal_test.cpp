@@ -18,10 +18,10 @@
 #include "vorta/testing.hpp"
 
 #include "fortio/units.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/evapotr.hpp"
-#include "simframe/watbal.hpp"
-#include "simframe/weather.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/soil/evapotr.hpp"
+#include "simframe/soil/watbal.hpp"
+#include "simframe/weather/weather.hpp"
 
 using namespace simframe;
 namespace fs = std::filesystem;
@@ -706,15 +706,25 @@ TEST(DailyDriver, AvailableWaterOfTheManagementDepth) {
     EXPECT_FLOAT_EQ(wb.SWFOLD, 0.9f);
 }
 
+namespace {
+
+// A dry day of a rooted crop, its water balance started.
+SimState rootedDay() {
+    SimState s = dayState('Y', 'R', 'R');
+    s.weather.RAIN = 0;
+    s.soil.UPTRAT = 1.5f;
+    s.soil.RTAIR = 0.04f;
+    s.water.UPTMAX = 0.03f;
+    s.water.RTLDEN = {1.0f, 0.5f};
+    WBSTRT(s);
+    return s;
+}
+
+}  // namespace
+
 TEST(DailyDriver, CropEmergesTheDayAfterItsEmergenceDate) {
     for (int32_t emergence : {91150, 91149}) {
-        SimState s = dayState('Y', 'R', 'R');
-        s.weather.RAIN = 0;
-        s.soil.UPTRAT = 1.5f;
-        s.soil.RTAIR = 0.04f;
-        s.water.UPTMAX = 0.03f;
-        s.water.RTLDEN = {1.0f, 0.5f};
-        WBSTRT(s);
+        SimState s = rootedDay();
         float wfphot = 0.0f, turfac = 0.0f;
         const double before = water(s.soil);
         s.run.EMRDAT = emergence;
@@ -849,5 +859,47 @@ TEST_F(SampleSeason, DailyBalanceAndSeasonTotalsClose) {
             " worst day %.2g mm, season %.2g mm\n",
             c.what, wb.CUMPRC, wb.IRRCUM, wb.NIRAPP, wb.CUMROF, wb.CUMDRN, wb.CUMSE, wb.CUMTR,
             wb.CUMPOT, worst, closing);
+    }
+}
+
+// The day routine works for the crop that the model describes: fed the
+// DayCrop that the legume's WATBAL builds, it gives what WATBAL gives; and
+// it is the DayCrop, not the run's emergence date, that lets the crop take
+// up water.
+TEST(DailyDriver, TheDayRoutineTakesTheModelsCrop) {
+    const auto start = [] {
+        SimState s = rootedDay();
+        s.run.EMRDAT = 91149;
+        return s;
+    };
+    SimState a = start();
+    float wfphot = 0.0f, turfac = 0.0f;
+    WATBAL(a, WaterCrop{3.0f, 0.9f}, wfphot, turfac);
+
+    for (const bool emerged : {true, false}) {
+        SimState b = start();
+        WBINIT(b.soil, b.autoMgmt.irrig.IMDEP, b.autoMgmt.irrig.IREFF, b.water.AWDEF, b.layerWater);
+        WBRSET(b.names.EVAPO, b.names.HYDRO, b.soil.NLAYR, b.water, b.layerWater);
+        const DayCrop crop{.emerged = emerged,
+                           .GRNLAI = 3.0f,
+                           .cover = 0.9f,
+                           .UPTMAX = 0.03f,
+                           .RTAIR = 0.04f,
+                           .UPTRAT = 1.5f};
+        const WaterStress stress = waterBalanceDay(b, crop);
+        EXPECT_EQ(stress.WFTRAN, b.water.WFTRAN) << emerged;
+        EXPECT_EQ(stress.TURFAC, b.water.TURFAC) << emerged;
+        if (emerged) {
+            EXPECT_GT(b.water.TRANS, 0.0f);
+            EXPECT_EQ(b.water.TRANS, a.water.TRANS);
+            EXPECT_EQ(b.water.SOILEV, a.water.SOILEV);
+            EXPECT_EQ(stress.WFTRAN, wfphot);
+            EXPECT_EQ(stress.TURFAC, turfac);
+            for (size_t l = 0; l < 2; ++l) EXPECT_EQ(b.soil.SW[l], a.soil.SW[l]) << l;
+        } else {
+            EXPECT_EQ(b.water.TRANS, 0.0f);
+            EXPECT_EQ(stress.WFTRAN, 1.0f);
+            EXPECT_EQ(stress.TURFAC, 1.0f);
+        }
     }
 }

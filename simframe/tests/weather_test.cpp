@@ -13,10 +13,10 @@
 #include "vorta/testing.hpp"
 
 #include "fortio/fortio.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/hourly.hpp"
-#include "simframe/iprun.hpp"
-#include "simframe/weather.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/weather/hourly.hpp"
+#include "simframe/modelinput/iprun.hpp"
+#include "simframe/weather/weather.hpp"
 
 using namespace simframe;
 namespace fs = std::filesystem;

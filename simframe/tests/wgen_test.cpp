@@ -16,8 +16,8 @@
 #include "vorta/testing.hpp"
 
 #include "fortio/fortio.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/wgen.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/weather/wgen.hpp"
 
 using namespace simframe;
 namespace fs = std::filesystem;

@@ -1,9 +1,13 @@
+#include <unistd.h>
+
+#include <cstdio>
 #include <sstream>
+#include <utility>
 
 #include <gtest/gtest.h>
 
-#include "simframe/phsum.hpp"
-#include "simframe/windows.hpp"
+#include "simframe/output/phsum.hpp"
+#include "simframe/season/windows.hpp"
 
 using namespace simframe;
 
@@ -183,6 +187,15 @@ TEST(WindowsDeathTest, UnknownHarvestOptionIsKeyed) {
             HRVWIN(units, s, window, enddat, screen);
         },
         testing::ExitedWithCode(99), "");
+    // A model's own lines of the message, after a blank line.
+    static constexpr std::string_view lines[] = {"   First line", "   second line"};
+    EXPECT_EXIT(
+        {
+            if (!std::freopen("/dev/null", "r", stdin)) std::abort();
+            ::dup2(2, 1);
+            HRVWIN(units, s, window, enddat, std::cout, WindowRules{15, 16, false, lines});
+        },
+        testing::ExitedWithCode(99), "\n   First line\n   second line\n");
 }
 
 TEST(PhaseSums, LegumePhasesAndTheirEnd) {
@@ -223,4 +236,65 @@ TEST(PhaseSums, LegumePhasesAndTheirEnd) {
     day(88100, -99, "BP");
     day(88102, -99, "BP");
     EXPECT_EQ(p.PHDAYS[3], 1);
+}
+
+// A model's own window rules: the stage slots of the planting and harvest
+// dates (0 for none), HLAST moving a year on when it precedes the harvest
+// window's first day, and the lines of an unknown harvest option.
+TEST(Windows, AModelsOwnRules) {
+    const WindowRules other{0, 20, true};
+    fortio::Units units;
+    std::ostringstream screen;
+
+    // Planting: the slot of the rules takes the date, the legume's stays.
+    for (const auto& [rules, slot] : {std::pair{WindowRules{}, 15}, std::pair{other, 0},
+                                      std::pair{WindowRules{9, 20, true}, 9}}) {
+        SimState s = profile({{20, .1f, .3f, .25f, 20}});
+        s.autoMgmt.plant = MiAutoPlant{};
+        s.autoMgmt.plant.PFIRST = 88100;
+        s.autoMgmt.plant.PLAST = 88200;
+        s.autoMgmt.plant.PH2OD = 20;
+        s.autoMgmt.plant.PH2OL = 0;
+        s.autoMgmt.plant.PH2OU = 100;
+        s.autoMgmt.plant.PSTMN = 0;
+        s.autoMgmt.plant.PSTMX = 40;
+        s.run.CURDAT = 88150;
+        s.run.STGDAT.fill(999999);
+        PLTWIN(units, s, 88, screen, rules);
+        EXPECT_EQ(s.run.PDATE, 88150) << slot;
+        for (int k = 1; k <= 20; ++k) {
+            EXPECT_EQ(s.run.STGDAT[static_cast<size_t>(k - 1)], k == slot ? 88150 : 999999)
+                << slot << " " << k;
+        }
+    }
+
+    // Harvest on a reported date: slot 20 instead of 16.
+    SimState s;
+    s.names.HARVS = 'R';
+    s.run.CURDAT = 88250;
+    s.run.STGDAT.fill(999999);
+    HarvestEvent h;
+    h.HDATE = 88250;
+    s.events.harvest = {h};
+    HRVWST window;
+    int32_t enddat = 0;
+    HRVWIN(units, s, window, enddat, screen, other);
+    EXPECT_EQ(enddat, 88250);
+    EXPECT_EQ(s.run.STGDAT[19], 88250);
+    EXPECT_EQ(s.run.STGDAT[15], 999999);
+
+    // Automatic harvest: maturity 82300 and HFIRST 10 open the window on
+    // 82310; HLAST 82305 lies before it and becomes 83305 only by the rule.
+    for (const bool movesOn : {false, true}) {
+        SimState a = profile({{20, .1f, .3f, .25f, 20}});
+        a.names.HARVS = 'A';
+        a.autoMgmt.harv.HFIRST = 10;
+        a.autoMgmt.harv.HLAST = 82305;
+        a.run.HMTDAT = 82300;
+        a.run.CURDAT = 82300;
+        HRVWST w;
+        HRVWIN(units, a, w, enddat, screen, WindowRules{15, 16, movesOn});
+        EXPECT_EQ(w.firstDay, 82310);
+        EXPECT_EQ(a.autoMgmt.harv.HLAST, movesOn ? 83305 : 82305);
+    }
 }

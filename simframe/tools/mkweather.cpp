@@ -23,9 +23,9 @@
 
 #include "fortio/fortio.hpp"
 #include "fortio/units.hpp"
-#include "simframe/dates.hpp"
-#include "simframe/lines.hpp"
-#include "simframe/wgen.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/core/lines.hpp"
+#include "simframe/weather/wgen.hpp"
 
 namespace fs = std::filesystem;
 using namespace simframe;

@@ -397,7 +397,11 @@ TEST(Opening, DetectionAnswersVgaAndRefusesOtherAdapters) {
     EXPECT_EQ(bgi::graphresult(), bgi::grNoInitGraph);
 }
 
-TEST(Opening, UserDriversAndFontsAreInstalledByName) {
+// The printer drivers open their page (without AUXSTAT.BIN it goes to
+// OUTFILE.PRN, in the scratch directory).
+class UserDrivers : public vortatest::ScratchDirTest {};
+
+TEST_F(UserDrivers, AreInstalledByNameAndOpenTheirPage) {
     int first = bgi::installuserdriver("QCPRN1", nullptr);
     int second = bgi::installuserdriver("QCPRN2", nullptr);
     EXPECT_GE(first, 10);
@@ -407,8 +411,9 @@ TEST(Opening, UserDriversAndFontsAreInstalledByName) {
     int driver = second, mode = 30;
     bgi::initgraph(&driver, &mode, "");
     EXPECT_EQ(bgi::graphresult(), bgi::grOk);
-    EXPECT_EQ(bgi::getmaxx(), 639);
-    EXPECT_EQ(bgi::getmaxy(), 479);
+    // PostScript: letter at 720 units an inch.
+    EXPECT_EQ(bgi::getmaxx(), 6119);
+    EXPECT_EQ(bgi::getmaxy(), 7919);
     EXPECT_GE(bgi::registerbgidriver(nullptr), 0);
     EXPECT_GE(bgi::registerbgifont(nullptr), 0);
     EXPECT_EQ(bgi::installuserfont("LITT"), bgi::SMALL_FONT);

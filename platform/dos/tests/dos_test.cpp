@@ -292,6 +292,41 @@ TEST_F(DosPrograms, FindsExecutablesByDosName) {
     EXPECT_FALSE(dos::findProgram(root_ / "nodir", "SBLGM980.EXE"));
 }
 
+TEST_F(DosPrograms, FindsCommandsByPathCurrentDirectoryThenPath) {
+    const auto exec = fs::perms::owner_all;
+    file("work/here", exec);
+    file("work/tools/tool", exec);
+    file("path1/lp", exec);
+    file("path2/lp", exec);
+    file("path2/here", exec);
+    file("path2/only2", exec);
+    const std::string path = (root_ / "empty").string() + "::" + (root_ / "path1").string() + ":" +
+                             (root_ / "path2").string();
+    EnvSetting setting("PATH", path.c_str());
+    CurrentDir in(root_ / "work");
+    struct Case {
+        const char* name;
+        std::optional<fs::path> found;
+    };
+    const Case cases[] = {
+        {"lp", root_ / "path1/lp"},          // the first PATH directory that has it
+        {"only2", root_ / "path2/only2"},
+        {"here", fs::path(".") / "here"},    // the current directory before PATH
+        {"tools/tool", fs::path("tools/tool")},
+        {"tools\\TOOL.EXE", fs::path("tools/tool")},  // a DOS path, the program case-blind
+        {"tools/missing", std::nullopt},
+        {"missing", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto found = dos::findCommand(c.name);
+        EXPECT_EQ(found.has_value(), c.found.has_value());
+        if (found && c.found) {
+            EXPECT_TRUE(fs::equivalent(*found, *c.found)) << *found;
+        }
+    }
+}
+
 TEST(DosSplitCommand, SplitsOnBlanksOnly) {
     struct Case {
         const char* text;

@@ -1,0 +1,162 @@
+#include "simframe/core/fieldcheck.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "simframe/core/dates.hpp"
+#include "simframe/core/errstp.hpp"
+#include "simframe/core/small.hpp"
+
+namespace simframe {
+namespace {
+
+// What the reader accepts in a numeric field beyond its conversion: whether
+// it may be blank, whether the missing markers (-99, and -9 where the soil
+// file has it) stand for "not given", and its range.  A date is a YYDDD date
+// (or, for an event, a number of days when it is below 1000).  A field
+// without a rule only has to be finite and of a size no field of the file
+// is meant for.
+struct Rule {
+    std::string_view name;
+    bool required;
+    bool missingOk;
+    double lo, hi;
+    enum { Value, Date, EventDate } kind = Value;
+};
+
+constexpr double kBig = 1.0e7;
+
+const Rule* ruleFor(std::string_view name) {
+    static const Rule rules[] = {
+        {"SDATE", true, false, 0, 0, Rule::Date},
+        {"PFIRST", true, true, 0, 0, Rule::Date},
+        {"PLAST", true, true, 0, 0, Rule::Date},
+        {"HFIRST", true, true, 0, 0, Rule::Date},
+        {"HLAST", true, true, 0, 0, Rule::Date},
+        {"ICDAT", true, true, 0, 0, Rule::Date},
+        {"PDATE", true, false, 0, 0, Rule::Date},
+        {"EDATE", false, true, 0, 0, Rule::Date},
+        {"IDATE", true, false, 0, 0, Rule::EventDate},
+        {"FDATE", true, false, 0, 0, Rule::EventDate},
+        {"RDATE", true, false, 0, 0, Rule::EventDate},
+        {"CDATE", true, false, 0, 0, Rule::EventDate},
+        {"TDATE", true, false, 0, 0, Rule::EventDate},
+        {"ODATE", true, false, 0, 0, Rule::EventDate},
+        {"HDATE", true, false, 0, 0, Rule::EventDate},
+        {"PPOP", true, true, 1.0e-3, 2000},
+        {"PPOE", true, true, 1.0e-3, 2000},
+        {"PLRS", true, true, 1.0e-3, 1000},
+        {"PLRD", false, true, 0, 360},
+        {"PLDP", true, true, 0, 100},
+        {"PLWT", false, true, 0, 10000},
+        {"ICBL", true, false, 1.0e-3, 1000},
+        {"SH2O", true, false, 0, 1},
+        {"SNH4", true, true, 0, 1000},
+        {"SNO3", true, true, 0, 1000},
+        {"ICRT", false, true, 0, 1.0e5},
+        {"ICND", false, true, 0, 1.0e5},
+        {"ICRES", false, true, 0, 1.0e5},
+        {"IRVAL", true, false, 0, 1000},
+        {"EFIR", false, true, 0, 1},
+        {"FDEP", false, true, 0, 300},
+        {"FAMN", true, true, 0, 5000},
+        {"FAMP", false, true, 0, 5000},
+        {"FAMK", false, true, 0, 5000},
+        {"FAMC", false, true, 0, 5000},
+        {"FAMO", false, true, 0, 5000},
+        {"RAMT", true, true, 0, 1.0e5},
+        {"HPC", true, true, 0, 100},
+        {"HBPC", false, true, 0, 100},
+        {"SALB", true, false, 0, 1},
+        {"SLU1", true, true, 0, 100},
+        {"SLDR", true, true, 0, 1},
+        {"SLRO", true, true, 0, 100},
+        {"SLNF", false, true, 0, 1},
+        {"SLPF", false, true, 0, 1},
+        {"SLB", true, false, 1.0e-3, 1000},
+        {"SLLL", true, false, 0, 1},
+        {"SDUL", true, false, 0, 1},
+        {"SSAT", true, false, 0, 1},
+        {"SRGF", true, true, 0, 1},
+        {"SBDM", false, true, 0, 3},
+        {"SLOC", false, true, 0, 100},
+        {"SLCL", false, true, 0, 100},
+        {"SLSI", false, true, 0, 100},
+        {"SLCF", false, true, 0, 100},
+        {"SLHW", false, true, 0, 14},
+        {"SLHB", false, true, 0, 14},
+        {"LAT", false, true, -90, 90},
+        {"LONG", false, true, -180, 180},
+        // weather stations
+        {"ELEV", false, true, -500, 9000},
+        {"TAV", false, true, -59.95, 59.95},
+        {"TAMP", false, true, 0, 100},
+        {"REFHT", false, true, 0, 100},
+        {"WNDHT", false, true, 0, 100},
+        {"coefficient", true, false, -kBig, kBig},
+        // weather days
+        {"SRAD", true, false, 0, 45},
+        // (above -60 and below 60 C: the fields have one decimal)
+        {"TMAX", true, false, -59.95, 59.95},
+        {"TMIN", true, false, -59.95, 59.95},
+        {"RAIN", true, false, 0, 1000},
+        {"DEWP", false, true, -60, 60},
+        {"WIND", false, true, 0, 2000},
+        {"PAR", false, true, 0, 100},
+        // what the environment modifications replace that no weather line has
+        {"DAYL", true, false, 0, 24},
+        {"CO2", true, false, 0, 5000},
+    };
+    for (const Rule& r : rules)
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+bool isMissing(double v) {
+    const long whole = std::lround(v);
+    return v == static_cast<double>(whole) && (whole == -99 || whole == -9 || whole == -999);
+}
+
+void checkNumber(std::string_view key, std::string_view file, int32_t line, std::string_view field,
+                 std::string_view text, double value, std::string_view ruleName) {
+    const auto fail = [&](int32_t number) {
+        fieldError(key, number, file, line, field, rtrim(text));
+    };
+    const Rule* rule = ruleFor(ruleName.empty() ? field : ruleName);
+    if (text.find_first_not_of(' ') == std::string_view::npos) {
+        if (rule && rule->required) fail(ioerr::kBlank);
+        return;
+    }
+    if (!std::isfinite(value) || std::fabs(value) > kBig) fail(ioerr::kRange);
+    if (!rule || (rule->missingOk && isMissing(value))) return;
+    const auto whole = static_cast<int32_t>(value);
+    switch (rule->kind) {
+        case Rule::Date:
+            if (!validDate(whole)) fail(ioerr::kDate);
+            break;
+        case Rule::EventDate:
+            if (whole >= 1000 ? !validDate(whole) : whole < 0) fail(ioerr::kDate);
+            break;
+        case Rule::Value:
+            if (value < rule->lo || value > rule->hi) fail(ioerr::kRange);
+            break;
+    }
+}
+
+std::optional<std::pair<double, double>> fieldRange(std::string_view field) {
+    const Rule* rule = ruleFor(field);
+    if (!rule || rule->kind != Rule::Value) return std::nullopt;
+    return std::pair{rule->lo, rule->hi};
+}
+
+void checkBlankBefore(std::string_view key, std::string_view file, int32_t line,
+                      std::string_view record, int col, int width, std::string_view field) {
+    if (col < 2 || record.size() < static_cast<size_t>(col - 1)) return;
+    if (record[static_cast<size_t>(col - 2)] == ' ') return;
+    fieldError(key, ioerr::kBefore, file, line, field,
+               rtrim(record.substr(static_cast<size_t>(col - 2), static_cast<size_t>(width + 1))));
+}
+
+}  // namespace simframe

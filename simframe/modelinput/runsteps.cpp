@@ -1,0 +1,66 @@
+#include "simframe/modelinput/runsteps.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dos/dos.hpp"
+#include "fortio/fortio.hpp"
+#include "simframe/core/dates.hpp"
+#include "simframe/core/small.hpp"
+#include "simframe/modelinput/tmpdat.hpp"
+
+namespace simframe {
+
+Args parseArgs(const std::vector<std::string>& argv) {
+    Args a;
+    const auto arg = [&](size_t i) { return i < argv.size() ? argv[i] : std::string(); };
+    a.fileName = rtrim(arg(1).substr(0, std::min<size_t>(12, arg(1).size())));
+    const char mode = arg(2).empty() ? ' ' : UPCHAR(arg(2)[0]);
+    a.mode =
+        std::string_view("IXR").find(mode) != std::string_view::npos && mode != ' ' ? mode : 'I';
+    const char runMode = arg(3).empty() ? ' ' : UPCHAR(arg(3)[0]);
+    a.runMode =
+        std::string_view("IANQGSF").find(runMode) != std::string_view::npos && runMode != ' '
+            ? runMode
+            : 'I';
+    // A run number that is not a number counts as 0, which runs as run 1.
+    const auto number = fortio::parseInt(fortio::padTo(arg(4), 5).substr(0, 5));
+    a.runNo = number.value_or(0) == 0 ? 1 : *number;
+    return a;
+}
+
+void takeStationPlace(SimState& s) {
+    const auto missing = [](float v) { return std::lround(v * 100.0f) == 0; };
+    if (missing(s.field.XCRD)) s.field.XCRD = s.weather.LONG;
+    if (missing(s.field.YCRD)) s.field.YCRD = s.weather.LAT;
+    if (missing(s.field.ELEV)) s.field.ELEV = s.weather.ELEV;
+}
+
+void restoreCarriedState(fortio::Units& units, SimState& s, const StepCall& call) {
+    FNAMES& fn = s.names;
+    if (fn.RNMODE != 'F' && fn.RNMODE != 'Q') return;
+    if (!dos::fileExists(kSeasonStateFile)) {
+        fn.INCON = 'M';
+        return;
+    }
+    fn.INCON = 'S';
+    if (call) call("RDTMP");
+    RDTMP(units, s);
+    s.run.SDATE = DAYADD(s.run.SDATE, 1);
+    if (call) call("YRSHFT");
+    YRSHFT(s);
+    ++s.run.RUNNO;
+}
+
+void closeSeasonFiles(fortio::Units& units, const SimState& s) {
+    const char sumry = s.names.SUMRY;
+    if (sumry == 'N') {
+        for (int u : {OUTUNT::OPERAT, OUTUNT::SUMMRY, OUTUNT::SLOT13}) {
+            units.close(u, s.run.RUNNO == 1);
+        }
+    } else if (sumry == 'Y' || sumry == 'A') {
+        for (int u : {OUTUNT::OPERAT, OUTUNT::SUMMRY, OUTUNT::SLOT13}) units.close(u);
+    }
+}
+
+}  // namespace simframe

@@ -1,0 +1,42 @@
+// Stand-ins for the steps of a pass that are not built yet (stages.hpp).
+#include "soilbuild/stages.hpp"
+
+namespace soilbuild {
+
+int readasc(Session& s, soil_data&) {
+    s.io.out_err("*** ERROR - reading a retrieved profile is not available yet");
+    return 0;
+}
+
+int inuser(Session& s, soil_data&) {
+    s.io.out_err("*** ERROR - manual data input is not available yet");
+    return 0;
+}
+
+int prpt_other(Session&, soil_data&) {
+    return 1;
+}
+
+int show_in(Session&, soil_data&) {
+    return 0;
+}
+
+int edit_in(Session&, soil_data&) {
+    return 1;
+}
+
+int data_ok(Session&, soil_data&) {
+    return 1;
+}
+
+void do_calc(Session&, const soil_data&, soil_out&) {}
+
+int write_output(Session&, soil_data&, soil_out&) {
+    return 0;
+}
+
+int rpterr(Session& s, std::string_view message, int row) {
+    return s.io.outmsg(message, row);
+}
+
+}  // namespace soilbuild
