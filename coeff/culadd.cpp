@@ -151,6 +151,8 @@ class CultivarAddition {
         for (;;) {
             const std::string path = genotypeDirectory_ + "\\" + fileName_;
             mustExist(path);  // an absent file is created empty
+            // One that cannot be created: its directory is missing.
+            if (!dos::findExisting(path)) throw FileUnreadable{path, 76};
             con_.color(colour::Yellow, colour::Black);
             con_.blank(22, 8, 70);
             con_.at(22, 11, "Add a new cultivar to coefficient file : " + fileName_);

@@ -307,6 +307,17 @@ TEST_F(CulAdd, CropMenuAndTheEditor) {
     EXPECT_EQ(work(f.at(f.size() - 2), 7), "   PRESS:");
 }
 
+TEST_F(CulAdd, AMissingGenotypeDirectoryShowsTheErrorScreen) {
+    fs::remove_all(genotype_);
+    fs::current_path(suite_);
+    const Result r = culadd({"SB"}, keys({"Enter", "Enter"}));
+    EXPECT_EQ(r.code, 1) << r.err;
+    const auto f = frames();
+    ASSERT_GE(f.size(), 2u);
+    EXPECT_EQ(row(f[f.size() - 2], 5), "    ERROR 76 HAS OCCURRED");
+    EXPECT_EQ(row(f[f.size() - 2], 9), "    PRESS ENTER TO EXIT THE CULTIVAR ADDITION");
+}
+
 TEST_F(CulAdd, MissingProfileKeysEndTheRun) {
     struct Case {
         const char* key;
