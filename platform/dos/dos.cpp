@@ -300,6 +300,25 @@ int dosErrorOf(int error) {
     }
 }
 
+// The C run time's code of a failed start, as the spawn routines set it.
+int startErrorOf(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR: return 2;
+        case ENOMEM:
+        case EAGAIN: return 8;
+        case EINVAL: return 19;
+        case E2BIG: return 20;
+        case ENOEXEC:
+        case EACCES: return 21;
+        default: return kOtherStartError;
+    }
+}
+
+RunResult failed(int error) {
+    return RunResult{-1, dosErrorOf(error), startErrorOf(error)};
+}
+
 // The descriptors of the child's redirected streams, closed with the object.
 struct Streams {
     int fd[3] = {-1, -1, -1};
@@ -330,7 +349,7 @@ RunResult run(const fs::path& program, const std::vector<std::string>& args,
     // made absolute so that a work directory does not change what runs.
     std::error_code ec;
     const std::string exe = fs::absolute(program, ec).string();
-    if (ec || program.empty()) return RunResult{-1, 2};
+    if (ec || program.empty()) return failed(ENOENT);
     const std::string arg0 = program.string();
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(arg0.c_str()));
@@ -352,7 +371,7 @@ RunResult run(const fs::path& program, const std::vector<std::string>& args,
     const int outFlags = O_WRONLY | O_CREAT | (options.appendOutput ? O_APPEND : O_TRUNC);
     if (!openStream(0, options.input, O_RDONLY) || !openStream(1, options.output, outFlags) ||
         !openStream(2, options.error, O_WRONLY | O_CREAT | O_TRUNC)) {
-        return RunResult{-1, dosErrorOf(errno)};
+        return failed(errno);
     }
     const int* fds = streams.fd;
     const bool errorToOutput = options.errorToOutput;
@@ -366,13 +385,13 @@ RunResult run(const fs::path& program, const std::vector<std::string>& args,
     // The child reports a failed chdir or exec through this pipe; a
     // successful exec closes it (O_CLOEXEC) and the parent reads nothing.
     int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) return RunResult{-1, dosErrorOf(errno)};
+    if (::pipe2(report, O_CLOEXEC) != 0) return failed(errno);
     const pid_t pid = ::fork();
     if (pid < 0) {
         const int error = errno;
         ::close(report[0]);
         ::close(report[1]);
-        return RunResult{-1, dosErrorOf(error)};
+        return failed(error);
     }
     if (pid == 0) {
         ::close(report[0]);
@@ -404,11 +423,11 @@ RunResult run(const fs::path& program, const std::vector<std::string>& args,
     do {
         waited = ::waitpid(pid, &status, 0);
     } while (waited < 0 && errno == EINTR);
-    if (got > 0) return RunResult{-1, dosErrorOf(error)};
-    if (waited < 0) return RunResult{-1, 8};
-    if (WIFEXITED(status)) return RunResult{WEXITSTATUS(status), 0};
-    if (WIFSIGNALED(status)) return RunResult{128 + WTERMSIG(status), 0};
-    return RunResult{-1, 8};
+    if (got > 0) return failed(error);
+    if (waited < 0) return failed(ENOMEM);
+    if (WIFEXITED(status)) return RunResult{WEXITSTATUS(status), 0, 0};
+    if (WIFSIGNALED(status)) return RunResult{128 + WTERMSIG(status), 0, 0};
+    return failed(ENOMEM);
 }
 
 // ---- The command interpreter's internal commands, done in-process
@@ -530,6 +549,40 @@ bool changeDirectory(std::string_view dosPath) {
     if (!found || !fs::is_directory(*found, ec)) return false;
     fs::current_path(*found, ec);
     return !ec;
+}
+
+// ---- The user's own shell
+
+fs::path loginShell(unsigned uid, const fs::path& passwd) {
+    // Read as a file rather than through getpwuid: the suite's programs may
+    // be linked statically, where the name service libraries are not at
+    // hand.  A line is name:password:uid:gid:comment:home:shell.
+    std::ifstream in(passwd);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        size_t start = 0;
+        for (size_t colon; (colon = line.find(':', start)) != std::string::npos; start = colon + 1) {
+            fields.push_back(line.substr(start, colon - start));
+        }
+        fields.push_back(line.substr(start));
+        if (fields.size() < 7 || fields[2] != std::to_string(uid)) continue;
+        std::string shell = fields[6];
+        while (!shell.empty() && (shell.back() == '\r' || shell.back() == ' ')) shell.pop_back();
+        return shell;
+    }
+    return {};
+}
+
+
+fs::path userShell() {
+    if (const char* shell = std::getenv("SHELL"); shell && *shell) return shell;
+    return loginShell(::getuid());
+}
+
+RunResult runUserShell() {
+    const fs::path shell = userShell();
+    if (shell.empty()) return failed(ENOENT);
+    return run(shell, {}, RunOptions{});
 }
 
 }  // namespace dos

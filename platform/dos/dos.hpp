@@ -122,7 +122,14 @@ struct RunOptions {
 struct RunResult {
     int code = -1;
     int dosError = 0;
+    // The C run time's error code of a failed start as the DOS programs
+    // test it after a spawn: 2 file not found, 8 not enough memory, 19
+    // invalid argument, 20 argument list too long, 21 not an executable
+    // format (also a file that may not be executed); kOtherStartError for
+    // any other reason; 0 when the program ran.
+    int startError = 0;
 };
+inline constexpr int kOtherStartError = 1;
 
 // Starts the program as run() does, with the streams and directory of
 // `options`.  A redirection file that cannot be opened is a failed start.
@@ -164,5 +171,21 @@ bool sortFile(std::string_view inputDos, std::string_view outputDos, int startCo
 // current directory when it lies on that drive, else goes to the drive's
 // root.  False (nothing changes) when there is no such directory.
 bool changeDirectory(std::string_view dosPath);
+
+// ---- The user's own shell
+
+// The login shell of user `uid` in the password database `passwd`; empty
+// when the user has no line there.
+fs::path loginShell(unsigned uid, const fs::path& passwd = "/etc/passwd");
+
+// The user's shell: $SHELL, or when that is unset or empty the login shell
+// of the password database; empty when neither names one.
+fs::path userShell();
+
+// Starts the user's shell as an interactive program with no command text
+// (argument 0 only) in the current directory and waits for it: the
+// operating-system items of the shell and the windowed programs.  The
+// screen must have been handed over (screen::Screen::suspend) first.
+RunResult runUserShell();
 
 }  // namespace dos

@@ -53,12 +53,13 @@ class KeyListBackend : public screen::Backend {
     }
     void bell() override { ++bells; }
     bool mousePresent() const override { return false; }
-    void suspend() override {}
-    void resume(const screen::View&) override {}
+    void suspend() override { ++suspended; }
+    void resume(const screen::View&) override { ++resumed; }
 
     std::deque<screen::Key> keys;
     std::vector<Frame> frames;  // the screen each time a key was taken
     int bells = 0;
+    int suspended = 0, resumed = 0;  // hand-overs to child programs and back
 };
 
 // A screen on a KeyListBackend.

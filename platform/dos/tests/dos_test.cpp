@@ -445,31 +445,67 @@ TEST_F(DosRun, NullRedirectionsLeaveNothingToWaitFor) {
 TEST_F(DosRun, FailedStartsGiveTheDosErrorCode) {
     file("notexec");
     fs::create_directories(root_ / "dir");
+    // Executable, but neither a program nor a script with a "#!" line.
+    std::ofstream(root_ / "text") << "echo off\n";
+    fs::permissions(root_ / "text", fs::perms::owner_all);
     struct Case {
         const char* what;
         fs::path program;
         dos::RunOptions options;
         int dosError;
+        int startError;  // the run time's code the shell's messages go by
     };
     const Case cases[] = {
-        {"missing program", root_ / "missing", {}, 2},
-        {"missing directory of the program", root_ / "nodir" / "prog", {}, 2},
-        {"not executable", root_ / "notexec", {}, 5},
-        {"a directory", root_ / "dir", {}, 5},
-        {"missing work directory", child_, dos::RunOptions{root_ / "nodir", {}, {}, false, {}, false}, 3},
-        {"missing input file", child_, dos::RunOptions{{}, root_ / "none.txt", {}, false, {}, false}, 2},
+        {"missing program", root_ / "missing", {}, 2, 2},
+        {"missing directory of the program", root_ / "nodir" / "prog", {}, 2, 2},
+        {"not executable", root_ / "notexec", {}, 5, 21},
+        {"a directory", root_ / "dir", {}, 5, 21},
+        {"no executable format", root_ / "text", {}, 11, 21},
+        {"missing work directory", child_, dos::RunOptions{root_ / "nodir", {}, {}, false, {}, false}, 3, 2},
+        {"missing input file", child_, dos::RunOptions{{}, root_ / "none.txt", {}, false, {}, false}, 2, 2},
         {"output into a missing directory", child_,
-         dos::RunOptions{{}, {}, root_ / "nodir" / "o.txt", false, {}, false}, 3},
+         dos::RunOptions{{}, {}, root_ / "nodir" / "o.txt", false, {}, false}, 3, 2},
         {"output through a file", child_,
-         dos::RunOptions{{}, {}, root_ / "notexec" / "o.txt", false, {}, false}, 3},
+         dos::RunOptions{{}, {}, root_ / "notexec" / "o.txt", false, {}, false}, 3, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto r = dos::run(c.program, {out().string(), "0"}, c.options);
         EXPECT_EQ(r.code, -1);
         EXPECT_EQ(r.dosError, c.dosError);
+        EXPECT_EQ(r.startError, c.startError);
     }
     EXPECT_FALSE(fs::exists(out()));
+}
+
+TEST_F(DosTree, UserShellIsShellElseTheLoginShell) {
+    const fs::path passwd = root_ / "passwd";
+    std::ofstream(passwd) << "root:x:0:0:root:/root:/bin/bash\n"
+                             "ana:x:1000:1000:Ana Silva,,,:/home/ana:/usr/bin/zsh\r\n"
+                             "broken:x:1001\n"
+                             "joao:x:10000:10000::/home/joao:\n";
+    struct Case {
+        unsigned uid;
+        const char* shell;
+    };
+    const Case cases[] = {{0, "/bin/bash"}, {1000, "/usr/bin/zsh"}, {100, ""}, {1001, ""}, {10000, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uid);
+        EXPECT_EQ(dos::loginShell(c.uid, passwd), fs::path(c.shell));
+    }
+    EXPECT_EQ(dos::loginShell(0, root_ / "none"), fs::path());
+
+    const char* given = std::getenv("SHELL");
+    const std::optional<std::string> saved = given ? std::optional<std::string>(given) : std::nullopt;
+    ::setenv("SHELL", "/opt/own/shell", 1);
+    EXPECT_EQ(dos::userShell(), "/opt/own/shell");
+    ::setenv("SHELL", "", 1);
+    EXPECT_EQ(dos::userShell(), dos::loginShell(::getuid()));
+    if (saved) {
+        ::setenv("SHELL", saved->c_str(), 1);
+    } else {
+        ::unsetenv("SHELL");
+    }
 }
 
 // ---- the internal commands
