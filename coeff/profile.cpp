@@ -135,8 +135,13 @@ void FindProfileFields(std::string_view key, std::string& directory, std::array<
 }
 
 void unknownKeyScreen(Console& con, std::string_view key) {
+    unknownKeyScreen(con, key,
+                     con.tool() == Tool::Coeffit ? "Press <ENTER> to exit" : "Press <ENTER> to quit");
+}
+
+void unknownKeyScreen(Console& con, std::string_view key, std::string_view pressLine) {
     con.printLine("Unable to find code :" + std::string(key) + " in VORTA set-up");
-    con.printLine(con.tool() == Tool::Coeffit ? "Press <ENTER> to exit" : "Press <ENTER> to quit");
+    con.printLine(pressLine);
     con.readLine();
     con.cls();
     endProgram(1);

@@ -58,6 +58,8 @@ void FindProfileFields(std::string_view key, std::string& directory, std::array<
 // ENTER, on the lines from the cursor; a line is read and the run ends
 // (End{1}).
 [[noreturn]] void unknownKeyScreen(Console& con, std::string_view key);
+// The same with a line of the caller's own naming the key to press.
+[[noreturn]] void unknownKeyScreen(Console& con, std::string_view key, std::string_view pressLine);
 
 // The editor command of a TOE record: directory + "\" + program in upper
 // case without an .EXE, .COM or .BAT extension + one blank; empty when the

@@ -462,6 +462,43 @@ std::optional<std::vector<std::string>> readTextLines(const fs::path& path, bool
     return lines;
 }
 
+bool appendTextLines(const fs::path& path, const std::vector<std::string>& lines) {
+    std::string text;
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) return false;
+    }
+    // Where the text ends: before a final Ctrl-Z and the line ends after it.
+    size_t keep = text.size();
+    size_t end = keep;
+    while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
+    if (end > 0 && text[end - 1] == '\x1A') {
+        while (end > 0 && text[end - 1] == '\x1A') --end;
+        keep = end;
+    }
+    const size_t firstEnd = text.find('\n');
+    const std::string eol =
+        firstEnd != std::string::npos && firstEnd > 0 && text[firstEnd - 1] == '\r' ? "\r\n" : "\n";
+    std::string added;
+    if (keep > 0 && text[keep - 1] != '\n') added += eol;
+    for (const std::string& line : lines) added += line + eol;
+
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = keep == text.size() || ::ftruncate(fd, static_cast<off_t>(keep)) == 0;
+    ok = ok && ::lseek(fd, static_cast<off_t>(keep), SEEK_SET) >= 0;
+    for (size_t done = 0; ok && done < added.size();) {
+        const ssize_t n = ::write(fd, added.data() + done, added.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<size_t>(n);
+    }
+    return ::close(fd) == 0 && ok;
+}
+
 bool copyFile(std::string_view sourceDos, std::string_view targetDos) {
     const auto source = findExisting(sourceDos);
     std::error_code ec;

@@ -146,6 +146,14 @@ RunResult run(const fs::path& program, const std::vector<std::string>& args,
 std::optional<std::vector<std::string>> readTextLines(const fs::path& path,
                                                       bool* appendable = nullptr);
 
+// Appends lines to a text file so that the DOS programs read them: a final
+// Ctrl-Z end mark (with the line ends after it) is dropped and a last line
+// without a line end is ended first; the new lines end as the file's first
+// line does (CR LF or LF; LF for a file without one).  Every byte of the
+// lines before stays as it was.  An absent file is created.  False when the
+// file cannot be read or written.
+bool appendTextLines(const fs::path& path, const std::vector<std::string>& lines);
+
 // "copy source target": copies a file over the target (a target that is an
 // existing directory receives a file of the source's name).  False when the
 // source is no file or the target cannot be written.

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -554,6 +555,40 @@ TEST_F(DosTree, SortsFromAColumnStablyAndCaseBlind) {
     }
     EXPECT_FALSE(dos::sortFile("C:\\VORTA35\\NONE.TXT", "C:\\VORTA35\\OUT2.TXT", 1));
     EXPECT_FALSE(fs::exists(root_ / "Vorta35/OUT2.TXT"));
+}
+
+// Appending keeps every byte of the lines before, mends a tail that would
+// hide the new lines (no last line end, a Ctrl-Z end mark) and ends the new
+// lines as the file's first line ends.
+TEST_F(TempTree, AppendsLinesKeepingTheBytesBefore) {
+    struct Case {
+        const char* what;
+        std::string before, after;
+    };
+    const Case cases[] = {
+        {"LF file", "A 1\nB 2\n", "A 1\nB 2\nNEW\n! note\n"},
+        {"CR LF file", "A 1\r\nB 2\r\n", "A 1\r\nB 2\r\nNEW\r\n! note\r\n"},
+        {"last line unended", "A 1\nB 2", "A 1\nB 2\nNEW\n! note\n"},
+        {"CR LF, last line unended", "A 1\r\nB 2", "A 1\r\nB 2\r\nNEW\r\n! note\r\n"},
+        {"Ctrl-Z after a line end", "A 1\r\nB 2\r\n\x1A", "A 1\r\nB 2\r\nNEW\r\n! note\r\n"},
+        {"Ctrl-Z on the last line", "A 1\nB 2\x1A\n", "A 1\nB 2\nNEW\n! note\n"},
+        {"empty file", "", "NEW\n! note\n"},
+        {"line ends only", "\r\n\r\n", "\r\n\r\nNEW\r\n! note\r\n"},
+    };
+    const fs::path f = root_ / "X.CUL";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(f, std::ios::binary | std::ios::trunc) << c.before;
+        ASSERT_TRUE(dos::appendTextLines(f, {"NEW", "! note"}));
+        std::ifstream in(f, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, c.after);
+    }
+    // An absent file is created; a file in a missing directory cannot be.
+    fs::remove(f);
+    EXPECT_TRUE(dos::appendTextLines(f, {"ONE"}));
+    EXPECT_EQ(dos::readTextLines(f), std::vector<std::string>{"ONE"});
+    EXPECT_FALSE(dos::appendTextLines(root_ / "NONE" / "X.CUL", {"ONE"}));
 }
 
 TEST_F(DosTree, ChangesDirectoryThroughTheDriveMapping) {
