@@ -127,6 +127,10 @@ TEST_F(MenuTest, EveryLeafStartsItsProgramInItsDirectory) {
                               profile);
         EXPECT_EQ(r.code, 0) << c.keys << r.err;
         EXPECT_EQ(starts(r), std::vector<std::string>{c.call}) << c.keys;
+        // The setup-only records and MFA are started by no item.
+        for (const char* key : {"MFA", "DWG", "AGR", "APJ", "APF", "APP", "APK"}) {
+            EXPECT_EQ(c.call.find(key), std::string::npos) << c.keys;
+        }
     }
 }
 
@@ -236,6 +240,31 @@ TEST_F(MenuTest, NavigationOfTheBarAndTheMenus) {
         const auto f = frames();
         ASSERT_GT(f.size(), c.keys.size()) << c.keys;
         EXPECT_EQ(help(f[c.keys.size()]), c.help) << c.keys;
+    }
+}
+
+// One menu of items A, B, A: the keys and the result of menu_select.
+TEST_F(MenuTest, MenuSelectChoosesByKeys) {
+    const struct {
+        bool sideways;
+        std::string keys;
+        int result;
+    } cases[] = {
+        {false, "A\n", 2},                          // a shared hot key: the last item
+        {false, "b\n", 1},                          // hot keys are case-blind
+        {false, "Up\nEnter\n", 0},                 // Up on the first changes nothing
+        {false, "Down\nDown\nDown\nEnter\n", 2},   // no wrap at the last
+        {false, "Right\nEnter\n", 1},              // second level: Right moves down
+        {false, "Right\nLeft\nEnter\n", 0},
+        {false, "Q\nF1\nEnter\n", 0},              // other keys do nothing
+        {true, "Down\nLeft\n", -1},
+        {true, "Right\n", -2},
+        {false, "Esc\n", 27},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(MENU_TEST_PROG, {"select", c.sideways ? "1" : "0"}, c.keys);
+        EXPECT_EQ(r.code, 0) << c.keys << r.err;
+        EXPECT_EQ(r.out, "chosen " + std::to_string(c.result) + "\n") << c.keys;
     }
 }
 
