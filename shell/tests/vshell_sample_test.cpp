@@ -1,0 +1,76 @@
+// vshell on an installed copy of the sample tree: the soybean model's
+// Simulate item runs the driver, the input module and the model in the
+// SOYBEAN directory, and the shell comes back to the same menu.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "vorta/scripted.hpp"
+
+namespace {
+
+using vortatest::lines;
+using vortatest::readText;
+using vortatest::writeText;
+namespace fs = std::filesystem;
+
+class VshellSampleTest : public vortatest::ScriptedProgramTest {};
+
+TEST_F(VshellSampleTest, SimulateRunsTheSoybeanModelOnceAndComesBack) {
+    const fs::path suite = dir_ / "VORTA35";
+    fs::copy(vortatest::sourceRoot() / "data" / "VORTA35", suite, fs::copy_options::recursive);
+    for (const char* file : {"vshell", "runbatch", "runmodel", "modinput", "grelmod", "MODEL.ERR"}) {
+        fs::copy_file(vortatest::binDir() / file, suite / file);
+    }
+    fs::create_symlink("grelmod", suite / "SBLGM980");
+    ::unsetenv("VORTA_DRIVE_C");
+    withAttributes();
+    writeText(dir_ / "keys.txt", "Right\nL\nS\nS\nEsc\nEsc\nEsc\nEsc\n");
+
+    // The driver's answers for one run, on standard input: ENTER at the
+    // introduction, experiment 1, treatment 1, run it, the pauses, then N.
+    const std::string answers = "\n1\n1\n0\n\n\n\nn\n";
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
+    ::close(ends[1]);
+    const int keys = ::dup(0);
+    ::dup2(ends[0], 0);
+    const Result r = runAsIs(suite / "vshell", {});
+    ::dup2(keys, 0);
+    ::close(keys);
+    ::close(ends[0]);
+    EXPECT_EQ(r.code, 0) << r.err;
+
+    // Every output file of the model in SOYBEAN holds one run.
+    int outputs = 0;
+    for (const auto& e : fs::directory_iterator(suite / "SOYBEAN")) {
+        const std::string name = e.path().filename().string();
+        if (name.size() < 4 || name.substr(name.size() - 4) != ".OUT") continue;
+        int runs = 0;
+        for (const std::string& l : lines(readText(e.path()))) runs += l.rfind("*RUN", 0) == 0;
+        if (runs == 0) continue;
+        ++outputs;
+        EXPECT_EQ(runs, 1) << name;
+    }
+    EXPECT_GT(outputs, 0) << r.out;
+
+    // The frame of the first ESC: the Model crop menu, Simulate current.
+    std::vector<Frame> shell;
+    for (const Frame& f : frames()) {
+        if (f.header.find("vshell") != std::string::npos) shell.push_back(f);
+    }
+    ASSERT_GE(shell.size(), 5u);
+    const Frame& back = shell[4];
+    EXPECT_NE(back.rows[21].find("Choose experiments, change inputs if required, and then simulate."),
+              std::string::npos);
+    const std::string simulate = back.rows[12];
+    EXPECT_NE(simulate.find("S Simulate"), std::string::npos) << simulate;
+    // Highlighted: yellow on blue at the hot key (column 25 of row 12: the window stands at column 23, row 9).
+    EXPECT_EQ(back.attrs[12].substr(2 * 25, 2), "1E");
+}
+
+}  // namespace
