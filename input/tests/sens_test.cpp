@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "fortio/fortio.hpp"
+#include "input/crops.hpp"
 #include "input/harvest.hpp"
 #include "input/input.hpp"
 #include "input/menu.hpp"
@@ -853,6 +854,14 @@ TEST(MainMenu, DisplayLimitsAndKeys) {
          }},
         {"SELHRV", 25, [](Console& c, ExpState& s) { SELHRV(c, 'N', s.autoHarv, s.WYEAR); }},
         {"SEWTH", 25, [](Console& c, ExpState& s) { SEWTH(c, s); }},
+        {"SECROP", 25, [](Console& c, ExpState& s) { SECROP(c, s); }},
+        // No species file exists here, so a blank answer asks again.
+        {"SWCROP", 25,
+         [](Console& c, ExpState& s) {
+             SWCROP(c, 'I', s.speciesFile, s.ecotypeFile.name, s.cultivarFile.name,
+                    s.cultivars.CR, s.CROPD);
+         },
+         ""},
         {"SECLI", 25, [](Console& c, ExpState& s) { SECLI(c, s); }},
         {"SWWGEN", 25, [](Console& c, ExpState& s) { SWWGEN(c, 'I', s.methods.WTHER); }},
         {"IDWTH", 50,

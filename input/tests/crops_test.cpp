@@ -1,0 +1,182 @@
+// The crop menus: which crops the list offers, the answers the crop choice
+// and the version choice take or refuse, the renaming of the crop's files
+// and the crop menu's notices.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "input/crops.hpp"
+#include "session.hpp"
+#include "testdir.hpp"
+
+using namespace input;
+using inputtest::Session;
+using inputtest::operator+;
+
+namespace {
+
+const std::string k30(30, ' '), k10(10, ' ');
+
+// A species directory (the current one) holding the standard soybean and
+// maize files, and a second soybean version.
+class CropMenus : public inputtest::DataDirTest {
+  protected:
+    void SetUp() override {
+        DataDirTest::SetUp();
+        for (const char* name : {"SBGRO980.SPE", "MZGRO980.SPE", "SBGRO982.SPE"}) write(name, "*\n");
+        s.cultivars.CR = "SB";
+        s.CROPD = "SOYBEAN   ";
+        s.speciesFile = {"SBGRO980.SPE", ""};
+        s.ecotypeFile.name = "SBGRO980.ECO";
+        s.cultivarFile.name = "SBGRO980.CUL";
+    }
+    void swcrop(Session& a, char mode = 'I') {
+        SWCROP(a.con, mode, s.speciesFile, s.ecotypeFile.name, s.cultivarFile.name, s.cultivars.CR,
+               s.CROPD);
+    }
+    ExpState s;
+};
+
+TEST_F(CropMenus, CropListShowsOnlyCropsWithAStandardFile) {
+    Session a("1\n11\n");
+    swcrop(a);
+    const std::vector<std::string> want = inputtest::blankLines(6) + std::vector<std::string>{
+        "",
+        k30 + "VORTA V3.5 CROPS",
+        k30 + std::string(16, '='),
+        k30 + " 3)     SOYBEAN   ",
+        k30 + "11)     MAIZE     ",
+        "",
+        k30 + "SELECT CROP (#) ====> ",
+        k10 + "You selected a crop which does not exist.",
+        k10 + "Please select another crop !",
+        "",
+        k30 + "SELECT CROP (#) ====> ",
+    };
+    EXPECT_EQ(a.screen(), want);
+    EXPECT_EQ(s.cultivars.CR, "MZ");
+    EXPECT_EQ(s.CROPD, "MAIZE     ");
+    EXPECT_EQ(s.speciesFile.name, "MZGRO980.SPE");
+    EXPECT_EQ(s.ecotypeFile.name, "MZGRO980.ECO");
+    EXPECT_EQ(s.cultivarFile.name, "MZGRO980.CUL");
+    EXPECT_TRUE(a.allRead());
+}
+
+// Each case: the answers, the species file before, what is left after, and
+// how often the range message and the missing-crop message were written.
+TEST_F(CropMenus, CropChoiceAnswers) {
+    write("G4GRO980.SPE", "*\n");
+    struct Case {
+        const char* answers;
+        const char* before;
+        const char* crop;
+        const char* after;
+        int range, missing;
+    } cases[] = {
+        {"\n", "SBGRO980.SPE", "SB", "SBGRO980.SPE", 0, 0},       // blank: kept
+        {"0.3\n", "SBGRO980.SPE", "SB", "SBGRO980.SPE", 0, 0},    // below one half: as blank
+        {"36\n25\n", "SBGRO980.SPE", "G4", "G4GRO980.SPE", 1, 0}, // 36 refused, 25 taken
+        {"3x\n3\n", "SBGRO980.SPE", "SB", "SBGRO980.SPE", 1, 0},
+        {"abc\n", "SBGRO980.SPE", "SB", "SBGRO980.SPE", 0, 0},  // no number: as blank
+        {"\n11\n", "SBGRO987.SPE", "MZ", "MZGRO980.SPE", 0, 1},   // no blank while missing
+        {"3\n", "SBGRO982.SPE", "SB", "SBGRO980.SPE", 0, 0},      // same crop: version 0
+        {"-4\n", "SBGRO982.SPE", "SB", "SBGRO982.SPE", 0, 0},
+    };
+    for (const Case& c : cases) {
+        s.speciesFile.name = c.before;
+        s.cultivars.CR = "SB";
+        Session a(c.answers);
+        swcrop(a);
+        EXPECT_EQ(s.cultivars.CR, c.crop) << c.answers;
+        EXPECT_EQ(s.speciesFile.name, c.after) << c.answers;
+        EXPECT_EQ(a.count("Please enter a number between 1 and 20 ! \n"), c.range) << c.answers;
+        EXPECT_EQ(a.count("You selected a crop which does not exist."), c.missing) << c.answers;
+        EXPECT_TRUE(a.allRead()) << c.answers;
+    }
+}
+
+// A changed species file name renames the ecotype and cultivar files, the
+// same crop included; an unchanged one leaves them.
+TEST_F(CropMenus, FilesFollowTheCropCode) {
+    s.speciesFile.name = "SBGRO982.SPE";
+    s.ecotypeFile.name = "XXGRO980.ECO";
+    s.cultivarFile.name = "XXGRO981.CUL";
+    Session a("3\n");
+    swcrop(a, 'N');
+    EXPECT_EQ(s.ecotypeFile.name, "SBGRO980.ECO");
+    EXPECT_EQ(s.cultivarFile.name, "SBGRO981.CUL");
+    EXPECT_EQ(a.out.str(), "");  // nothing written outside run mode I
+
+    s.ecotypeFile.name = "XXGRO980.ECO";
+    Session b("3\n");
+    swcrop(b, 'N');
+    EXPECT_EQ(s.ecotypeFile.name, "XXGRO980.ECO");
+}
+
+TEST_F(CropMenus, VersionListAndAnswers) {
+    Session a("\n");
+    SWSPEF(a.con, 'I', s.speciesFile);
+    const std::vector<std::string> want = inputtest::blankLines(6) + std::vector<std::string>{
+        k10 + "CROP PARAMETER FILES AVAILABLE",
+        k10 + std::string(30, '-'),
+        "   0)     SBGRO980.SPE",
+        "   2)     SBGRO982.SPE",
+        "",
+        k10 + "CROP PARAMETER FILE SELECTED        ===> 0",
+        k10 + "ALTERNATE SELECTION ? [Default = 0] ---> ",
+    };
+    EXPECT_EQ(a.screen(), want);
+
+    struct Case {
+        const char* answers;
+        const char* after;
+        int range, missing;
+    } cases[] = {
+        {"2\n", "SBGRO982.SPE", 0, 0},
+        {"0\n", "SBGRO980.SPE", 0, 0},
+        {"15\n\n", "SBGRO980.SPE", 0, 1},  // 10-20 names no file: kept
+        {"21\n3x\n2\n", "SBGRO982.SPE", 2, 0},
+        {"x\n", "SBGRO980.SPE", 0, 0},  // no number: as blank
+        {"3\n\n", "SBGRO983.SPE", 0, 1},   // a missing version keeps its digit
+    };
+    for (const Case& c : cases) {
+        s.speciesFile.name = "SBGRO980.SPE";
+        Session b(c.answers);
+        SWSPEF(b.con, 'I', s.speciesFile);
+        EXPECT_EQ(s.speciesFile.name, c.after) << c.answers;
+        EXPECT_EQ(b.count("Please enter a number between 0 and 20! \n"), c.range) << c.answers;
+        EXPECT_EQ(b.count("You selected a file which does not exist."), c.missing) << c.answers;
+        EXPECT_TRUE(b.allRead()) << c.answers;
+    }
+}
+
+TEST_F(CropMenus, CropMenuScreenAndNotices) {
+    s.RNMODE = 'I';
+    Session a("2\n2\n1\n11\n0\n");
+    SECROP(a.con, s);
+    const std::vector<std::string> head = inputtest::blankLines(8) + std::vector<std::string>{
+        std::string(15, ' ') + "CROP SELECTION AND MODIFICATION",
+        std::string(15, ' ') + std::string(31, '='),
+        "",
+        "      0. Return to Main Menu ",
+        "",
+        "      1. Crop Selection ....................[ MAIZE     ",
+        "      2. Crop Parameter File ...............[ MZGRO980.SPE",
+        "",
+        std::string(9, ' ') + "A new crop MAIZE      is selected !!",
+        std::string(9, ' ') +
+            "Please reselect cultivar and other management options in the main menu.",
+        "",
+        "",
+        std::string(9, ' ') + "SELECTION ? [ Default=0 ] ===> ",
+    };
+    EXPECT_EQ(a.screen(), head);
+    EXPECT_EQ(a.count("A NON-STANDARD crop parameter file is selected [SBGRO982.SPE]\n" +
+                      std::string(9, ' ') + "Simulated results can potentially be different.\n"),
+              1);
+    EXPECT_EQ(a.count("A new crop"), 1);
+    EXPECT_TRUE(a.allRead());
+}
+
+}  // namespace
