@@ -232,6 +232,9 @@ void SENS(Console& con, ExpState& s) {
              if (s.cultivars.CR != before) {
                  IPVAR(con, s.cultivarFile, s.SELSW, s.RNMODE, s.cultivars.INGENO,
                        s.cultivars.CNAME, s.cultivar.ECONO, s.cultivars.CR, s.cultivar);
+                 // The *CULTIVARS line names the record now read, also when
+                 // the new crop's file has a cultivar of the same code.
+                 s.cultivars.CNAME = s.cultivar.VRNAME;
                  if (inCodeList("BNPNSBTMPECHPPPRC3C4G0G1G2G3G4G5G6G7G8G9SCVB", s.cultivars.CR)) {
                      IPECO(con, s.ecotypeFile, s.SELSW, s.RNMODE, s.cultivar.ECONO, s.ECONAM,
                            s.MATGRP);

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "input/crops.hpp"
+#include "input/sens.hpp"
 #include "session.hpp"
+#include "simframe/core/small.hpp"
 #include "testdir.hpp"
 
 using namespace input;
@@ -177,6 +179,44 @@ TEST_F(CropMenus, CropMenuScreenAndNotices) {
               1);
     EXPECT_EQ(a.count("A new crop"), 1);
     EXPECT_TRUE(a.allRead());
+}
+
+// The main menu's crop row: another crop has its cultivar looked up again
+// in the renamed cultivar file, and its ecotype; a new version of the same
+// crop's species file leaves the cultivar alone.
+TEST_F(CropMenus, MainMenuLooksUpTheNewCropsCultivar) {
+    copyFixtures({"SBLGM980.CUL", "SBLGM980.ECO"});
+    write("SBLGM980.SPE", "*\n");
+    struct Case {
+        const char* answers;
+        const char* crop;
+        const char* cultivarName;
+    } cases[] = {
+        {"2\n1\n3\n0\n0\n", "SB", "KELLA MID"},
+        {"2\n0\n0\n", "MZ", ""},
+    };
+    for (const Case& c : cases) {
+        ExpState m;
+        m.RNMODE = 'N';
+        m.RUNNO = 2;
+        m.SELSW = 0;
+        m.cultivars = {"MZ", "VR0001", "OLD NAME"};
+        m.CROPD = "MAIZE     ";
+        m.speciesFile = {"MZLGM980.SPE", ""};
+        m.ecotypeFile = {"MZLGM980.ECO", ""};
+        m.cultivarFile = {"MZLGM980.CUL", ""};
+        Session a(c.answers);
+        SENS(a.con, m);
+        EXPECT_TRUE(a.allRead()) << c.answers;
+        EXPECT_EQ(m.cultivars.CR, c.crop) << c.answers;
+        EXPECT_EQ(simframe::rtrim(m.cultivar.VRNAME), c.cultivarName) << c.answers;
+        if (std::string(c.crop) == "SB") {
+            EXPECT_EQ(m.cultivarFile.name, "SBLGM980.CUL");
+            EXPECT_EQ(m.cultivars.CNAME, m.cultivar.VRNAME);
+            EXPECT_EQ(m.cultivar.ECONO, "SB0602");
+            EXPECT_EQ(simframe::rtrim(m.ECONAM), "MID-LATITUDE");
+        }
+    }
 }
 
 }  // namespace
