@@ -197,4 +197,37 @@ void SWSPEF(Console& con, char RNMODE, FileRef& SPFILE) {
     }
 }
 
+void SWCULF(Console& con, char RNMODE, FileRef& CFILE) {
+    std::ostream& out = con.out();
+    const bool shown = RNMODE == 'I';
+    if (shown) {
+        CLRSCR(out);
+        out << at(11) << "GENETIC PARAMETER FILES AVAILABLE\n"
+            << at(11) << std::string(33, '-') << "\n";
+        for (int32_t k = 1; k <= 10; ++k) {
+            const std::string name = withVersion(CFILE.name, static_cast<char>('0' + k - 1));
+            if (exists(name, CFILE.path)) out << "  " << I(2, k) << ")" << at(6) << name << "\n";
+        }
+    }
+    while (true) {
+        if (shown) {
+            const int32_t digit = pad(CFILE.name, 12)[kVersion] - '0';
+            out << "\n"
+                << at(11) << "GENETICS PARAMETER FILE SELECTED    ===> " << I(2, digit + 1) << "\n"
+                << at(11) << "ALTERNATE SELECTION ? [Default = 0] ---> ";
+        }
+        const menu::Number v = menu::number(con.answer());
+        // Below one half no version is named: as a blank answer.
+        if (v.value < 0.5f) return;
+        if (v.flag > 0 || v.value > 10) {
+            if (shown) out << at(11) << "Please enter a number between 0 and 9 ! \n";
+            continue;
+        }
+        const int32_t k = menu::whole(v.value);
+        CFILE.name = simframe::rtrim(withVersion(CFILE.name, static_cast<char>('0' + k - 1)));
+        if (exists(CFILE.name, CFILE.path)) return;
+        if (shown) noFile(out);
+    }
+}
+
 }  // namespace input

@@ -1,6 +1,6 @@
 // The crop menus of the sensitivity analysis: the crop menu SECROP, the
-// crop choice SWCROP from the suite's crop table and the choice of the
-// species file version SWSPEF.  A crop change renames the species,
+// crop choice SWCROP from the suite's crop table, and the choices of the
+// species file version SWSPEF and of the cultivar file version SWCULF.  A crop change renames the species,
 // ecotype and cultivar files to the new crop; the cultivar and ecotype are
 // chosen again by the main menu.
 #pragma once
@@ -28,6 +28,11 @@ void SWCROP(Console& con, char RNMODE, simframe::FileRef& SPFILE, std::string& E
 // The species file version: the digit in the eighth character of SPFILE,
 // chosen among the versions 1-9 that exist; a blank answer returns.
 void SWSPEF(Console& con, char RNMODE, simframe::FileRef& SPFILE);
+
+// The cultivar file version: the digit in the eighth character of CFILE,
+// listed and chosen as 1-10 for the digits 0-9; a blank answer (or one
+// below one half) returns.
+void SWCULF(Console& con, char RNMODE, simframe::FileRef& CFILE);
 
 // One entry of the crop table: code and name (10 characters).
 struct CropChoice {

@@ -14,6 +14,7 @@
 
 using namespace input;
 using inputtest::Session;
+using simframe::FileRef;
 using inputtest::operator+;
 
 namespace {
@@ -216,6 +217,46 @@ TEST_F(CropMenus, MainMenuLooksUpTheNewCropsCultivar) {
             EXPECT_EQ(m.cultivar.ECONO, "SB0602");
             EXPECT_EQ(simframe::rtrim(m.ECONAM), "MID-LATITUDE");
         }
+    }
+}
+
+// The cultivar file versions are listed as 1-10 for the digits 0-9.
+TEST_F(CropMenus, CultivarVersionListAndAnswers) {
+    write("SBLGM980.CUL", "*\n");
+    write("SBLGM989.CUL", "*\n");
+    FileRef CFILE{"SBLGM980.CUL", ""};
+    Session a("\n");
+    SWCULF(a.con, 'I', CFILE);
+    const std::vector<std::string> want = inputtest::blankLines(6) + std::vector<std::string>{
+        k10 + "GENETIC PARAMETER FILES AVAILABLE",
+        k10 + std::string(33, '-'),
+        "   1)     SBLGM980.CUL",
+        "  10)     SBLGM989.CUL",
+        "",
+        k10 + "GENETICS PARAMETER FILE SELECTED    ===>  1",
+        k10 + "ALTERNATE SELECTION ? [Default = 0] ---> ",
+    };
+    EXPECT_EQ(a.screen(), want);
+
+    struct Case {
+        const char* answers;
+        const char* after;
+        int range, missing;
+    } cases[] = {
+        {"10\n", "SBLGM989.CUL", 0, 0},
+        {"0.3\n", "SBLGM980.CUL", 0, 0},   // below one half: as blank
+        {"11\n3x\n1\n", "SBLGM980.CUL", 2, 0},
+        {"2\n\n", "SBLGM981.CUL", 0, 1},   // a missing version keeps its digit
+        {"2\n10\n", "SBLGM989.CUL", 0, 1},
+    };
+    for (const Case& c : cases) {
+        CFILE.name = "SBLGM980.CUL";
+        Session b(c.answers);
+        SWCULF(b.con, 'I', CFILE);
+        EXPECT_EQ(CFILE.name, c.after) << c.answers;
+        EXPECT_EQ(b.count("Please enter a number between 0 and 9 ! \n"), c.range) << c.answers;
+        EXPECT_EQ(b.count("You selected a file which does not exist."), c.missing) << c.answers;
+        EXPECT_TRUE(b.allRead()) << c.answers;
     }
 }
 
