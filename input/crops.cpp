@@ -43,7 +43,8 @@ bool exists(const std::string& name, const std::string& dir) {
 
 // The two lines of an answer that names no species file.
 void noCrop(std::ostream& out) {
-    out << "\n" << at(11) << "You selected a crop which does not exist.\n"
+    out << "\n"
+        << at(11) << "You selected a crop which does not exist.\n"
         << at(11) << "Please select another crop !\n";
 }
 void noFile(std::ostream& out) {
@@ -166,10 +167,12 @@ void SWSPEF(Console& con, char RNMODE, FileRef& SPFILE) {
     const bool shown = RNMODE == 'I';
     if (shown) {
         CLRSCR(out);
-        out << at(11) << "CROP PARAMETER FILES AVAILABLE\n" << at(11) << std::string(30, '-') << "\n";
+        out << at(11) << "CROP PARAMETER FILES AVAILABLE\n"
+            << at(11) << std::string(30, '-') << "\n";
         for (char d = '0'; d <= '9'; ++d) {
             const std::string name = withVersion(SPFILE.name, d);
-            if (exists(name, SPFILE.path)) out << "  " << I(2, d - '0') << ")" << at(6) << name << "\n";
+            if (exists(name, SPFILE.path))
+                out << "  " << I(2, d - '0') << ")" << at(6) << name << "\n";
         }
     }
     while (true) {

@@ -1,8 +1,8 @@
 // The crop menus of the sensitivity analysis: the crop menu SECROP, the
 // crop choice SWCROP from the suite's crop table, and the choices of the
-// species file version SWSPEF and of the cultivar file version SWCULF.  A crop change renames the species,
-// ecotype and cultivar files to the new crop; the cultivar and ecotype are
-// chosen again by the main menu.
+// species file version SWSPEF and of the cultivar file version SWCULF.  A crop change renames the
+// species, ecotype and cultivar files to the new crop; the cultivar and ecotype are chosen again by
+// the main menu.
 #pragma once
 
 #include <string>

@@ -27,7 +27,8 @@ class CropMenus : public inputtest::DataDirTest {
   protected:
     void SetUp() override {
         DataDirTest::SetUp();
-        for (const char* name : {"SBGRO980.SPE", "MZGRO980.SPE", "SBGRO982.SPE"}) write(name, "*\n");
+        for (const char* name : {"SBGRO980.SPE", "MZGRO980.SPE", "SBGRO982.SPE"})
+            write(name, "*\n");
         s.cultivars.CR = "SB";
         s.CROPD = "SOYBEAN   ";
         s.speciesFile = {"SBGRO980.SPE", ""};
@@ -44,19 +45,20 @@ class CropMenus : public inputtest::DataDirTest {
 TEST_F(CropMenus, CropListShowsOnlyCropsWithAStandardFile) {
     Session a("1\n11\n");
     swcrop(a);
-    const std::vector<std::string> want = inputtest::blankLines(6) + std::vector<std::string>{
-        "",
-        k30 + "VORTA V3.5 CROPS",
-        k30 + std::string(16, '='),
-        k30 + " 3)     SOYBEAN   ",
-        k30 + "11)     MAIZE     ",
-        "",
-        k30 + "SELECT CROP (#) ====> ",
-        k10 + "You selected a crop which does not exist.",
-        k10 + "Please select another crop !",
-        "",
-        k30 + "SELECT CROP (#) ====> ",
-    };
+    const std::vector<std::string> want =
+        inputtest::blankLines(6) + std::vector<std::string>{
+                                       "",
+                                       k30 + "VORTA V3.5 CROPS",
+                                       k30 + std::string(16, '='),
+                                       k30 + " 3)     SOYBEAN   ",
+                                       k30 + "11)     MAIZE     ",
+                                       "",
+                                       k30 + "SELECT CROP (#) ====> ",
+                                       k10 + "You selected a crop which does not exist.",
+                                       k10 + "Please select another crop !",
+                                       "",
+                                       k30 + "SELECT CROP (#) ====> ",
+                                   };
     EXPECT_EQ(a.screen(), want);
     EXPECT_EQ(s.cultivars.CR, "MZ");
     EXPECT_EQ(s.CROPD, "MAIZE     ");
@@ -77,13 +79,13 @@ TEST_F(CropMenus, CropChoiceAnswers) {
         const char* after;
         int range, missing;
     } cases[] = {
-        {"\n", "SBGRO980.SPE", "SB", "SBGRO980.SPE", 0, 0},       // blank: kept
-        {"0.3\n", "SBGRO980.SPE", "SB", "SBGRO980.SPE", 0, 0},    // below one half: as blank
-        {"36\n25\n", "SBGRO980.SPE", "G4", "G4GRO980.SPE", 1, 0}, // 36 refused, 25 taken
+        {"\n", "SBGRO980.SPE", "SB", "SBGRO980.SPE", 0, 0},        // blank: kept
+        {"0.3\n", "SBGRO980.SPE", "SB", "SBGRO980.SPE", 0, 0},     // below one half: as blank
+        {"36\n25\n", "SBGRO980.SPE", "G4", "G4GRO980.SPE", 1, 0},  // 36 refused, 25 taken
         {"3x\n3\n", "SBGRO980.SPE", "SB", "SBGRO980.SPE", 1, 0},
-        {"abc\n", "SBGRO980.SPE", "SB", "SBGRO980.SPE", 0, 0},  // no number: as blank
-        {"\n11\n", "SBGRO987.SPE", "MZ", "MZGRO980.SPE", 0, 1},   // no blank while missing
-        {"3\n", "SBGRO982.SPE", "SB", "SBGRO980.SPE", 0, 0},      // same crop: version 0
+        {"abc\n", "SBGRO980.SPE", "SB", "SBGRO980.SPE", 0, 0},   // no number: as blank
+        {"\n11\n", "SBGRO987.SPE", "MZ", "MZGRO980.SPE", 0, 1},  // no blank while missing
+        {"3\n", "SBGRO982.SPE", "SB", "SBGRO980.SPE", 0, 0},     // same crop: version 0
         {"-4\n", "SBGRO982.SPE", "SB", "SBGRO982.SPE", 0, 0},
     };
     for (const Case& c : cases) {
@@ -117,63 +119,44 @@ TEST_F(CropMenus, FilesFollowTheCropCode) {
     EXPECT_EQ(s.ecotypeFile.name, "XXGRO980.ECO");
 }
 
-TEST_F(CropMenus, VersionListAndAnswers) {
+TEST_F(CropMenus, SpeciesVersionList) {
     Session a("\n");
     SWSPEF(a.con, 'I', s.speciesFile);
-    const std::vector<std::string> want = inputtest::blankLines(6) + std::vector<std::string>{
-        k10 + "CROP PARAMETER FILES AVAILABLE",
-        k10 + std::string(30, '-'),
-        "   0)     SBGRO980.SPE",
-        "   2)     SBGRO982.SPE",
-        "",
-        k10 + "CROP PARAMETER FILE SELECTED        ===> 0",
-        k10 + "ALTERNATE SELECTION ? [Default = 0] ---> ",
-    };
+    const std::vector<std::string> want =
+        inputtest::blankLines(6) + std::vector<std::string>{
+                                       k10 + "CROP PARAMETER FILES AVAILABLE",
+                                       k10 + std::string(30, '-'),
+                                       "   0)     SBGRO980.SPE",
+                                       "   2)     SBGRO982.SPE",
+                                       "",
+                                       k10 + "CROP PARAMETER FILE SELECTED        ===> 0",
+                                       k10 + "ALTERNATE SELECTION ? [Default = 0] ---> ",
+                                   };
     EXPECT_EQ(a.screen(), want);
-
-    struct Case {
-        const char* answers;
-        const char* after;
-        int range, missing;
-    } cases[] = {
-        {"2\n", "SBGRO982.SPE", 0, 0},
-        {"0\n", "SBGRO980.SPE", 0, 0},
-        {"15\n\n", "SBGRO980.SPE", 0, 1},  // 10-20 names no file: kept
-        {"21\n3x\n2\n", "SBGRO982.SPE", 2, 0},
-        {"x\n", "SBGRO980.SPE", 0, 0},  // no number: as blank
-        {"3\n\n", "SBGRO983.SPE", 0, 1},   // a missing version keeps its digit
-    };
-    for (const Case& c : cases) {
-        s.speciesFile.name = "SBGRO980.SPE";
-        Session b(c.answers);
-        SWSPEF(b.con, 'I', s.speciesFile);
-        EXPECT_EQ(s.speciesFile.name, c.after) << c.answers;
-        EXPECT_EQ(b.count("Please enter a number between 0 and 20! \n"), c.range) << c.answers;
-        EXPECT_EQ(b.count("You selected a file which does not exist."), c.missing) << c.answers;
-        EXPECT_TRUE(b.allRead()) << c.answers;
-    }
 }
 
 TEST_F(CropMenus, CropMenuScreenAndNotices) {
     s.RNMODE = 'I';
     Session a("2\n2\n1\n11\n0\n");
     SECROP(a.con, s);
-    const std::vector<std::string> head = inputtest::blankLines(8) + std::vector<std::string>{
-        std::string(15, ' ') + "CROP SELECTION AND MODIFICATION",
-        std::string(15, ' ') + std::string(31, '='),
-        "",
-        "      0. Return to Main Menu ",
-        "",
-        "      1. Crop Selection ....................[ MAIZE     ",
-        "      2. Crop Parameter File ...............[ MZGRO980.SPE",
-        "",
-        std::string(9, ' ') + "A new crop MAIZE      is selected !!",
-        std::string(9, ' ') +
-            "Please reselect cultivar and other management options in the main menu.",
-        "",
-        "",
-        std::string(9, ' ') + "SELECTION ? [ Default=0 ] ===> ",
-    };
+    const std::vector<std::string> head =
+        inputtest::blankLines(8) +
+        std::vector<std::string>{
+            std::string(15, ' ') + "CROP SELECTION AND MODIFICATION",
+            std::string(15, ' ') + std::string(31, '='),
+            "",
+            "      0. Return to Main Menu ",
+            "",
+            "      1. Crop Selection ....................[ MAIZE     ",
+            "      2. Crop Parameter File ...............[ MZGRO980.SPE",
+            "",
+            std::string(9, ' ') + "A new crop MAIZE      is selected !!",
+            std::string(9, ' ') +
+                "Please reselect cultivar and other management options in the main menu.",
+            "",
+            "",
+            std::string(9, ' ') + "SELECTION ? [ Default=0 ] ===> ",
+        };
     EXPECT_EQ(a.screen(), head);
     EXPECT_EQ(a.count("A NON-STANDARD crop parameter file is selected [SBGRO982.SPE]\n" +
                       std::string(9, ' ') + "Simulated results can potentially be different.\n"),
@@ -221,40 +204,61 @@ TEST_F(CropMenus, MainMenuLooksUpTheNewCropsCultivar) {
 }
 
 // The cultivar file versions are listed as 1-10 for the digits 0-9.
-TEST_F(CropMenus, CultivarVersionListAndAnswers) {
+TEST_F(CropMenus, CultivarVersionList) {
     write("SBLGM980.CUL", "*\n");
     write("SBLGM989.CUL", "*\n");
     FileRef CFILE{"SBLGM980.CUL", ""};
     Session a("\n");
     SWCULF(a.con, 'I', CFILE);
-    const std::vector<std::string> want = inputtest::blankLines(6) + std::vector<std::string>{
-        k10 + "GENETIC PARAMETER FILES AVAILABLE",
-        k10 + std::string(33, '-'),
-        "   1)     SBLGM980.CUL",
-        "  10)     SBLGM989.CUL",
-        "",
-        k10 + "GENETICS PARAMETER FILE SELECTED    ===>  1",
-        k10 + "ALTERNATE SELECTION ? [Default = 0] ---> ",
-    };
+    const std::vector<std::string> want =
+        inputtest::blankLines(6) + std::vector<std::string>{
+                                       k10 + "GENETIC PARAMETER FILES AVAILABLE",
+                                       k10 + std::string(33, '-'),
+                                       "   1)     SBLGM980.CUL",
+                                       "  10)     SBLGM989.CUL",
+                                       "",
+                                       k10 + "GENETICS PARAMETER FILE SELECTED    ===>  1",
+                                       k10 + "ALTERNATE SELECTION ? [Default = 0] ---> ",
+                                   };
     EXPECT_EQ(a.screen(), want);
+}
 
+// The answers of both version choices: each case names the choice, the
+// answers, the file after, and how often the range message and the
+// missing-file message were written.
+TEST_F(CropMenus, VersionAnswers) {
+    write("SBLGM980.CUL", "*\n");
+    write("SBLGM989.CUL", "*\n");
     struct Case {
+        bool species;
         const char* answers;
         const char* after;
         int range, missing;
     } cases[] = {
-        {"10\n", "SBLGM989.CUL", 0, 0},
-        {"0.3\n", "SBLGM980.CUL", 0, 0},   // below one half: as blank
-        {"11\n3x\n1\n", "SBLGM980.CUL", 2, 0},
-        {"2\n\n", "SBLGM981.CUL", 0, 1},   // a missing version keeps its digit
-        {"2\n10\n", "SBLGM989.CUL", 0, 1},
+        {true, "2\n", "SBGRO982.SPE", 0, 0},
+        {true, "0\n", "SBGRO980.SPE", 0, 0},
+        {true, "15\n\n", "SBGRO980.SPE", 0, 1},  // 10-20 names no file: kept
+        {true, "21\n3x\n2\n", "SBGRO982.SPE", 2, 0},
+        {true, "x\n", "SBGRO980.SPE", 0, 0},    // no number: as blank
+        {true, "3\n\n", "SBGRO983.SPE", 0, 1},  // a missing version keeps its digit
+        {false, "10\n", "SBLGM989.CUL", 0, 0},
+        {false, "0.3\n", "SBLGM980.CUL", 0, 0},  // below one half: as blank
+        {false, "11\n3x\n1\n", "SBLGM980.CUL", 2, 0},
+        {false, "2\n\n", "SBLGM981.CUL", 0, 1},
+        {false, "2\n10\n", "SBLGM989.CUL", 0, 1},
     };
     for (const Case& c : cases) {
-        CFILE.name = "SBLGM980.CUL";
+        FileRef file{c.species ? "SBGRO980.SPE" : "SBLGM980.CUL", ""};
         Session b(c.answers);
-        SWCULF(b.con, 'I', CFILE);
-        EXPECT_EQ(CFILE.name, c.after) << c.answers;
-        EXPECT_EQ(b.count("Please enter a number between 0 and 9 ! \n"), c.range) << c.answers;
+        if (c.species) {
+            SWSPEF(b.con, 'I', file);
+        } else {
+            SWCULF(b.con, 'I', file);
+        }
+        const char* range = c.species ? "Please enter a number between 0 and 20! \n"
+                                      : "Please enter a number between 0 and 9 ! \n";
+        EXPECT_EQ(file.name, c.after) << c.answers;
+        EXPECT_EQ(b.count(range), c.range) << c.answers;
         EXPECT_EQ(b.count("You selected a file which does not exist."), c.missing) << c.answers;
         EXPECT_TRUE(b.allRead()) << c.answers;
     }
