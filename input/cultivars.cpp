@@ -100,12 +100,9 @@ void SELGCF(Console& con, char RNMODE, FileRef& CFILE, std::string_view INGENO, 
     while (true) {
         if (shown) {
             simframe::CLRSCR(out);
-            const std::string name = simframe::rtrim(CNAME);
             out << at(21) << "CULTIVAR SPECIFIC COEFFICIENTS\n"
                 << at(21) << std::string(30, '=') << "\n\n"
-                << at(6)
-                << "CULTIVAR : " << std::string(name.size() < 20 ? 20 - name.size() : 0, ' ')
-                << name << "\n"
+                << at(6) << "CULTIVAR : " << std::string(4, ' ') << menu::pad(CNAME, 16) << "\n"
                 << at(6) << std::string(31, '-') << "\n\n\n"
                 << at(6) << "Please Check the User's Guide For Definitions,\n"
                 << at(6) << "Units, and Ranges of Coefficients.\n\n";

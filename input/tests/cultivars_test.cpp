@@ -17,6 +17,7 @@
 using namespace input;
 using inputtest::readText;
 using inputtest::Session;
+using inputtest::operator+;
 using simframe::FileRef;
 namespace fs = std::filesystem;
 
@@ -125,6 +126,41 @@ TEST_F(GeneticsFile, SavingVersions) {
         EXPECT_FLOAT_EQ(coef[5], 25.0f);
         EXPECT_TRUE(a.allRead()) << c.answers;
     }
+}
+
+TEST_F(GeneticsFile, EditorScreen) {
+    std::vector<float> coef = kVR0001;
+    FileRef CFILE{"SBLGM980.CUL", ""};
+    std::string CNAME = "KELLA MID";
+    Session a("\n");
+    SELGCF(a.con, 'I', CFILE, "VR0001", CNAME, "SB0602", coef);
+    const std::string five(5, ' '), ten(10, ' ');
+    const std::vector<std::string> want =
+        inputtest::blankLines(6) +
+        std::vector<std::string>{
+            std::string(20, ' ') + "CULTIVAR SPECIFIC COEFFICIENTS",
+            std::string(20, ' ') + std::string(30, '='),
+            "",
+            five + "CULTIVAR :     KELLA MID       ",
+            five + std::string(31, '-'),
+            "",
+            "",
+            five + "Please Check the User's Guide For Definitions,",
+            five + "Units, and Ranges of Coefficients.",
+            "",
+            five + "  1) CSDL  :  12.830" + ten + "  2) PPSEN :   0.249" + ten,
+            five + "  3) EM-FL :  19.000" + ten + "  4) FL-SH :   7.000" + ten,
+            five + "  5) FL-SD :  15.500" + ten + "  6) SD-PM :  32.000" + ten,
+            five + "  7) FL-LF :  26.000" + ten + "  8) LFMAX :   1.030" + ten,
+            five + "  9) SLAVR : 375.000" + ten + " 10) SIZLF : 180.000" + ten,
+            five + " 11) XFRT  :   1.000" + ten + " 12) WTPSD :   0.170" + ten,
+            five + " 13) SFDUR :  23.000" + ten + " 14) SDPDV :   2.050" + ten,
+            five + " 15) PODUR :  10.000" + ten,
+            "",
+            five + "Please Enter Parameter # You Would Like To Modify [Default = 0] : ",
+            five + "(Enter -1 to Save Values in File SBLGM980.CUL). ",
+        };
+    EXPECT_EQ(a.screen(), want);
 }
 
 }  // namespace
