@@ -6,8 +6,11 @@
 #include "dos/dos.hpp"
 #include "fortio/fortio.hpp"
 #include "fortio/units.hpp"
+#include "input/codes.hpp"
+#include "input/crops.hpp"
 #include "input/harvest.hpp"
 #include "input/ipexp.hpp"
+#include "input/ipsoil.hpp"
 #include "input/menu.hpp"
 #include "input/planting.hpp"
 #include "input/seinit.hpp"
@@ -178,7 +181,7 @@ std::vector<std::string_view> menuKeys() {
                                           kSWWTH, kSWINSC, kSWPHOT, kSWEVAP, kSWSOM,  kSWFIX};
     for (const auto& more :
          {plantingMenuKeys(), harvestMenuKeys(), soilMenuKeys(), initialMenuKeys(),
-          weatherMenuKeys()}) {
+          weatherMenuKeys(), cropMenuKeys()}) {
         keys.insert(keys.end(), more.begin(), more.end());
     }
     return keys;
@@ -221,7 +224,24 @@ void SENS(Console& con, ExpState& s) {
              return two(pad(s.CROPD, 10) + blanks(10) + pad(s.speciesFile.name, 12) + " " +
                         pad(s.cultivarFile.name, 12));
          },
-         {}},
+         [&] {
+             const std::string before = s.cultivars.CR;
+             SECROP(con, s);
+             // Another crop: its cultivar, and the ecotype of the crops
+             // that have ecotypes.
+             if (s.cultivars.CR != before) {
+                 IPVAR(con, s.cultivarFile, s.SELSW, s.RNMODE, s.cultivars.INGENO,
+                       s.cultivars.CNAME, s.cultivar.ECONO, s.cultivars.CR, s.cultivar);
+                 // The *CULTIVARS line names the record now read, also when
+                 // the new crop's file has a cultivar of the same code.
+                 s.cultivars.CNAME = s.cultivar.VRNAME;
+                 if (inCodeList("BNPNSBTMPECHPPPRC3C4G0G1G2G3G4G5G6G7G8G9SCVB", s.cultivars.CR)) {
+                     IPECO(con, s.ecotypeFile, s.SELSW, s.RNMODE, s.cultivar.ECONO, s.ECONAM,
+                           s.MATGRP);
+                 }
+             }
+             return Next::again;
+         }},
         {3,
          "  3. Cultivar ................",
          [&] {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "fortio/fortio.hpp"
+#include "input/crops.hpp"
 #include "input/harvest.hpp"
 #include "input/input.hpp"
 #include "input/menu.hpp"
@@ -703,8 +704,8 @@ TEST(MainMenu, AnswersAndRows) {
         {"ab\n99\n-1\n0\n", 2, 4, false},  // unreadable or no option: shown again
         {"16\n0\n", 2, 2, false},          // no output control after run 1
         {"11\n\n0\n", 2, 2, false},        // not available, then the pause
-        {"2\n3\n7\n0\n8\n0\n9\n10\n12\n0\n", 2, 8, false},  // menus yet to come,
-        // and the planting and harvest menus left at once
+        {"2\n0\n3\n7\n0\n8\n0\n9\n10\n12\n0\n", 2, 8, false},  // menus yet to come,
+        // and the crop, planting and harvest menus left at once
         {"5\n0\n6\n0\n13\n0\n14\n0\n0\n", 2, 5, false},  // soil, initial, pests, field
         {"4\n0\n0\n", 2, 2, false},                           // the weather menu
     };
@@ -853,6 +854,14 @@ TEST(MainMenu, DisplayLimitsAndKeys) {
          }},
         {"SELHRV", 25, [](Console& c, ExpState& s) { SELHRV(c, 'N', s.autoHarv, s.WYEAR); }},
         {"SEWTH", 25, [](Console& c, ExpState& s) { SEWTH(c, s); }},
+        {"SECROP", 25, [](Console& c, ExpState& s) { SECROP(c, s); }},
+        // No species file exists here, so a blank answer asks again.
+        {"SWCROP", 25,
+         [](Console& c, ExpState& s) {
+             SWCROP(c, 'I', s.speciesFile, s.ecotypeFile.name, s.cultivarFile.name,
+                    s.cultivars.CR, s.CROPD);
+         },
+         ""},
         {"SECLI", 25, [](Console& c, ExpState& s) { SECLI(c, s); }},
         {"SWWGEN", 25, [](Console& c, ExpState& s) { SWWGEN(c, 'I', s.methods.WTHER); }},
         {"IDWTH", 50,
