@@ -25,12 +25,5 @@ int edit_in(Session&, soil_data&) {
     return 1;
 }
 
-int write_output(Session&, soil_data&, soil_out&) {
-    return 0;
-}
-
-int rpterr(Session& s, std::string_view message, int row) {
-    return s.io.outmsg(message, row);
-}
 
 }  // namespace soilbuild

@@ -180,7 +180,7 @@ int Tcio::outmsg(std::string_view message, int row) {
     return row;
 }
 
-int Tcio::ask(int row, int col, std::string_view question) {
+int Tcio::ask(int row, int col, std::string_view question, bool* escaped) {
     check_width(col - 1 + len(question) + 1, "\n*** error - ask msg length too long !\n");
     check_row(row, "\n*** error - height of window < row position of ask msg\n");
     const uint8_t saved = s_.textAttr();
@@ -188,6 +188,7 @@ int Tcio::ask(int row, int col, std::string_view question) {
     put(row, col + len(question), " ", kField);
     s_.setCursor(s_.cursorCol() - 1, s_.cursorRow());
     int answer = -1;
+    if (escaped) *escaped = false;
     while (answer < 0) {
         const Keyin k = keyin();
         if (k.extended) continue;
@@ -195,6 +196,7 @@ int Tcio::ask(int row, int col, std::string_view question) {
         // Esc answers N, so that a run whose key script has ended goes on
         // to its end.
         if (k.key == 'N' || k.key == 'n' || k.key == kkey::Esc) answer = 0;
+        if (k.key == kkey::Esc && escaped) *escaped = true;
     }
     s_.setTextAttr(saved);
     clear_from(row, col);

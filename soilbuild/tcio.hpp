@@ -81,8 +81,9 @@ class Tcio {
     // a pause, a cleared window and row 1.
     int outmsg(std::string_view message, int row);
     // The question in yellow and one input cell; 1 for Y or y, 0 for N, n
-    // or Esc.  The line is cleared from the question's column afterwards.
-    int ask(int row, int col, std::string_view question);
+    // or Esc (`escaped`, when given, tells the two apart).  The line is
+    // cleared from the question's column afterwards.
+    int ask(int row, int col, std::string_view question, bool* escaped = nullptr);
 
     // ---- the field editor
     // Each writes its prompt and the field's cells and queues the field;
