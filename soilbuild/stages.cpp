@@ -3,11 +3,6 @@
 
 namespace soilbuild {
 
-int readasc(Session& s, soil_data&) {
-    s.io.out_err("*** ERROR - reading a retrieved profile is not available yet");
-    return 0;
-}
-
 int inuser(Session& s, soil_data&) {
     s.io.out_err("*** ERROR - manual data input is not available yet");
     return 0;

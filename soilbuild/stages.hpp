@@ -5,7 +5,7 @@
 //
 // Those not built yet are stand-ins (stages.cpp): the input routines show
 // that the step is missing and end the pass, the others do nothing.  The
-// save and the report are in output.cpp.
+// save and the report are in output.cpp, the reader in readasc.cpp.
 #pragma once
 
 #include <string>
