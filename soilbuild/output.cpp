@@ -25,11 +25,6 @@ std::string optional(float v, const char* format) {
     return v < 0 ? cformat(" %5.0f", static_cast<double>(v)) : cformat(format, static_cast<double>(v));
 }
 
-std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The drive and directory of the soil file from the user; nullopt on Esc.
 std::optional<std::string> ask_target(Session& s) {
     Tcio& io = s.io;

@@ -16,11 +16,6 @@ namespace {
 constexpr size_t kLineBuffer = 256;  // a line is read with this buffer
 constexpr size_t kClassColumn = 22;  // the classification starts in column 23
 
-std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // A text field's buffer, begun with what the record holds.
 struct Word {
     char buf[64] = {};

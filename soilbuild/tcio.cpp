@@ -1,6 +1,7 @@
 #include "soilbuild/tcio.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -418,6 +419,11 @@ std::string cformat(const char* format, ...) {
     va_end(again);
     out.resize(static_cast<size_t>(std::max(n, 0)));
     return out;
+}
+
+std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
 
 void replace(std::string& text, char from, char to) {

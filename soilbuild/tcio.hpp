@@ -145,6 +145,8 @@ std::string cformat(const char* format, ...) __attribute__((format(printf, 1, 2)
 
 // Replaces every `from` in the text by `to`, in place.
 void replace(std::string& text, char from, char to);
+// The text in upper case (ASCII letters).
+std::string upper(std::string text);
 // Removes trailing blanks, in place.
 void trim(std::string& text);
 // Removes leading blanks, moving the text left, in place.
