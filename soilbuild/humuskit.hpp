@@ -17,10 +17,12 @@
 namespace soilbuild {
 
 // What the routines of a pass share: the console and the program's own
-// directory (where the profile file is looked for first).
+// directory (where the profile file is looked for first), and whether the
+// report file REPORT.ERR was begun in this run.
 struct Session {
     Tcio& io;
     std::filesystem::path progdir;
+    bool reportBegun = false;
 };
 
 // The steps of a pass that other modules supply (stages.hpp).  A pass

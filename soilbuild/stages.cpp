@@ -3,11 +3,6 @@
 
 namespace soilbuild {
 
-int readasc(Session& s, soil_data&) {
-    s.io.out_err("*** ERROR - reading a retrieved profile is not available yet");
-    return 0;
-}
-
 int inuser(Session& s, soil_data&) {
     s.io.out_err("*** ERROR - manual data input is not available yet");
     return 0;
@@ -25,12 +20,5 @@ int edit_in(Session&, soil_data&) {
     return 1;
 }
 
-int write_output(Session&, soil_data&, soil_out&) {
-    return 0;
-}
-
-int rpterr(Session& s, std::string_view message, int row) {
-    return s.io.outmsg(message, row);
-}
 
 }  // namespace soilbuild

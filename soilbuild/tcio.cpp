@@ -1,6 +1,7 @@
 #include "soilbuild/tcio.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -180,7 +181,7 @@ int Tcio::outmsg(std::string_view message, int row) {
     return row;
 }
 
-int Tcio::ask(int row, int col, std::string_view question) {
+int Tcio::ask(int row, int col, std::string_view question, bool* escaped) {
     check_width(col - 1 + len(question) + 1, "\n*** error - ask msg length too long !\n");
     check_row(row, "\n*** error - height of window < row position of ask msg\n");
     const uint8_t saved = s_.textAttr();
@@ -188,6 +189,7 @@ int Tcio::ask(int row, int col, std::string_view question) {
     put(row, col + len(question), " ", kField);
     s_.setCursor(s_.cursorCol() - 1, s_.cursorRow());
     int answer = -1;
+    if (escaped) *escaped = false;
     while (answer < 0) {
         const Keyin k = keyin();
         if (k.extended) continue;
@@ -195,6 +197,7 @@ int Tcio::ask(int row, int col, std::string_view question) {
         // Esc answers N, so that a run whose key script has ended goes on
         // to its end.
         if (k.key == 'N' || k.key == 'n' || k.key == kkey::Esc) answer = 0;
+        if (k.key == kkey::Esc && escaped) *escaped = true;
     }
     s_.setTextAttr(saved);
     clear_from(row, col);
@@ -416,6 +419,11 @@ std::string cformat(const char* format, ...) {
     va_end(again);
     out.resize(static_cast<size_t>(std::max(n, 0)));
     return out;
+}
+
+std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
 
 void replace(std::string& text, char from, char to) {

@@ -81,8 +81,9 @@ class Tcio {
     // a pause, a cleared window and row 1.
     int outmsg(std::string_view message, int row);
     // The question in yellow and one input cell; 1 for Y or y, 0 for N, n
-    // or Esc.  The line is cleared from the question's column afterwards.
-    int ask(int row, int col, std::string_view question);
+    // or Esc (`escaped`, when given, tells the two apart).  The line is
+    // cleared from the question's column afterwards.
+    int ask(int row, int col, std::string_view question, bool* escaped = nullptr);
 
     // ---- the field editor
     // Each writes its prompt and the field's cells and queues the field;
@@ -144,6 +145,8 @@ std::string cformat(const char* format, ...) __attribute__((format(printf, 1, 2)
 
 // Replaces every `from` in the text by `to`, in place.
 void replace(std::string& text, char from, char to);
+// The text in upper case (ASCII letters).
+std::string upper(std::string text);
 // Removes trailing blanks, in place.
 void trim(std::string& text);
 // Removes leading blanks, moving the text left, in place.

@@ -96,4 +96,30 @@ TEST_F(HumuskitTest, ADumpSkipsTheExplanationAndABadOneStays) {
     EXPECT_EQ(vortatest::readText(dir_ / "ASCDUMP.dat"), dump);
 }
 
+// A whole pass from a retrieved profile to the sample soil file: the
+// profile is appended after the file's bytes, the run's warnings are in
+// REPORT.ERR, and the dump is gone.
+TEST_F(HumuskitTest, ADumpIsSavedToTheSoilFile) {
+    const std::string sample = vortatest::readText(vortatest::sourceRoot() / "data/VORTA35/SOIL/SOIL.SOL");
+    vortatest::writeText(dir_ / "SOIL.SOL", sample);
+    vortatest::writeText(dir_ / "ASCDUMP.dat",
+                         "91,-1.25,36.80,Kenya\n"
+                         "KEN0017,03,1.5,3,4,B#,fine loamy, mixed oxic paleustalf\n"
+                         " 1,  0, 15,A1,M#,20.0,40.0,40.0, 1.00,-99.0, 6.5, 1.45,  0.0, 12.0,-99.0\n");
+    // The pauses, Y to save, N to the last question.
+    const Result r = run(prog_, {}, "Y\nY\nY\nY\nY\nN\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string after = vortatest::readText(dir_ / "SOIL.SOL");
+    ASSERT_EQ(after.substr(0, sample.size()), sample);
+    const std::string added = after.substr(sample.size());
+    EXPECT_EQ(added.substr(0, 44), "*TL00910001  SCS         -99      15 UNKNOWN");
+    EXPECT_NE(added.find("\n    15 A1    0.125 0.253 0.372  1.00 -99.0  1.45  1.00  20.0  40.0   0.0   -99   6.5 "
+                         "-99.0  12.0\n\n"),
+              std::string::npos)
+        << added;
+    EXPECT_NE(vortatest::readText(dir_ / "REPORT.ERR").find("*** WARNING - unable to use color information"),
+              std::string::npos);
+    EXPECT_EQ(files(), (std::vector<std::string>{"REPORT.ERR", "SOIL.SOL"}));
+}
+
 }  // namespace
