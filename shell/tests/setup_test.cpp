@@ -51,10 +51,6 @@ class SetupTest : public vortatest::ScriptedProgramTest {
         }
         return "(none)";
     }
-    static int beeps(const Frame& f) {
-        const size_t at = f.header.find("beeps=");
-        return at == std::string::npos ? -1 : std::atoi(f.header.c_str() + at + 6);
-    }
     void golden(const Frame& f, const std::string& name) {
         ScriptedProgramTest::golden(f, vortatest::sourceRoot() / "shell" / "tests" / "golden" / (name + ".txt"));
     }

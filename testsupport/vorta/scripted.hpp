@@ -100,6 +100,11 @@ class ScriptedProgramTest : public ScratchDirTest {
         }
         return out;
     }
+    // The bells rung up to a frame, from its header.
+    static int beeps(const Frame& f) {
+        const size_t at = f.header.find("beeps=");
+        return at == std::string::npos ? -1 : std::atoi(f.header.c_str() + at + 6);
+    }
     // Compares a frame (its rows, and its attributes when taken) with a
     // golden file; VORTA_UPDATE_GOLDEN=1 writes the file instead.
     static void golden(const Frame& f, const fs::path& file) {
