@@ -64,9 +64,12 @@ using simframe::FileRef;
 // it; a file it replaces is kept as .BAK first.
 void saveFile(const FileRef& file, const std::string& text) {
     const std::string full = joinPath(file);
+    // The version replaced is kept; without its copy it stays as it is.
     if (dos::fileExists(full)) {
         const size_t dot = full.rfind('.');
-        (void)dos::copyFile(full, full.substr(0, dot) + ".BAK");
+        const std::string backup = full.substr(0, dot) + ".BAK";
+        if (!dos::copyFile(full, backup))
+            simframe::ERRSTP("SELGCF", simframe::ioerr::kWrite, backup, 0);
     }
     const std::filesystem::path target = dos::resolveForWrite(full);
     std::filesystem::path temp = target;

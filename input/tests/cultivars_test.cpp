@@ -132,6 +132,24 @@ TEST_F(GeneticsFile, SavingVersions) {
     }
 }
 
+// A version that cannot be kept as .BAK is not replaced: the keyed error
+// SELGCF stops the program first.
+TEST_F(GeneticsFile, ReplacedVersionWithoutItsBackup) {
+    write("SBLGM980.CUL", "standard\n");
+    write("SBLGM981.CUL", "saved\n");
+    // The backup's name is a directory that cannot take the copy.
+    fs::create_directories("SBLGM981.BAK/SBLGM981.CUL");
+    const auto save = [] {
+        std::vector<float> coef = kVR0001;
+        FileRef CFILE{"SBLGM980.CUL", ""};
+        std::string CNAME = "KELLA MID";
+        Session a("6\n25\n-1\ny\ny\n");
+        SELGCF(a.con, 'N', CFILE, "VR0001", CNAME, "SB0602", coef);
+    };
+    EXPECT_KEYED(save(), "Error key: SELGCF");
+    EXPECT_EQ(readText("SBLGM981.CUL"), "saved\n");
+}
+
 TEST_F(GeneticsFile, EditorScreen) {
     std::vector<float> coef = kVR0001;
     FileRef CFILE{"SBLGM980.CUL", ""};
