@@ -279,6 +279,18 @@ class SensitivityRunTest : public SampleRunTest {
         simframe::readModelInput(units, 21, "TRELON35.INP", "TEST", mi);
         return mi;
     }
+    // The value under a column of the season summary's last row.
+    std::string lastSeason(const std::string& name) {
+        const fs::path summary = fs::exists("SUMMARY.OUT") ? fs::path("SUMMARY.OUT")
+                                                           : fs::path(code_ + "." + crop_ + "S");
+        std::string header, row;
+        for (const std::string& l : lines(readText(summary))) {
+            if (l.rfind("@RP", 0) == 0) header = l;
+            if (!header.empty() && isDataLine(l)) row = l;
+        }
+        EXPECT_FALSE(row.empty()) << readText(summary);
+        return column(header, row, name);
+    }
     // The value under a column of the first "@" header holding it, in the
     // first data line after it.
     static std::string optionOf(const std::string& fileX, const std::string& header,
@@ -379,16 +391,8 @@ TEST_F(SensitivityRunTest, WeatherListMovesTheRunToTheFilesYear) {
     ASSERT_NO_FATAL_FAILURE(install());
     // The season summary's row of one run: PDAT and PRCM.
     const auto season = [&] {
-        const fs::path summary = fs::exists("SUMMARY.OUT") ? fs::path("SUMMARY.OUT")
-                                                           : fs::path(code_ + "." + crop_ + "S");
-        std::string header, row;
-        for (const std::string& l : lines(readText(summary))) {
-            if (l.rfind("@RP", 0) == 0) header = l;
-            if (!header.empty() && isDataLine(l)) row = l;
-        }
-        EXPECT_FALSE(row.empty()) << readText(summary);
-        return std::pair{std::atoi(column(header, row, "PDAT").c_str()),
-                         std::atof(column(header, row, "PRCM").c_str())};
+        return std::pair{std::atoi(lastSeason("PDAT").c_str()),
+                         std::atof(lastSeason("PRCM").c_str())};
     };
     // Treatment 2 as the experiment has it (1991).
     ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]},
@@ -472,17 +476,7 @@ TEST_F(SensitivityRunTest, WeatherModificationRaisesEveryDaysMaximum) {
 TEST_F(SensitivityRunTest, SoilMenusChangeLayersSurfaceAndInitialWater) {
     ASSERT_NO_FATAL_FAILURE(install());
     ASSERT_GE(treatments_, 2);
-    const auto runoff = [&] {
-        fs::path summary = "SUMMARY.OUT";
-        if (!fs::exists(summary)) summary = code_ + "." + crop_ + "S";
-        std::string header, row;
-        for (const std::string& l : lines(readText(summary))) {
-            if (l.rfind("@RP", 0) == 0) header = l;
-            if (!header.empty() && isDataLine(l)) row = l;
-        }
-        EXPECT_FALSE(row.empty()) << readText(summary);
-        return std::atof(column(header, row, "ROCM").c_str());
-    };
+    const auto runoff = [&] { return std::atof(lastSeason("ROCM").c_str()); };
     // Experiment 1, treatment 2, straight to the simulation.
     ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]},
                     "\n1\n2\n0\n" + std::string(20, '\n')),
@@ -524,17 +518,9 @@ class CultivarRunTest : public SensitivityRunTest {
   protected:
     // Days from planting to maturity of the season summary's last row.
     int season() {
-        const fs::path summary = fs::exists("SUMMARY.OUT") ? fs::path("SUMMARY.OUT")
-                                                           : fs::path(code_ + "." + crop_ + "S");
-        std::string header, row;
-        for (const std::string& l : lines(readText(summary))) {
-            if (l.rfind("@RP", 0) == 0) header = l;
-            if (!header.empty() && isDataLine(l)) row = l;
-        }
-        EXPECT_FALSE(row.empty()) << readText(summary);
-        const int pdat = std::atoi(column(header, row, "PDAT").c_str());
-        const int mdat = std::atoi(column(header, row, "MDAT").c_str());
-        EXPECT_EQ(pdat / 1000, mdat / 1000) << row;
+        const int pdat = std::atoi(lastSeason("PDAT").c_str());
+        const int mdat = std::atoi(lastSeason("MDAT").c_str());
+        EXPECT_EQ(pdat / 1000, mdat / 1000);
         return mdat - pdat;
     }
     // Treatment 1 as the experiment has it.
