@@ -6,6 +6,7 @@
 #include "dos/dos.hpp"
 #include "fortio/fortio.hpp"
 #include "fortio/units.hpp"
+#include "input/codes.hpp"
 #include "input/crops.hpp"
 #include "input/cultivars.hpp"
 #include "input/harvest.hpp"
