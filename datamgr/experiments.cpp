@@ -10,23 +10,13 @@
 #include "datamgr/managers.hpp"
 #include "expedit/core/explist.hpp"
 #include "expedit/core/xfile.hpp"
+#include "simframe/core/small.hpp"
 
 namespace datamgr {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string rtrim(std::string s) {
-    const size_t end = s.find_last_not_of(' ');
-    s.erase(end == std::string::npos ? 0 : end + 1);
-    return s;
-}
 
 // One experiment: a details file of the directory, a row of EXP.LST, or
 // both.
@@ -53,7 +43,7 @@ bool readDetails(const fs::path& path, std::string& name) {
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.rfind("*EXP.DETAILS:", 0) == 0) {
-            name = rtrim(expedit::readExpDetails(line).name);
+            name = simframe::rtrim(expedit::readExpDetails(line).name);
             return true;
         }
         if (!line.empty() && line[0] == '*') return false;
@@ -173,7 +163,7 @@ class ExperimentManager {
         Experiment& e = list_[static_cast<size_t>(f_.current)];
         const std::optional<std::string> text = f_.input("Note for " + e.file + " :", 60);
         if (!text) return;
-        e.note = rtrim(*text);
+        e.note = simframe::rtrim(*text);
         db_.run("UPDATE hov_experiments SET note = ?2 WHERE file = ?1", {e.key(), e.note});
     }
 
@@ -192,8 +182,8 @@ class ExperimentManager {
             if (!expedit::isExpLstData(line)) continue;
             const expedit::ExpLstEntry row = expedit::parseExpLstLine(line);
             Experiment e;
-            e.base = upper(row.fileName);
-            e.crop = upper(row.crop);
+            e.base = upperCased(row.fileName);
+            e.crop = upperCased(row.crop);
             if (e.base.empty()) continue;
             if (std::any_of(list_.begin(), list_.end(), [&](const Experiment& x) { return x.key() == e.key(); })) {
                 continue;  // a second row of one experiment
@@ -215,8 +205,8 @@ class ExperimentManager {
             const size_t dot = name.rfind('.');
             if (dot == std::string::npos || dot == 0 || dot > 8) continue;  // no row holds it
             Experiment e;
-            e.base = upper(name.substr(0, dot));
-            e.crop = upper(name.substr(dot + 1, 2));
+            e.base = upperCased(name.substr(0, dot));
+            e.crop = upperCased(name.substr(dot + 1, 2));
             std::string title;
             const bool details = readDetails(name, title);
             const auto it = at.find(e.key());
@@ -272,7 +262,7 @@ int runHov(screen::Screen& s) {
     f.hints = {{"Enter Edit", 2, 21, code::Enter},        {"Space/Ins Mark", 15, 21, code::Space},
                {"F2 Write EXP.LST", 32, 21, code::F2},    {"R Rescan", 51, 21, 'R'},
                {"N Note", 62, 21, 'N'},                   {"Esc Quit", 71, 21, code::Esc},
-               {"Arrows, PgUp, PgDn, Home, End move; a click makes a row current", 2, 22, 0}};
+               kMoveHint};
     std::string notice;
     Database db(notice);
     ExperimentManager m(f, db);

@@ -7,6 +7,7 @@
 #include "datamgr/manager.hpp"
 #include "dos/dos.hpp"
 #include "expedit/core/profile.hpp"
+#include "simframe/core/small.hpp"
 #include "tv/stddlg.hpp"
 
 namespace datamgr {
@@ -118,8 +119,11 @@ void Frame::draw() {
     const std::string version = "VORTA : 3.5";
     screen.putText(screen::kCols - 2 - static_cast<int>(version.size()), 1, version, kBand);
     // The directory.
-    const Result dir = call("CURDIR");
-    const std::string here = std::holds_alternative<std::string>(dir) ? std::get<std::string>(dir) : "";
+    std::string here = directory;
+    if (here.empty()) {
+        const Result dir = call("CURDIR");
+        if (std::holds_alternative<std::string>(dir)) here = std::get<std::string>(dir);
+    }
     screen.putText(1, 3, fit("Directory : " + here, 78), kDirectory);
     // The list box with its header and rule.
     box(screen, 4, 19, kBox, false);
@@ -305,6 +309,11 @@ bool writeListFile(Frame& f, const std::string& target, const std::vector<std::s
     return true;
 }
 
+std::string upperCased(std::string text) {
+    simframe::upcase(text);
+    return text;
+}
+
 std::vector<std::string> filesMatching(const fs::path& dir, const std::vector<std::string>& masks) {
     std::vector<std::string> out;
     std::error_code ec;
@@ -319,13 +328,8 @@ std::vector<std::string> filesMatching(const fs::path& dir, const std::vector<st
             }
         }
     }
-    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
-        const auto up = [](std::string s) {
-            for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            return s;
-        };
-        return up(a) < up(b);
-    });
+    std::sort(out.begin(), out.end(),
+              [](const std::string& a, const std::string& b) { return upperCased(a) < upperCased(b); });
     return out;
 }
 

@@ -41,6 +41,9 @@ struct Hint {
     int16_t code = 0;
 };
 
+// The hint under the others: how to move in the list.
+inline const Hint kMoveHint{"Arrows, PgUp, PgDn, Home, End move; a click makes a row current", 2, 22, 0};
+
 // The rows of the list box (0-based screen rows).
 inline constexpr int kListTop = 7, kListRows = 12;
 
@@ -51,6 +54,7 @@ class Frame : public expedit::Reporter {
     Frame(screen::Screen& s, Library& lib, std::string title);
 
     std::string title;
+    std::string directory;          // row 4; empty: CURDIR
     std::string header;             // the column header in the box
     std::vector<std::string> rows;  // the list, one text a row
     std::string info;               // row 21: about the current row
@@ -130,6 +134,9 @@ class Database {
     bool open(const std::filesystem::path& file);
     sqlite3* db_ = nullptr;
 };
+
+// The text with its letters a-z in upper case.
+std::string upperCased(std::string text);
 
 // The day as the database keeps it: YYYY-MM-DD, local time.
 std::string today();

@@ -1,0 +1,85 @@
+// NAJ, the general data manager: the kinds without and with NAJ0.CFG, the
+// soil list SOL.LST written from the sample soil file and read back by the
+// soil pick, the files' title lines and the editor.
+#include "fieldtools/sollst.hpp"
+#include "managers.hpp"
+
+namespace {
+
+using vortatest::lines;
+using vortatest::readText;
+using vortatest::writeText;
+namespace fs = std::filesystem;
+
+class NajTest : public managertest::ManagerProgramTest {
+  protected:
+    void SetUp() override {
+        ManagerProgramTest::SetUp();
+        install({"SOIL", "GENOTYPE"}, {"naj"});
+    }
+    static std::vector<std::string> withoutCr(const std::string& text) {
+        std::vector<std::string> out;
+        for (std::string l : lines(text)) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            out.push_back(l);
+        }
+        return out;
+    }
+};
+
+TEST_F(NajTest, DefaultKindsAndTheSoilListOfTheSample) {
+    const fs::path list = suite_ / "SOIL" / "SOL.LST";
+    const std::string committed = readText(list);
+    fs::remove(list);
+    // Started in the soil directory: the soil kind is current; Enter lists
+    // its profiles, F2 writes the list.
+    const Result r = manager("naj", suite_ / "SOIL", "Enter\nF2\nEnter\nEsc\nEsc\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto f = frames();
+    ASSERT_GE(f.size(), 3u);
+    for (const char* kind : {"Soil profiles", "Genotype files", "Pests", "Code catalogues", "Background files"}) {
+        EXPECT_TRUE(shows(f[0], kind)) << kind;
+    }
+    EXPECT_TRUE(shows(f[1], "SOIL.SOL      VRKL910001  SL      180.  KELLA FINE SANDY LOAM"));
+    EXPECT_TRUE(shows(f[1], "SOIL.SOL      VRKL920001  SIL     200.  KELLA DEEP SILT LOAM"));
+    // Line for line the committed sample, which the soil pick reads.
+    EXPECT_EQ(readText(list), committed);
+    const auto written = withoutCr(readText(list));
+    EXPECT_EQ(written, fieldtools::solLstLines(fieldtools::soilProfiles(suite_ / "SOIL" / "SOIL.SOL", "SOIL.SOL")));
+    const auto picks = fieldtools::soilPickEntries(written);
+    ASSERT_EQ(picks.size(), 2u);
+    EXPECT_EQ(picks[0], "VRKL910001  SL      180  ");
+    EXPECT_EQ(picks[1], "VRKL920001  SIL     200  ");
+}
+
+TEST_F(NajTest, KindsFromTheSettingsFileAndTheEditor) {
+    writeText(suite_ / "naj0.cfg",
+              "! my kinds\r\nCRD *.CUL 0 Cultivars only\r\nbad line\r\nSLD *.SOL *.LST MY.LST Soils and lists\r\n");
+    const Result r = manager("naj", dir_, "Enter\nEnter\nEsc\nDown\nEnter\nF2\nEnter\nEsc\nEsc\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto f = frames();
+    ASSERT_GE(f.size(), 4u);
+    EXPECT_TRUE(shows(f[0], "Cultivars only"));
+    EXPECT_TRUE(shows(f[0], "Soils and lists"));
+    EXPECT_FALSE(shows(f[0], "Pests"));
+    EXPECT_TRUE(shows(f[1], "SBLGM980.CUL  *SOYBEAN CULTIVAR"));
+    EXPECT_FALSE(shows(f[1], "SBLGM980.ECO"));
+    const auto log = editorLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].ends_with("|C:\\VORTA35\\GENOTYPE\\SBLGM980.CUL")) << log[0];
+    // A list other than SOL.LST: a line per file, the soil file's per profile.
+    const auto my = withoutCr(readText(suite_ / "SOIL" / "MY.LST"));
+    ASSERT_GE(my.size(), 5u);
+    EXPECT_EQ(my[0], "*SOILS AND LISTS");
+    EXPECT_EQ(my[3].substr(0, 13), "SOIL.SOL     ");
+}
+
+TEST_F(NajTest, AKeyMissingFromTheProfileIsAMessage) {
+    const Result r = manager("naj", dir_, "Down\nDown\nDown\nEnter\nEnter\nEsc\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    bool said = false;
+    for (const Frame& fr : frames()) said = said || shows(fr, "Profile key CDD is not in VORTAPRO.FLE beside the program.");
+    EXPECT_TRUE(said);
+}
+
+}  // namespace
