@@ -93,12 +93,12 @@ class ExperimentManager {
                           number.c_str(), e.file.c_str(), e.crop.c_str(), name.c_str());
             f_.rows.emplace_back(line);
         }
-        f_.info.clear();
-        if (f_.current < static_cast<int>(list_.size())) {
-            const Experiment& e = list_[static_cast<size_t>(f_.current)];
-            f_.info = e.present ? "First seen " + e.firstSeen : "File " + e.file + " is not in this directory";
-            if (!e.note.empty()) f_.info += "   Note: " + e.note;
-        }
+        f_.describe = [this](int i) {
+            const Experiment& e = list_[static_cast<size_t>(i)];
+            std::string text = e.present ? "First seen " + e.firstSeen : "File " + e.file + " is not in this directory";
+            if (!e.note.empty()) text += "   Note: " + e.note;
+            return text;
+        };
     }
 
     void toggle() {

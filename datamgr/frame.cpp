@@ -143,7 +143,9 @@ void Frame::draw() {
     if (top + kListRows < static_cast<int>(rows.size())) {
         screen.put(screen::kCols - 1, kListTop + kListRows - 1, 0x19, kBox);
     }
-    screen.putText(1, 20, fit(info, 78), kInfo);
+    if (describe && current < static_cast<int>(rows.size())) {
+        screen.putText(1, 20, fit(describe(current), 78), kInfo);
+    }
     for (const Hint& h : hints) screen.putText(h.col, h.row, h.text, kHint);
     screen.setCursor(0, 24);
 }

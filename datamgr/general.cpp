@@ -133,13 +133,12 @@ class GeneralManager {
                           dir ? dir->first.c_str() : "(not in VORTAPRO.FLE)");
             f_.rows.emplace_back(line);
         }
-        f_.info.clear();
-        if (f_.current < static_cast<int>(kinds_.size())) {
-            const FileKind& k = kinds_[static_cast<size_t>(f_.current)];
+        f_.describe = [this](int i) {
+            const FileKind& k = kinds_[static_cast<size_t>(i)];
             std::string masks;
             for (const std::string& m : k.masks) masks += (masks.empty() ? "" : " ") + m;
-            f_.info = masks + (k.list.empty() ? "" : "   list " + k.list);
-        }
+            return masks + (k.list.empty() ? "" : "   list " + k.list);
+        };
     }
 
     std::vector<Item> scan(const FileKind& k, const fs::path& dir, const std::string& dosDir) {
@@ -194,9 +193,12 @@ class GeneralManager {
                 std::snprintf(line, sizeof line, "%-12s  %s", it.file.c_str(), it.text.c_str());
                 f_.rows.emplace_back(line);
             }
-            f_.info = items.empty() ? "" : items[static_cast<size_t>(f_.current)].file;
+            f_.describe = [&items, &dir](int i) { return dir->first + items[static_cast<size_t>(i)].file; };
             const int c = commandOf(f_.next());
-            if (c == code::Esc) return;
+            if (c == code::Esc) {
+                f_.describe = nullptr;  // it looks at this list
+                return;
+            }
             if (c == code::Enter && !items.empty()) {
                 f_.edit(dir->first + items[static_cast<size_t>(f_.current)].file);
                 items = scan(k, dir->second, dir->first);

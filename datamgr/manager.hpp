@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,7 +58,9 @@ class Frame : public expedit::Reporter {
     std::string directory;          // row 4; empty: CURDIR
     std::string header;             // the column header in the box
     std::vector<std::string> rows;  // the list, one text a row
-    std::string info;               // row 21: about the current row
+    // Row 21: the line about a row of the list, asked for the current one
+    // whenever the frame is drawn.
+    std::function<std::string(int)> describe;
     std::vector<Hint> hints;
     int current = 0;                // index into rows
     int top = 0;                    // the first row shown

@@ -218,7 +218,7 @@ int runKul(screen::Screen& s) {
         f.directory = d.dos + "   (" + d.keys + ")";
         f.rows.clear();
         for (const WeatherFile& w : d.files) f.rows.push_back(display(w));
-        f.info = f.rows.empty() ? "" : "Station " + d.files[static_cast<size_t>(f.current)].station;
+        f.describe = [&d](int i) { return "Station " + d.files[static_cast<size_t>(i)].station; };
         const int c = commandOf(f.next());
         if (c == code::Enter && !d.files.empty()) {
             f.edit(d.dos + d.files[static_cast<size_t>(f.current)].file);

@@ -135,10 +135,12 @@ TEST_F(HovTest, ClicksMakeARowCurrentAndPressHints) {
 TEST_F(HovTest, DatabaseKeepsFirstSeenAndNotesAndACorruptOneIsRebuilt) {
     Result r = hov("N\ntext:irrigated plots only\nEnter\nEsc\n");
     EXPECT_EQ(r.code, 0) << r.err;
-    r = hov("Esc\n");
+    r = hov("Down\nEsc\n");
     const auto f = frames();
-    ASSERT_FALSE(f.empty());
+    ASSERT_GE(f.size(), 2u);
     EXPECT_TRUE(shows(f[0], "Note: irrigated plots only"));
+    EXPECT_FALSE(shows(f[1], "Note:"));  // the line follows the current row
+    EXPECT_TRUE(shows(f[1], "First seen "));
     const auto rowsOf = sql(data_ / "DATAMGR.DB", "SELECT file, listed, note, first_seen = date('now', 'localtime') FROM hov_experiments ORDER BY file");
     EXPECT_EQ(rowsOf, (std::vector<std::string>{"VRKL9101.SBX|1|irrigated plots only|1", "VRKL9201.SBX|1||1"}));
 

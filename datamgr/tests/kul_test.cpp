@@ -88,8 +88,17 @@ TEST_F(KulTest, RowHundredStandsOneColumnFurtherRight) {
         for (size_t k = 0; k < 8 && k < head.size(); ++k) text += head[k] + "\n";
         writeText(suite_ / "MANY" / name, text);
     }
-    const Result r = manager("kul", dir_, "F2\nEnter\nEsc\n");
+    const Result r = manager("kul", dir_, "PgDn\nEnd\nHome\nF2\nEnter\nEsc\n");
     EXPECT_EQ(r.code, 0) << r.err;
+    // The list moves a page and to its ends; each frame is the screen as
+    // the next key found it.
+    const auto f = frames();
+    ASSERT_GE(f.size(), 4u);
+    EXPECT_NE(f[0].rows[7].find("ST002090.WTH"), std::string::npos);
+    EXPECT_NE(f[1].rows[18].find("ST122002.WTH"), std::string::npos) << f[1].rows[18];
+    EXPECT_NE(f[2].rows[7].find("ST882078.WTH"), std::string::npos) << f[2].rows[7];
+    EXPECT_NE(f[2].rows[18].find("ST992089.WTH"), std::string::npos) << f[2].rows[18];
+    EXPECT_NE(f[3].rows[7].find("ST002090.WTH"), std::string::npos);
     const auto rows = rowsOf(suite_ / "MANY" / "WTH.LST");
     ASSERT_EQ(rows.size(), 100u);
     EXPECT_EQ(rows[98].substr(0, 3), "99 ");
