@@ -9,7 +9,7 @@
 #include "datamgr/manager.hpp"
 #include "datamgr/managers.hpp"
 #include "dos/dos.hpp"
-#include "fieldtools/sollst.hpp"
+#include "fieldtools/fieldlist.hpp"
 
 namespace datamgr {
 
@@ -147,7 +147,7 @@ class GeneralManager {
         db_.run("BEGIN");
         for (const std::string& name : filesMatching(dir, k.masks)) {
             if (endsWithSol(name)) {
-                for (const fieldtools::SoilProfile& p : fieldtools::soilProfiles(dir / name, upperCased(name))) {
+                for (const fieldtools::SoilProfile& p : fieldtools::soilProfiles((dir / name).string(), upperCased(name))) {
                     Item it{name, {}, p, true};
                     char line[160];
                     std::snprintf(line, sizeof line, "%-10s  %-6s %5s  %s", p.id.c_str(), p.texture.c_str(),

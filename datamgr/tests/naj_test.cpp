@@ -1,7 +1,7 @@
 // NAJ, the general data manager: the kinds without and with NAJ0.CFG, the
 // soil list SOL.LST written from the sample soil file and read back by the
 // soil pick, the files' title lines and the editor.
-#include "fieldtools/sollst.hpp"
+#include "fieldtools/fieldlist.hpp"
 #include "managers.hpp"
 
 namespace {
@@ -42,11 +42,16 @@ TEST_F(NajTest, DefaultKindsAndTheSoilListOfTheSample) {
     }
     EXPECT_TRUE(shows(f[1], "SOIL.SOL      VRKL910001  SL      180.  KELLA FINE SANDY LOAM"));
     EXPECT_TRUE(shows(f[1], "SOIL.SOL      VRKL920001  SIL     200.  KELLA DEEP SILT LOAM"));
-    // Line for line the committed sample, which the soil pick reads.
-    EXPECT_EQ(readText(list), committed);
+    // Line for line the committed sample, which the soil pick reads; the
+    // lines end in CR LF, as the library's line writer ends them.
     const auto written = withoutCr(readText(list));
-    EXPECT_EQ(written, fieldtools::solLstLines(fieldtools::soilProfiles(suite_ / "SOIL" / "SOIL.SOL", "SOIL.SOL")));
-    const auto picks = fieldtools::soilPickEntries(written);
+    EXPECT_EQ(written, withoutCr(committed));
+    EXPECT_EQ(lines(readText(list)).front(), "*SOIL LIST\r");
+    EXPECT_EQ(written, fieldtools::solLstLines(fieldtools::soilProfiles((suite_ / "SOIL" / "SOIL.SOL").string(), "SOIL.SOL")));
+    std::vector<std::string> picks;
+    for (const std::string& l : written) {
+        if (fieldtools::isSoilLine(l)) picks.push_back(fieldtools::soilEntry(l));
+    }
     ASSERT_EQ(picks.size(), 2u);
     EXPECT_EQ(picks[0], "VRKL910001  SL      180  ");
     EXPECT_EQ(picks[1], "VRKL920001  SIL     200  ");

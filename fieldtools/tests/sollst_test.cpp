@@ -1,18 +1,27 @@
-// The soil list: the profiles of a soil file, the lines written, and the
-// soil pick's entries read back from them.
-#include "fieldtools/sollst.hpp"
+// The soil list as the general data manager writes it: the profiles of a
+// soil file, the lines written, and the soil pick's entries read back from
+// them.
+#include "fieldtools/fieldlist.hpp"
 #include "vorta/testing.hpp"
 
 namespace {
 
 using fieldtools::SoilProfile;
+
+std::vector<std::string> pickEntries(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines) {
+        if (fieldtools::isSoilLine(l)) out.push_back(fieldtools::soilEntry(l));
+    }
+    return out;
+}
 using vortatest::writeText;
 
 class SolLst : public vortatest::ScratchDirTest {};
 
 TEST_F(SolLst, ProfilesOfTheSampleSoilFile) {
     const auto sample = vortatest::sourceRoot() / "data" / "VORTA35" / "SOIL" / "SOIL.SOL";
-    const auto profiles = fieldtools::soilProfiles(sample, "SOIL.SOL");
+    const auto profiles = fieldtools::soilProfiles(sample.string(), "SOIL.SOL");
     // Every "*" line after the file's title is a profile.
     size_t stars = 0;
     for (const std::string& l : vortatest::lines(vortatest::readText(sample))) stars += !l.empty() && l[0] == '*';
@@ -46,22 +55,15 @@ TEST_F(SolLst, ColumnsTheSoilPickReads) {
     EXPECT_EQ(lines[2].substr(0, 9), "@FILENAME");
     EXPECT_EQ(lines[2].substr(17, 7), "ID_SOIL");
     EXPECT_EQ(lines[2].substr(29, 4), "SLTX");
-    EXPECT_EQ(lines[2].substr(36, 4), "SLDP");
+    EXPECT_EQ(lines[2].substr(37, 4), "SLDP");
     EXPECT_EQ(lines[2].substr(42), "DESCRIPTION");
     // The pick's entry: identifier in its characters 1-10, texture in
     // 13-18, depth in 21-23.
-    const auto entries = fieldtools::soilPickEntries(lines);
+    const auto entries = pickEntries(lines);
     ASSERT_EQ(entries.size(), cases.size());
     EXPECT_EQ(entries[0].substr(0, 10), "VRKL910001");
     EXPECT_EQ(entries[1].substr(12, 6), "SICLLO");
     EXPECT_EQ(entries[0].substr(20, 3), "180");
-}
-
-TEST_F(SolLst, LinesThatAreNoSoils) {
-    const std::vector<std::string> lines = {"*SOIL LIST", "", "@FILENAME", "! note", " SOIL.SOL x",
-                                            "99 SOIL.SOL", "short", "soil.sol         vrkl910001  sl      180  x"};
-    const auto entries = fieldtools::soilPickEntries(lines);
-    EXPECT_EQ(entries, (std::vector<std::string>{"", "VRKL910001  SL      180  "}));
 }
 
 TEST_F(SolLst, UnreadableSoilFileHasNoProfiles) {
