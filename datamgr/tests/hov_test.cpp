@@ -15,7 +15,7 @@ class HovTest : public managertest::ManagerProgramTest {
   protected:
     void SetUp() override {
         ManagerProgramTest::SetUp();
-        install({"SOYBEAN"}, {"hov"});
+        install({"hov"});
         data_ = suite_ / "SOYBEAN";
         sampleList_ = readText(data_ / "EXP.LST");
     }
@@ -65,9 +65,6 @@ TEST_F(HovTest, ListsTheSampleMarkedAndACopyUnmarkedThenWritesThreeRows) {
 }
 
 TEST_F(HovTest, UnmarkingLeavesOneRowThatTheBatchDriverRuns) {
-    for (const char* folder : {"GENOTYPE", "SOIL", "WEATHER"}) {
-        fs::copy(vortatest::sourceRoot() / "data" / "VORTA35" / folder, suite_ / folder, fs::copy_options::recursive);
-    }
     for (const char* p : {"runbatch", "modinput", "grelmod", "MODEL.ERR"}) fs::copy_file(vortatest::binDir() / p, suite_ / p);
     fs::create_symlink("grelmod", suite_ / "SBLGM980");
     const Result r = hov("Down\nIns\nF2\nEnter\nEsc\n");
@@ -114,7 +111,7 @@ TEST_F(HovTest, EnterStartsTheEditorWithTheCurrentFile) {
     EXPECT_EQ(r.code, 0) << r.err;
     const auto log = editorLog();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find("EDITOR|"), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("/BIN/editor|"), std::string::npos) << log[0];
     EXPECT_TRUE(log[0].ends_with("|" + data_.string() + "|VRKL9201.SBX")) << log[0];
 }
 

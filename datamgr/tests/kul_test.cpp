@@ -41,7 +41,7 @@ class KulTest : public managertest::ManagerProgramTest {
 };
 
 TEST_F(KulTest, SampleListWrittenAgainWithTheSameFilesAndValues) {
-    install({"WEATHER"}, {"kul"});
+    install({"kul"});
     const fs::path list = suite_ / "WEATHER" / "WTH.LST";
     const std::string committed = readText(list);
     fs::remove(list);
@@ -77,7 +77,7 @@ TEST_F(KulTest, SampleListWrittenAgainWithTheSameFilesAndValues) {
 }
 
 TEST_F(KulTest, RowHundredStandsOneColumnFurtherRight) {
-    install({"WEATHER"}, {"kul"});
+    install({"kul"});
     weatherKeys("MANY", "MANY", "MANY");
     fs::create_directories(suite_ / "MANY");
     const auto head = lines(readText(suite_ / "WEATHER" / "VRKL9101.WTH"));
@@ -115,7 +115,7 @@ TEST_F(KulTest, RowHundredStandsOneColumnFurtherRight) {
 }
 
 TEST_F(KulTest, TabGoesToTheNextDirectoryAndAbsentValuesAreMissing) {
-    install({"WEATHER"}, {"kul"});
+    install({"kul"});
     weatherKeys("WEATHER", "GEN", "WEATHER");
     fs::create_directories(suite_ / "GEN");
     // A generated file without TAV and TAMP and with a blank elevation,
@@ -140,7 +140,7 @@ TEST_F(KulTest, TabGoesToTheNextDirectoryAndAbsentValuesAreMissing) {
 }
 
 TEST_F(KulTest, EnterOpensTheFileAndAFailedWriteLeavesTheList) {
-    install({"WEATHER"}, {"kul"});
+    install({"kul"});
     const std::string committed = readText(suite_ / "WEATHER" / "WTH.LST");
     // The temporary list cannot be made: a directory holds its name.
     fs::create_directories(suite_ / "WEATHER" / "WTH.$$$" / "inside");

@@ -1,7 +1,7 @@
-// The data managers as whole programs under key scripts: a copy of sample
-// folders under drive C:, the manager (and the programs a test names)
-// beside a profile of the test's own, whose TOE names a stand-in editor
-// that logs its arguments.
+// The data managers as whole programs under key scripts: a copy of the
+// sample tree under drive C:, the manager (and the programs a test names)
+// beside its profile, whose TOE names a stand-in editor that logs its
+// arguments.
 #pragma once
 
 #include <sqlite3.h>
@@ -9,39 +9,27 @@
 #include <string>
 #include <vector>
 
-#include "vorta/scripted.hpp"
+#include "vorta/tooltree.hpp"
 
 namespace managertest {
 
 namespace fs = std::filesystem;
 
-class ManagerProgramTest : public vortatest::ScriptedProgramTest {
+class ManagerProgramTest : public vortatest::SampleToolTest {
   protected:
     void SetUp() override {
-        ScriptedProgramTest::SetUp();
-        suite_ = dir_ / "VORTA35";
-        fs::create_directories(suite_);
-        ::setenv("VORTA_DRIVE_C", dir_.c_str(), 1);
+        SampleToolTest::SetUp();
         ::setenv("LAUNCH_LOG", (dir_ / "editor.log").c_str(), 1);
     }
     void TearDown() override {
-        ::unsetenv("VORTA_DRIVE_C");
         ::unsetenv("LAUNCH_LOG");
-        ScriptedProgramTest::TearDown();
+        SampleToolTest::TearDown();
     }
-    // Sample folders, the programs, and the profile: the sample's records
-    // with TOE naming the stand-in.
-    void install(std::initializer_list<const char*> folders, std::initializer_list<const char*> programs) {
-        for (const char* f : folders) {
-            fs::copy(vortatest::sourceRoot() / "data" / "VORTA35" / f, suite_ / f, fs::copy_options::recursive);
-        }
+    // The sample tree with the stand-in editor, and the managers (and the
+    // programs a test names) beside its profile, where they read it.
+    void install(std::initializer_list<const char*> programs) {
+        useSampleTree(EDITOR_STANDIN, ".");
         for (const char* p : programs) fs::copy_file(vortatest::binDir() / p, suite_ / p);
-        fs::copy_file(EDITOR_STANDIN, suite_ / "EDITOR");
-        std::string profile;
-        for (const std::string& l : vortatest::lines(vortatest::readText(vortatest::sourceRoot() / "data" / "VORTA35" / "VORTAPRO.FLE"))) {
-            if (l.rfind("TOE", 0) != 0) profile += l + "\n";
-        }
-        vortatest::writeText(suite_ / "VORTAPRO.FLE", profile + "TOE C: \\VORTA35 EDITOR.EXE 0 0 0\n");
     }
     // Runs a manager of the suite in a directory under a key script.
     Result manager(const char* program, const fs::path& where, const std::string& keys) {
@@ -80,7 +68,6 @@ class ManagerProgramTest : public vortatest::ScriptedProgramTest {
         sqlite3_close(h);
         return out;
     }
-    fs::path suite_;
 };
 
 }  // namespace managertest

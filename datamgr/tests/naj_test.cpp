@@ -15,7 +15,7 @@ class NajTest : public managertest::ManagerProgramTest {
   protected:
     void SetUp() override {
         ManagerProgramTest::SetUp();
-        install({"SOIL", "GENOTYPE"}, {"naj"});
+        install({"naj"});
     }
     static std::vector<std::string> withoutCr(const std::string& text) {
         std::vector<std::string> out;
@@ -28,6 +28,7 @@ class NajTest : public managertest::ManagerProgramTest {
 };
 
 TEST_F(NajTest, DefaultKindsAndTheSoilListOfTheSample) {
+    fs::remove(suite_ / "NAJ0.CFG");  // the standard kinds
     const fs::path list = suite_ / "SOIL" / "SOL.LST";
     const std::string committed = readText(list);
     fs::remove(list);
@@ -58,7 +59,8 @@ TEST_F(NajTest, DefaultKindsAndTheSoilListOfTheSample) {
 }
 
 TEST_F(NajTest, KindsFromTheSettingsFileAndTheEditor) {
-    writeText(suite_ / "naj0.cfg",
+    fs::remove(suite_ / "NAJ0.CFG");
+    writeText(suite_ / "naj0.cfg",  // found case-blind
               "! my kinds\r\nCRD *.CUL 0 Cultivars only\r\nbad line\r\nSLD *.SOL *.LST MY.LST Soils and lists\r\n");
     const Result r = manager("naj", dir_, "Enter\nEnter\nEsc\nDown\nEnter\nF2\nEnter\nEsc\nEsc\n");
     EXPECT_EQ(r.code, 0) << r.err;
@@ -80,6 +82,8 @@ TEST_F(NajTest, KindsFromTheSettingsFileAndTheEditor) {
 }
 
 TEST_F(NajTest, AKeyMissingFromTheProfileIsAMessage) {
+    // The sample's NAJ0.CFG: the code catalogues (CDD) are fourth, and the
+    // sample profile has no such key.
     const Result r = manager("naj", dir_, "Down\nDown\nDown\nEnter\nEnter\nEsc\n");
     EXPECT_EQ(r.code, 0) << r.err;
     bool said = false;
