@@ -1,5 +1,7 @@
 #include "fieldtools/fieldlist.hpp"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "coeff/files.hpp"
@@ -55,6 +57,47 @@ std::string soilEntry(std::string_view line) {
 PickedSoil soilOfEntry(std::string_view entry) {
     return {coeff::leftTrimmed(columnsOf(entry, 1, 10)), coeff::trimmed(columnsOf(entry, 13, 18)),
             coeff::trimmed(columnsOf(entry, 21, 23))};
+}
+
+std::vector<SoilProfile> soilProfiles(const std::string& path, std::string_view fileName) {
+    std::vector<SoilProfile> out;
+    const auto lines = dos::readTextLines(path);
+    if (!lines) return out;
+    bool title = true;  // the file's first "*" line names the file, not a profile
+    for (const std::string& line : *lines) {
+        if (line.empty() || line[0] != '*') continue;
+        if (title) {
+            title = false;
+            if (line.starts_with("*SOILS")) continue;
+        }
+        SoilProfile p{std::string(fileName), coeff::trimmed(columnsOf(line, 2, 11)),
+                      coeff::trimmed(columnsOf(line, 26, 30)), coeff::trimmed(columnsOf(line, 32, 36)),
+                      coeff::trimmed(columnsOf(line, 38, line.size()))};
+        if (!p.id.empty()) out.push_back(p);
+    }
+    return out;
+}
+
+std::string solLstRow(const SoilProfile& p) {
+    std::string depth;
+    if (!p.depth.empty()) {
+        char* end = nullptr;
+        const double v = std::strtod(p.depth.c_str(), &end);
+        if (end != p.depth.c_str()) {
+            const long cm = std::lround(v);
+            depth = std::to_string(cm > 999 ? 999 : cm < -99 ? -99 : cm);
+        }
+    }
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%-12.12s     %-10.10s  %-6.6s  %3s  %s", p.file.c_str(), p.id.c_str(),
+                  p.texture.c_str(), depth.c_str(), p.description.c_str());
+    return coeff::rightTrimmed(buf);
+}
+
+std::vector<std::string> solLstLines(const std::vector<SoilProfile>& profiles) {
+    std::vector<std::string> out = {"*SOIL LIST", "", "@FILENAME        ID_SOIL     SLTX    SLDP DESCRIPTION"};
+    for (const SoilProfile& p : profiles) out.push_back(solLstRow(p));
+    return out;
 }
 
 bool drainageAbove0(std::string_view drainage) {

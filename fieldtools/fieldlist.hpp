@@ -8,6 +8,17 @@
 // (a 6-character code fills 55-60), root depth 62-65 and the soil
 // identifier 67-76.  Other lines (comments, headers, "99" ends) stay in
 // the file and are not listed.
+//
+// SOL.LST, which the general data manager writes from the soil files:
+//
+//   *SOIL LIST
+//
+//   @FILENAME        ID_SOIL     SLTX    SLDP DESCRIPTION
+//   SOIL.SOL         VRKL910001  SL      180  KELLA FINE SANDY LOAM
+//
+// a line per profile: the soil file's name left in columns 1-12, the soil
+// identifier in 18-27, the texture left in 30-35, the depth in cm
+// right-aligned in 38-40 and the description from column 43.
 #pragma once
 
 #include <optional>
@@ -42,6 +53,27 @@ struct PickedSoil {
     std::string id, texture, depth;
 };
 PickedSoil soilOfEntry(std::string_view entry);
+
+// A profile of a soil file.
+struct SoilProfile {
+    std::string file;         // the soil file's name
+    std::string id;           // the soil identifier (10 characters)
+    std::string texture;      // the texture code
+    std::string depth;        // the depth in cm as written ("180."), blank when not given
+    std::string description;
+};
+
+// The profiles of a soil file (a host path), in file order: its "*" lines
+// after the file's "*SOILS" title line, the identifier in columns 2-11,
+// the texture in 26-30, the depth in 32-36 and the description from 38
+// (the layout of the soil file's profile line).  A file that cannot be
+// read has none.
+std::vector<SoilProfile> soilProfiles(const std::string& path, std::string_view fileName);
+
+// The lines of SOL.LST for these profiles, in this order; a depth that
+// does not read is left blank, one beyond three digits shows 999.
+std::vector<std::string> solLstLines(const std::vector<SoilProfile>& profiles);
+std::string solLstRow(const SoilProfile& p);
 
 // The answers of a new field, as stored (the empty answers already
 // replaced by -99 or *).

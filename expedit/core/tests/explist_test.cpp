@@ -1,6 +1,7 @@
 // The experiment list EXP.LST: reading its experiments and adding one.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,49 @@ TEST_F(ExpLst, SampleListGetsAnUnnumberedLine) {
     ASSERT_EQ(after.size(), before.size() + 1);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
     EXPECT_EQ(after.back(), "   VRKL9301 SBX A THIRD YEAR");
+}
+
+// A whole list written anew: the old title, comments and header kept (a
+// header without FILENAME replaced), then the rows, each as expLstLine
+// gives it, LF-ended.
+TEST_F(ExpLst, WholeListKeepsItsHeadLines) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> old;
+        std::vector<std::string> head;
+    };
+    const std::vector<Case> cases = {
+        {"no file", std::nullopt, {"*EXPERIMENT LIST", "", "@# FILENAME EXT ENAME"}},
+        {"sample head", "*EXPERIMENT LIST: SOYBEAN\r\n! one a line\r\n@  EXP.CODE CR  NAME\r\n   AAAA9101 SB  ONE\r\n\r\n",
+         {"*EXPERIMENT LIST: SOYBEAN", "! one a line", "@# FILENAME EXT ENAME"}},
+        {"header kept", "*EXPERIMENT LIST\n\n@# FILENAME EXT ENAME\n 1 AAAA9101 SBX ONE\n! after\n",
+         {"*EXPERIMENT LIST", "", "@# FILENAME EXT ENAME", "! after"}},
+        {"no header", "*EXPERIMENT LIST\n 1 AAAA9101 SBX ONE\n", {"*EXPERIMENT LIST", "@# FILENAME EXT ENAME"}},
+    };
+    for (const Case& c : cases) {
+        fs::remove("EXP.LST");
+        if (c.old) writeText("EXP.LST", *c.old);
+        EXPECT_EQ(expLstHead(readExpLstLines()), c.head) << c.what;
+    }
+    const std::vector<ExpLstEntry> rows = {{3, "AAAA9101", "SB", "ONE"}, {0, "BBBB9101", "MZ", "TWO"}};
+    ASSERT_TRUE(writeExpLst({"*EXPERIMENT LIST", "", "@# FILENAME EXT ENAME"}, rows, rep));
+    EXPECT_EQ(readText("EXP.LST"), "*EXPERIMENT LIST\n\n@# FILENAME EXT ENAME\n" + expLstLine(3, "AAAA9101", "SB", "ONE") +
+                                       "\n" + expLstLine(0, "BBBB9101", "MZ", "TWO") + "\n");
+    EXPECT_TRUE(rep.messages.empty());
+    EXPECT_EQ(files(), std::vector<std::string>({"EXP.LST"}));
+    // A list that cannot be replaced stays as it was.
+    const std::string before = readText("EXP.LST");
+    fs::create_directories("TEMP.LST/inside");
+    EXPECT_FALSE(writeExpLst({"*EXPERIMENT LIST"}, {}, rep));
+    EXPECT_EQ(readText("EXP.LST"), before);
+    ASSERT_EQ(rep.messages.size(), 1u);
+    EXPECT_EQ(rep.messages.front().text, "Unable to open TEMP.LST for output.");
+}
+
+TEST_F(ExpLst, NextNumber) {
+    EXPECT_EQ(nextExpLstNumber({}), 1);
+    EXPECT_EQ(nextExpLstNumber({{0, "A", "SB", ""}, {0, "B", "SB", ""}}), 0);
+    EXPECT_EQ(nextExpLstNumber({{2, "A", "SB", ""}, {7, "B", "SB", ""}, {0, "C", "SB", ""}}), 8);
 }
 
 }  // namespace
