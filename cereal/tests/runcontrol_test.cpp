@@ -322,6 +322,48 @@ TEST_F(SorveTest, TwoSeasons) {
     EXPECT_EQ(state_->sim.run.RUNNO, 2);
 }
 
+// The operations file of a sequence gets one block a season, after what
+// earlier runs wrote; other run modes leave it alone.  With the summary
+// switch "N" only the sequence's first run removes it.
+TEST_F(SorveTest, OperationsFile) {
+    struct Case {
+        const char* what;
+        char runMode, SUMRY;
+        int32_t runNo, seasons;
+        int blocks;  // -1: the file is gone
+    };
+    const Case cases[] = {
+        {"run mode N leaves it", 'N', 'Y', 1, 2, 0},
+        {"run mode F appends", 'F', 'Y', 1, 2, 2},
+        {"run mode F, summary N, first run", 'F', 'N', 1, 1, -1},
+        {"run mode F, summary N, later run", 'F', 'N', 2, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove("TMP.DAT");
+        vortatest::writeText("OPERAT.OUT", "EARLIER RUN\n");
+        ModelInput mi = base_;
+        mi.general.NYERS = c.seasons;
+        mi.general.SDATE = mi.initial.ICDAT = mi.planting.PDATE = 91100;
+        mi.harvest[0].HDATE = 91200;
+        mi.outputs.SUMRY = c.SUMRY;
+        writeInput(mi);
+        fortio::Units units;
+        cereal::State st;
+        EXPECT_EQ(cereal::run({"TRELON35.INP", 'I', c.runMode, c.runNo}, units, st), 0);
+        units.closeAll();
+        if (c.blocks < 0) {
+            EXPECT_FALSE(fs::exists("OPERAT.OUT"));
+            continue;
+        }
+        const std::string text = vortatest::readText("OPERAT.OUT");
+        EXPECT_EQ(text.rfind("EARLIER RUN\n", 0), 0u) << text;
+        long headers = 0;
+        for (const auto& l : vortatest::lines(text)) headers += l.rfind("@ DATE", 0) == 0;
+        EXPECT_EQ(headers, c.blocks) << text;
+    }
+}
+
 TEST(CerealSeason, ResetAndCropStart) {
     cereal::State st;
     st.crop.gro.LAI = 4;
