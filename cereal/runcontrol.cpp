@@ -193,31 +193,17 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
         if (!fallow) {
             call("IPSPEC");
             IPSPEC(units, st);
-            if (fn.DISES == 'Y') {
-                call("IPPARM");
-                IPPARM(units, s);
-                call("IPPROG");
-                IPPROG(units, s);
-            }
         }
-        call("IPSOLN");
-        IPSOLN(units, s, "RE001");
-        restoreCarriedState(units, s, call);
+        readSeasonFiles(units, s, fallow, call);
         st.chemicals = static_cast<int32_t>(s.events.chemical.size());
         st.tillages = static_cast<int32_t>(s.events.tillage.size());
         call("RUNINI");
         RUNINI(st);
-        r.CURDAT = DAYADD(r.SDATE, -1);
-        if (r.PDATE < r.SDATE && !fallow) ERRSTP("SRV", 2, " ", 0);
-        if (fn.RNMODE == 'I' && r.NYERS <= 1) CLRSCR();
-        if (fallow) r.PDATE = r.SDATE;
+        if (!startSeasonDays(s, fallow)) ERRSTP("SRV", 2, " ", 0);
 
         // The days of the season.
         do {
-            r.CURDAT = DAYADD(r.CURDAT, 1);
-            YDSPLT(r.CURDAT, rc.YEAR, rc.DOY);
-            r.DAS = std::max(0, DAYDIF(r.SDATE, r.CURDAT));
-            r.DAP = std::max(0, DAYDIF(r.PDATE, r.CURDAT));
+            nextDay(s);
 
             call("WEATHR");
             WEATHR(units, s, rc.SEASON, rc.DOY);
@@ -229,18 +215,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
                 takeStationPlace(s);
                 c.phen.SINLAT = std::sin(s.weather.LAT * 0.01745f);
                 c.phen.COSLAT = std::cos(s.weather.LAT * 0.01745f);
-                call("WBSTRT");
-                WBSTRT(s);
-                if (fn.WATER == 'Y') {
-                    call("STINIT");
-                    STINIT(s);
-                }
-                if (fn.NITRO == 'Y' && fn.INCON == 'M') {
-                    call("SNINIT");
-                    SNINIT(s, HumusRatio::Ten);
-                    call("RESINI");
-                    RESINI(units, s);
-                }
+                startSoil(units, s, HumusRatio::Ten, call);
                 if (fn.NITRO == 'Y' && fn.NIOUT == 'Y') {
                     call("CNBAL start");
                     CNBAL(units, st, NbalCall::Start);
