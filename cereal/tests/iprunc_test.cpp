@@ -168,6 +168,10 @@ TEST_F(IpruncTest, LaterSeasonMovesToItsYear) {
         EXPECT_EQ(s.events.fertilizer[0].FDATE, 84140);
         EXPECT_EQ(s.events.harvest[0].HDATE, 84290);
         EXPECT_EQ(s.events.environment[0].ODATE, 84100);
+        // The automatic windows' full dates move too.
+        EXPECT_EQ(s.autoMgmt.plant.PFIRST, mi.autoPlant.PFIRST + 2000);
+        EXPECT_EQ(s.autoMgmt.plant.PLAST, mi.autoPlant.PLAST + 2000);
+        EXPECT_EQ(s.autoMgmt.harv.HLAST, mi.autoHarv.HLAST + 2000);
     }
     mi.files.weather.name = "ABCD8202.WTH";
     EXPECT_EQ(readState(mi, 3)->sim.names.weather.name, "ABCD8202.WTH");

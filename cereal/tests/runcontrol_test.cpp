@@ -269,6 +269,10 @@ TEST_F(SorveTest, CallConditions) {
          [](ModelInput& mi) { mi.options.DISES = 'Y'; },
          'N',
          {{"IPSPEC", 0}, {"IPPARM", 0}, {"IPPROG", 0}, {"DEVLOP", 0}}},
+        {"no seasons count as one",
+         [](ModelInput& mi) { mi.general.NYERS = 0; },
+         'N',
+         {{"IPRUNC", 1}, {"CLSOUT", 1}, {"WEATHR", -1}}},
         {"run mode F", [](ModelInput&) {}, 'F', {{"WROPS", 1}, {"WRTMP", 1}}},
         {"run mode Q", [](ModelInput&) {}, 'Q', {{"WROPS", 0}, {"WRTMP", 1}}},
     };
