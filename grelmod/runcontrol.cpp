@@ -119,16 +119,8 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
             legume::IPCROP(units, s, plant);
             call("IPECO");
             legume::IPECO(units, s, plant);
-            if (fn.DISES == 'Y') {
-                call("IPPARM");
-                IPPARM(units, s);
-                call("IPPROG");
-                IPPROG(units, s);
-            }
         }
-        call("IPSOLN");
-        IPSOLN(units, s, "RE001");
-        restoreCarriedState(units, s, call);
+        readSeasonFiles(units, s, fallow, call);
         call("STGINI");
         legume::STGINI(s, plant);
         if (!fallow) {
@@ -137,34 +129,17 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
             call("TISCMP");
             legume::TISCMP(s, plant);
         }
-        r.CURDAT = DAYADD(r.SDATE, -1);
-        if (r.PDATE < r.SDATE && !fallow) ERRSTP("GRELMO", 2, " ", 0);
-        if (fn.RNMODE == 'I' && r.NYERS <= 1) CLRSCR();
-        if (fallow) r.PDATE = r.SDATE;
+        if (!startSeasonDays(s, fallow)) ERRSTP("GRELMO", 2, " ", 0);
 
         // The days of the season.
         do {
-            r.CURDAT = DAYADD(r.CURDAT, 1);
-            YDSPLT(r.CURDAT, rc.YEAR, rc.DOY);
-            r.DAS = std::max(0, DAYDIF(r.SDATE, r.CURDAT));
-            r.DAP = std::max(0, DAYDIF(r.PDATE, r.CURDAT));
+            nextDay(s);
 
             call("WEATHR");
             WEATHR(units, s, rc.SEASON, rc.DOY);
             if (r.CURDAT == r.SDATE) {
                 takeStationPlace(s);
-                call("WBSTRT");
-                WBSTRT(s);
-                if (fn.WATER == 'Y') {
-                    call("STINIT");
-                    STINIT(s);
-                }
-                if (fn.NITRO == 'Y' && fn.INCON == 'M') {
-                    call("SNINIT");
-                    SNINIT(s);
-                    call("RESINI");
-                    RESINI(units, s);
-                }
+                startSoil(units, s, HumusRatio::FromSoilNitrogen, call);
                 if (fn.NITRO == 'Y' && fn.NIOUT == 'Y') {
                     call("WRNBAL start");
                     WRNBAL(units, s, NbalMode::Start, plantNBalance(plant));

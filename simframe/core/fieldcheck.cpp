@@ -33,7 +33,8 @@ const Rule* ruleFor(std::string_view name) {
         {"SDATE", true, false, 0, 0, Rule::Date},
         {"PFIRST", true, true, 0, 0, Rule::Date},
         {"PLAST", true, true, 0, 0, Rule::Date},
-        {"HFIRST", true, true, 0, 0, Rule::Date},
+        // The automatic harvest window opens HFIRST days after maturity.
+        {"HFIRST", true, true, 0, 0, Rule::EventDate},
         {"HLAST", true, true, 0, 0, Rule::Date},
         {"ICDAT", true, true, 0, 0, Rule::Date},
         {"PDATE", true, false, 0, 0, Rule::Date},

@@ -8,6 +8,10 @@
 #include "simframe/core/dates.hpp"
 #include "simframe/core/small.hpp"
 #include "simframe/modelinput/tmpdat.hpp"
+#include "simframe/pests/pests.hpp"
+#include "simframe/soil/soiltemp.hpp"
+#include "simframe/soil/somparam.hpp"
+#include "simframe/soil/watbal.hpp"
 
 namespace simframe {
 
@@ -29,11 +33,56 @@ Args parseArgs(const std::vector<std::string>& argv) {
     return a;
 }
 
+void readSeasonFiles(fortio::Units& units, SimState& s, bool fallow, const StepCall& call) {
+    if (!fallow && s.names.DISES == 'Y') {
+        if (call) call("IPPARM");
+        IPPARM(units, s);
+        if (call) call("IPPROG");
+        IPPROG(units, s);
+    }
+    if (call) call("IPSOLN");
+    IPSOLN(units, s, "RE001");
+    restoreCarriedState(units, s, call);
+}
+
+bool startSeasonDays(SimState& s, bool fallow) {
+    RUNDAT& r = s.run;
+    r.CURDAT = DAYADD(r.SDATE, -1);
+    if (r.PDATE < r.SDATE && !fallow) return false;
+    if (s.names.RNMODE == 'I' && r.NYERS <= 1) CLRSCR();
+    if (fallow) r.PDATE = r.SDATE;
+    return true;
+}
+
+void nextDay(SimState& s) {
+    RUNDAT& r = s.run;
+    r.CURDAT = DAYADD(r.CURDAT, 1);
+    YDSPLT(r.CURDAT, s.control.YEAR, s.control.DOY);
+    r.DAS = std::max(0, DAYDIF(r.SDATE, r.CURDAT));
+    r.DAP = std::max(0, DAYDIF(r.PDATE, r.CURDAT));
+}
+
 void takeStationPlace(SimState& s) {
     const auto missing = [](float v) { return std::lround(v * 100.0f) == 0; };
     if (missing(s.field.XCRD)) s.field.XCRD = s.weather.LONG;
     if (missing(s.field.YCRD)) s.field.YCRD = s.weather.LAT;
     if (missing(s.field.ELEV)) s.field.ELEV = s.weather.ELEV;
+}
+
+void startSoil(fortio::Units& units, SimState& s, HumusRatio ratio, const StepCall& call) {
+    const FNAMES& fn = s.names;
+    if (call) call("WBSTRT");
+    WBSTRT(s);
+    if (fn.WATER == 'Y') {
+        if (call) call("STINIT");
+        STINIT(s);
+    }
+    if (fn.NITRO == 'Y' && fn.INCON == 'M') {
+        if (call) call("SNINIT");
+        SNINIT(s, ratio);
+        if (call) call("RESINI");
+        RESINI(units, s);
+    }
 }
 
 void restoreCarriedState(fortio::Units& units, SimState& s, const StepCall& call) {

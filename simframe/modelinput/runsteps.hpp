@@ -1,5 +1,5 @@
 // The steps the crop models' run controls share: the command line, the
-// field's place on the first day, the restore of the carried state in run
+// day's date, the field's place on the first day, the restore of the carried state in run
 // modes F and Q, and the closing of the season files at the end of a run.
 #pragma once
 
@@ -11,6 +11,7 @@
 
 #include "fortio/units.hpp"
 #include "simframe/modelinput/runstate.hpp"
+#include "simframe/soil/soiln.hpp"
 
 namespace simframe {
 
@@ -27,9 +28,31 @@ Args parseArgs(const std::vector<std::string>& argv);
 // control's trace and guard).
 using StepCall = std::function<void(std::string_view)>;
 
+// The files a season reads after the crop's own: for a crop with the pest
+// switch "Y" the pest coefficients and the observed pest levels, then the
+// soil organic matter parameters (residue type RE001), then the carried
+// state of run modes F and Q (restoreCarriedState).
+void readSeasonFiles(fortio::Units& units, SimState& s, bool fallow, const StepCall& call = {});
+
+// Before the season's first day: the date is the day before the start;
+// unless the planting date of a crop lies before the start (false: the
+// model reports it), the screen is cleared for an interactive run of one
+// season and a fallow field counts as planted on the start date.
+bool startSeasonDays(SimState& s, bool fallow);
+
+// The next day of the season: the date a day on, its year and day of
+// year, and the days after the start and after planting (0 before them).
+void nextDay(SimState& s);
+
 // The first simulated day: a field longitude, latitude or elevation that
 // rounds to 0 (to two decimals) takes the weather station's.
 void takeStationPlace(SimState& s);
+
+// The soil of the season's first day: the water balance's start, with
+// WATER "Y" the soil temperature's, and with NITRO "Y" and measured initial
+// conditions (INCON "M") the soil nitrogen and organic matter and the
+// previous crop's residue (the initial humus C:N ratio by `ratio`).
+void startSoil(fortio::Units& units, SimState& s, HumusRatio ratio, const StepCall& call = {});
 
 // In run modes F and Q, a season that finds the carried state TMP.DAT
 // starts from it: the initial conditions become "S", RDTMP restores the

@@ -44,8 +44,9 @@ void WRNBAL(fortio::Units& units, SimState& s, NbalMode mode, const PlantNBalanc
 // transpiration.
 float waterBalanceResidual(const SimState& s);
 void WRWBAL(fortio::Units& units, SimState& s);
-// The plant values of OPERAT.OUT (g/m2): seed mass planted and the season's
-// final seed, top and leaf masses.  A fallow field has none.
+// The plant values of OPERAT.OUT: seed mass planted (kg/ha, as its record
+// shows it) and the season's final seed, top and leaf masses (g/m2).  A
+// fallow field has none.
 struct PlantOps {
     float SDMPLT = 0, SEEDMS = 0, TOPSMS = 0, LEAFMS = 0;
 };

@@ -1,0 +1,175 @@
+// The state of the cereal model: the plant's blocks beside the framework's
+// SimState.  The framework keeps the run, soil, water, weather and output
+// state (SimState); the blocks below hold what the cereal crop processes
+// keep from day to day.  Masses are per plant (g) unless a name says
+// otherwise; stage n is element n-1 of a stage array.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "simframe/modelinput/runstate.hpp"
+#include "simframe/season/windows.hpp"
+
+namespace cereal {
+
+using simframe::LayerArray;
+
+// Stage dates that are not reached yet, and the number of stage slots.
+constexpr int32_t kNotReached = 999999;
+constexpr int kStageSlots = 20;
+using StageArray = std::array<float, kStageSlots>;
+
+// Planting: the crop code of the run, plants per m2 (from the plants at
+// emergence; a crop failure sets it to 0), sowing depth and row spacing
+// (cm), and the phyllochron interval of the cultivar.
+struct CRPSET {
+    std::string CROP;
+    float PLTPOP = 0;
+    float SOWDEP = 0;
+    float ROWSPC = 0;  // row spacing, cm
+    float PHINT = 0;   // phyllochron interval, degree-days
+    bool operator==(const CRPSET&) const = default;
+};
+
+// Phenology: the stage number, the thermal times and the induction and
+// leaf appearance sums; the site's latitude as sine and cosine.
+struct CRPPHN {
+    int32_t STGNUM = 7;
+    float DECSTG = 0;   // fractional development stage
+    float DAYTT = 0;    // thermal time of the day
+    float CUMTT = 0;    // thermal time since germination
+    float STGTT = 0;    // thermal time of the current stage
+    float EMRGTT = 0;   // thermal time from germination to emergence
+    float BASE = 0, TOPT = 0;
+    int32_t TYPE = 0;   // thermal-time method
+    float INDSUM = 0;   // floral induction progress
+    float PHYLSM = 0;   // leaf appearance progress, phyllochrons
+    int32_t PERDYS = 0;
+    float STMPL3 = 0, STMPLA = 0;
+    float TILN = 0, TILMAS = 0;
+    int32_t ANTFLG = 0;
+    float PHOTF = 0;
+    float SINLAT = 0, COSLAT = 0;
+    bool operator==(const CRPPHN&) const = default;
+};
+
+// Cultivar coefficients, by their names in the cultivar record (wheat and
+// barley: on their working scale after the crop initialisation).
+struct CRPCOF {
+    float P1 = 0, P1V = 0, P1D = 0, P2 = 0, P2LEN = 0, P2O = 0, P2R = 0, P3LEN = 0, P4LEN = 0;
+    float P5 = 0, G1 = 0, G2 = 0, G3 = 0, G4 = 0;
+    bool operator==(const CRPCOF&) const = default;
+};
+
+// Plant growth state.
+struct CRPGRO {
+    float LAI = 0;     // leaf area index
+    float ABVWT = 0;   // above-ground weight, g/m2
+    float LEAFWT = 0, STEMWT = 0, ROOTWT = 0, GRAINW = 0, SEEDRS = 0, EARWGT = 0;
+    float GRORT = 0;   // the day's dry matter to roots
+    float LFAREA = 0, SENAR = 0, GREENA = 0, LFAR0 = 0;
+    float GRNM2 = 0, GRNPLT = 0, EARM2 = 0;
+    float LFTOT = 0, LFNUM = 0;
+    int32_t LFCNT = 0;
+    float KSETSM = 0;
+    int32_t KSETDY = 0;
+    float STMMIN = 0, PANMAS = 0;
+    // Relative growth factors the growth routines start from (1 = none).
+    std::array<float, 4> relative{1, 1, 1, 1};
+    bool operator==(const CRPGRO&) const = default;
+};
+
+// Plant nitrogen: amounts per plant (g N) and concentrations, the stress
+// factors (1 = none), the stress sums of the stage and the nitrogen of the
+// plants at sowing per area.
+struct CRPNIT {
+    float VEGN = 0, ROOTN = 0, GRAINN = 0;  // tops (vegetative), root and grain N
+    float TOPNC = 0, ROOTNC = 0;            // tops and root N concentrations
+    float NSTRS1 = 1, NSTRS2 = 1, NSTRS3 = 1, NSTRS4 = 1;
+    float SUMNS1 = 0, SUMNS2 = 0;  // sums of (1 - NSTRS1) and (1 - NSTRS2) in the stage
+    float PLANTN = 0;              // plant N at sowing, g N/m2
+    bool operator==(const CRPNIT&) const = default;
+};
+
+// Cold hardening and vernalisation of wheat and barley.
+struct CRPCLD {
+    float TEMPCR = 0, DEVSUM = 0, VERNF = 0, VERNDY = 0, HI = 0;
+    bool operator==(const CRPCLD&) const = default;
+};
+
+// Season summary values (kg/ha unless stated) and what the run control
+// keeps for the season-end outputs.
+struct CRPSUM {
+    float STOVN = 0;   // stover nitrogen
+    float YIELD = 0;   // grain yield
+    int32_t ADATE = -99;
+    float XLAI = 0;    // greatest leaf area index (or the stage's)
+    float STOVWT = 0;  // stover weight
+    float GNP = 0;     // grain nitrogen, %
+    float TOTNUP = 0;  // total nitrogen uptake
+    float GNUP = 0;    // grain nitrogen
+    float SKERWT = 0;  // weight of a kernel, g
+    // Biomass nitrogen and biomass at anthesis, g/m2.
+    float anthesisN = 0, anthesisBiomass = 0;
+    bool operator==(const CRPSUM&) const = default;
+};
+
+// Weather and stress sums by development phase: element 0 the season,
+// 1-20 the stages.
+struct PHSSUM {
+    using Phases = std::array<float, 21>;
+    Phases TMAX{}, TMIN{}, RAIN{}, DAYL{}, SRAD{}, ET{}, WSTRS2{}, SRADT{}, WSTRS1{}, NSTRS1{},
+        NSTRS2{};
+    std::array<int32_t, 21> DAYS{};
+    bool operator==(const PHSSUM&) const = default;
+};
+
+// The water stress of the day (1 = none) and its sums over the current
+// stage, which the phenology restarts at each stage end; the stages'
+// average stresses.
+struct STGSTR {
+    float WSTRS1 = 1, WSTRS2 = 1;  // of assimilation and of expansion
+    float SUMWS1 = 0, SUMWS2 = 0;  // sums of (1 - WSTRS1) and (1 - WSTRS2)
+    int32_t STGDYS = 0;            // days in the current stage
+    StageArray AVWS1{}, AVWS2{}, AVNS1{}, AVNS2{};
+    bool operator==(const STGSTR&) const = default;
+};
+
+// The species' root water uptake values (the species file may replace the
+// built-in ones).
+struct CRPSPE {
+    float RWEP = 1.5f;   // uptake/demand ratio below which expansion suffers
+    float PORM = 0.02f;  // air-filled porosity below which roots lack air
+    float RWMX = 0.03f;  // greatest uptake per unit root length, cm3/cm/day
+    bool operator==(const CRPSPE&) const = default;
+};
+
+// The cereal plant.
+struct CerealState {
+    CRPSET set;
+    CRPPHN phen;
+    CRPCOF cof;
+    CRPGRO gro;
+    CRPNIT nit;
+    CRPCLD cld;
+    CRPSUM sum;
+    PHSSUM phs;
+    STGSTR stress;
+    CRPSPE spe;
+    std::array<float, 8> TFRAC{};  // temperature fractions of the eight three-hour periods
+    bool operator==(const CerealState&) const = default;
+};
+
+// The whole state of one program run.
+struct State {
+    simframe::SimState sim;
+    CerealState crop;
+    simframe::HRVWST harvestWindow;
+    // The numbers of chemical applications and tillage operations of the
+    // season, kept for the operations file.
+    int32_t chemicals = 0, tillages = 0;
+};
+
+}  // namespace cereal

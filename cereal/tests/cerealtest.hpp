@@ -1,0 +1,72 @@
+// What the cereal model's tests share: model input files made from a
+// fixture's records with some of them changed, read into a run state
+// through the cereal reader.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "cereal/iprunc.hpp"
+#include "cereal/state.hpp"
+#include "simframe/modelinput/modelinput.hpp"
+#include "vorta/testing.hpp"
+
+namespace cerealtest {
+
+namespace fs = std::filesystem;
+using simframe::ModelInput;
+
+// The framework's fallow model input file: three seasons of a bare field
+// from 91001, soil water, nitrogen and the water outputs on.
+inline fs::path fallowFixture() {
+    return vortatest::sourceRoot() / "simframe" / "tests" / "fixtures" / "fallow.inp";
+}
+
+inline ModelInput readInput(const fs::path& file) {
+    fortio::Units units;
+    EXPECT_EQ(units.open(simframe::kModelInputUnit, file.string(), fortio::OpenStatus::Old),
+              fortio::kOk);
+    ModelInput mi;
+    simframe::readModelInput(units, simframe::kModelInputUnit, file.filename().string(), "TEST",
+                             mi);
+    return mi;
+}
+
+inline void writeInput(const ModelInput& mi, const fs::path& file = "TRELON35.INP") {
+    fortio::Units units;
+    ASSERT_EQ(units.open(simframe::kModelInputUnit, file.string(), fortio::OpenStatus::Replace),
+              fortio::kOk);
+    int32_t records = 0;
+    ASSERT_EQ(simframe::writeModelInput(units, simframe::kModelInputUnit, mi, records), "");
+}
+
+// A maize crop in place of the fallow: a mid-season hybrid (P1 P2 P5 G2
+// G3 PHINT) of 7.5 plants per m2 at emergence sown 5 cm deep in 75 cm rows.
+inline void makeMaize(ModelInput& mi) {
+    mi.cultivars.CR = "MZ";
+    mi.cultivars.INGENO = "IB0001";
+    mi.cultivars.CNAME = "TEST HYBRID";
+    mi.cultivar = {"IB0001", "TEST HYBRID", "DFAULT", {220.0f, 0.5f, 780.0f, 750.0f, 8.5f, 38.9f}};
+    mi.planting.PPOP = 8.0f;
+    mi.planting.PPOE = 7.5f;
+    mi.planting.PLRS = 75.0f;
+    mi.planting.PLDP = 5.0f;
+}
+
+// The run state of season `season` read by the cereal reader from the
+// model input `mi` (written as TRELON35.INP in the current directory).
+inline std::unique_ptr<cereal::State> readState(const ModelInput& mi, int32_t season = 1) {
+    writeInput(mi);
+    auto st = std::make_unique<cereal::State>();
+    fortio::Units units;
+    EXPECT_EQ(units.open(simframe::kModelInputUnit, "TRELON35.INP", fortio::OpenStatus::Old),
+              fortio::kOk);
+    cereal::IPRUNC(units, "TRELON35.INP", season, *st);
+    return st;
+}
+
+}  // namespace cerealtest
