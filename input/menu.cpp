@@ -45,6 +45,16 @@ std::optional<float> value(Console& con, const std::function<bool(float)>& accep
     return n.value;
 }
 
+void askValue(Console& con, bool shown, float& field, const std::vector<std::string>& lines,
+              const std::function<bool(float)>& accept) {
+    if (shown) {
+        std::ostream& out = con.out();
+        out << "\n";
+        for (size_t k = 0; k < lines.size(); ++k) out << "\n" << at(10) << lines[k];
+    }
+    if (const auto x = value(con, accept)) field = *x;
+}
+
 int32_t whole(float v) {
     return static_cast<int32_t>(std::lround(v));
 }

@@ -71,6 +71,13 @@ struct Number {
 };
 Number number(std::string line);
 
+// A value question: after an empty line, the lines from column 10 (the
+// cursor left after the last, the prompt); an answer that `accept` takes
+// replaces `field`, any other leaves it.  The lines are written only when
+// `shown`.
+void askValue(Console& con, bool shown, float& field, const std::vector<std::string>& lines,
+              const std::function<bool(float)>& accept);
+
 // A whole number rounded to the nearest integer.
 int32_t whole(float v);
 

@@ -8,11 +8,14 @@
 #include "fortio/units.hpp"
 #include "input/codes.hpp"
 #include "input/crops.hpp"
+#include "input/fertilizer.hpp"
 #include "input/harvest.hpp"
 #include "input/ipexp.hpp"
 #include "input/ipsoil.hpp"
+#include "input/irrigation.hpp"
 #include "input/menu.hpp"
 #include "input/planting.hpp"
+#include "input/residue.hpp"
 #include "input/seinit.hpp"
 #include "input/sesoil.hpp"
 #include "input/sewth.hpp"
@@ -181,7 +184,8 @@ std::vector<std::string_view> menuKeys() {
                                           kSWWTH, kSWINSC, kSWPHOT, kSWEVAP, kSWSOM,  kSWFIX};
     for (const auto& more :
          {plantingMenuKeys(), harvestMenuKeys(), soilMenuKeys(), initialMenuKeys(),
-          weatherMenuKeys(), cropMenuKeys()}) {
+          weatherMenuKeys(), cropMenuKeys(), fertilizerMenuKeys(), irrigationMenuKeys(),
+          residueMenuKeys()}) {
         keys.insert(keys.end(), more.begin(), more.end());
     }
     return keys;
@@ -302,18 +306,29 @@ void SENS(Console& con, ExpState& s) {
              SEHARV(con, s);
              return Next::again;
          }},
-        {9, "  9. Water and Irrigation ....", [&] { return two(s.sensTexts.water); }, {}},
+        {9, "  9. Water and Irrigation ....", [&] { return two(s.sensTexts.water); },
+         [&] {
+             SEIRR(con, s);
+             return Next::again;
+         }},
         {10,
          " 10. Nitrogen ................",
          [&] { return two(s.sensTexts.nitrogen + blanks(5) + s.sensTexts.fixation); },
-         {}},
+         [&] {
+             SEFERT(con, s);
+             return Next::again;
+         }},
         {11, " 11. Phosphorus ..............", [] { return std::string("  N/A"); },
          [&] {
              if (s.RNMODE == 'I') out << "\n" << at(6) << "Option Currently Not Available\n";
              menu::pause(con, s.RNMODE == 'I');
              return Next::again;
          }},
-        {12, " 12. Residue .................", [&] { return two(s.sensTexts.residue); }, {}},
+        {12, " 12. Residue .................", [&] { return two(s.sensTexts.residue); },
+         [&] {
+             SERES(con, s);
+             return Next::again;
+         }},
         {13, " 13. Pests and Diseases ......", [&] { return two(s.sensTexts.pest); },
          [&] {
              SEPEST(con, s.RNMODE, s.options.DISES, s.outputs.DIOUT);
