@@ -49,13 +49,13 @@ bool isDate(int32_t d) {
 }  // namespace
 
 Code codeNumber(std::string_view code) {
+    // Read as the two-digit integer field it is (blanks are skipped), but
+    // only digits and blanks count: a sign or a letter is no number.
     const std::string digits = pad(code, 5).substr(3, 2);
-    int32_t n = 0;
     for (const char c : digits) {
         if (c != ' ' && (c < '0' || c > '9')) return std::nullopt;
-        n = n * 10 + (c == ' ' ? 0 : c - '0');
     }
-    return n;
+    return fortio::parseInt(digits);
 }
 
 std::string codeText(std::string_view prefix, const Code& number, std::string_view old) {

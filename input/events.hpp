@@ -28,8 +28,9 @@
 
 namespace input::events {
 
-// The number of an event code: characters 4-5 read as a two-digit number,
-// a blank counting as 0; nullopt when they are neither digits nor blanks.
+// The number of an event code: characters 4-5 read as a two-digit integer
+// field (blanks skipped, two blanks giving 0); nullopt when they hold
+// anything but digits and blanks.
 using Code = std::optional<int32_t>;
 Code codeNumber(std::string_view code);
 // The code of a number: the prefix and the number in three digits with

@@ -24,7 +24,7 @@ extern const std::array<const char*, 18> kApplicationMethods;
 // A fertilizer event with the numbers of its material and method codes.
 struct FertilizerEvent {
     simframe::MiFertilizer e;
-    events::Code material, method;
+    events::Code material = 0, method = 0;  // a new event has none yet
 };
 // The events with the numbers of their codes (a method number above 20,
 // or below -20, becomes 2); and the events with their codes written back

@@ -26,7 +26,7 @@ bool waterApplication(const events::Code& operation, float IRVAL);
 // An irrigation event with the number of its operation code.
 struct IrrigationEvent {
     simframe::MiIrrigation e;
-    events::Code operation;
+    events::Code operation = 0;  // a new event has none yet
 };
 // The events with the numbers of their codes; and the events with their
 // codes written back from the numbers ("IR" with three digits).

@@ -19,7 +19,7 @@ extern const std::array<const char*, 4> kResidueTypes;
 // A residue event with the number of its material code.
 struct ResidueEvent {
     simframe::MiResidue e;
-    events::Code type;
+    events::Code type = 0;  // a new event has none yet
 };
 // The events with the numbers of their codes; and the events with their
 // codes written back from the numbers ("RE" with three digits).
