@@ -15,8 +15,10 @@ namespace {
 // Events a page of the date-ordered lists.
 constexpr size_t kPage = 15;
 
-// The largest number a date answer may be.
+// The largest number a date answer may be, and the largest number of days
+// after planting a five-digit date field of the model input file holds.
 constexpr float kLastDate = 999999.0f;
+constexpr int32_t kLastDay = 99999;
 
 // A line of the box: the left corner or tee, the horizontal line over
 // each column with the crossings between, and the right end.
@@ -127,7 +129,7 @@ int32_t Fields::date(int32_t current, bool adding, bool dap, const std::string& 
         if (!inRange && !adding) return current;
         if (inRange) {
             const int32_t d = menu::whole(n.value);
-            if (dap || isDate(d)) return d;
+            if (dap ? d <= kLastDay || (dropMark_ && d == kDropMark) : isDate(d)) return d;
         }
         error();
     }

@@ -70,20 +70,23 @@ void writeNameBox(std::ostream& out, std::span<const char* const> names, const s
 // with "ERROR! Values are out of range" and the question is asked again.
 class Fields {
   public:
-    // `gap`: an empty line also after the error message.
-    Fields(Console& con, bool shown, bool gap = false) : con_(con), shown_(shown), gap_(gap) {}
+    // `gap`: an empty line also after the error message; `dropMark`: the
+    // date kDropMark is taken in days after planting (it marks an event
+    // to be dropped).
+    Fields(Console& con, bool shown, bool gap = false, bool dropMark = false)
+        : con_(con), shown_(shown), gap_(gap), dropMark_(dropMark) {}
 
     // The answer to a question of two lines.
     std::string ask(const std::string& line1, const std::string& line2);
     // The out-of-range message.
     void error();
 
-    // An event date: days after planting (`dap`, a whole number 0-999999)
-    // or a YYDDD date (day of year 1-366, a year the model input file's
-    // five-digit fields can hold).  Adding, every answer that is no such
-    // date is refused; editing, an answer that is no number in 0-999999
-    // (an empty line too) keeps `current`, and a number that is no valid
-    // date is refused.
+    // An event date: days after planting (`dap`, a whole number) or a YYDDD
+    // date (day of year 1-366), either one that the model input file's
+    // five-digit date fields can hold (days up to 99999, years below 100).
+    // Adding, every answer that is no such date is refused; editing, an
+    // answer that is no number in 0-999999 (an empty line too) keeps
+    // `current`, and a number that is no valid date is refused.
     int32_t date(int32_t current, bool adding, bool dap, const std::string& line1,
                  const std::string& line2);
     // A value from `lo` to `hi` (bounds included); an empty or unreadable
@@ -103,8 +106,11 @@ class Fields {
 
   private:
     Console& con_;
-    bool shown_, gap_;
+    bool shown_, gap_, dropMark_;
 };
+
+// The date that marks a residue event to be dropped.
+inline constexpr int32_t kDropMark = 999999;
 
 // The current number of a pick question (3 wide); a code that could not
 // be read shows its characters 4-5.

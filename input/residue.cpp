@@ -26,9 +26,6 @@ namespace {
 
 constexpr std::string_view kSERES = "SERES", kSWRES = "SWRES", kENTRES = "ENTRES";
 
-// The date that marks an event to be dropped from the end of the list.
-constexpr int32_t kDropped = 999999;
-
 std::string F(const char* format, float v) {
     return fortio::fmt(format, v);
 }
@@ -220,7 +217,7 @@ bool ENTRES(Console& con, char RNMODE, char RESID, std::vector<ResidueEvent>& li
                 F("(F5.1)", r.RESK)};
     };
     e.fields = [&](size_t k, bool adding) {
-        events::Fields q(con, shown, true);
+        events::Fields q(con, shown, true, true);
         ResidueEvent& ev = list[k];
         simframe::MiResidue& r = ev.e;
         if (adding) {
@@ -254,8 +251,9 @@ bool ENTRES(Console& con, char RNMODE, char RESID, std::vector<ResidueEvent>& li
         percent(r.RESK, "Residue % potassium       ===>", "New potassium % ?         --->    ");
     };
     e.after = [&] {
-        // An event dated 999999 at the end of the list is dropped.
-        if (!list.empty() && list.back().e.RDATE == kDropped) list.pop_back();
+        // An event given the date 999999 is dropped: wherever it stands,
+        // for the model input file could not hold its date.
+        std::erase_if(list, [](const ResidueEvent& r) { return r.e.RDATE == events::kDropMark; });
         total = 0;
         for (const ResidueEvent& r : list) total += r.e.RAMT;
     };

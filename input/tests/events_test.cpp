@@ -356,10 +356,16 @@ TEST(EventCommands, AddingKeepsTheDateOrderOrTheEntryOrder) {
     EXPECT_FLOAT_EQ(res[1].e.RESN, 1.5f);
     EXPECT_FLOAT_EQ(res[1].e.RINP, 50);
     EXPECT_FLOAT_EQ(r.total, 1800);
-    // An event dated 999999 at the end is dropped.
+    // An event given the date 999999 is dropped, added or edited.
     r.entres(res, 'D', "a\n999999\n1\n1\n1\n\n\n\n\nq\n");
     EXPECT_EQ(res.size(), 2u);
     EXPECT_FLOAT_EQ(r.total, 1800);
+    r.entres(res, 'D', "e\n1\n999999\n\n\n\n\n\n\n\nq\n");
+    EXPECT_EQ(residueDates(res), (std::vector<int32_t>{91120}));
+    EXPECT_FLOAT_EQ(r.total, 300);
+    // In YYDDD dates it is no date.
+    r.entres(res, 'R', "e\n1\n999999\n91200\n\n\n\n\n\n\n\nq\n");
+    EXPECT_EQ(residueDates(res), (std::vector<int32_t>{91200}));
 }
 
 TEST(EventCommands, AddingToAFullListIsRefused) {
@@ -422,7 +428,8 @@ TEST(EventFields, DatesWhenAddingAndWhenEditing) {
         {'R', true, "\nx\n-1\n1000000\n85000\n85001\n", 85001, 5},
         {'R', true, "85120.4\n", 85120, 0},
         {'D', true, "0\n", 0, 0},
-        {'D', true, "\n-0.5\n999999\n", 999999, 2},
+        // Days the model input file's date field cannot hold are refused.
+        {'D', true, "\n-0.5\n100000\n999999\n99999\n", 99999, 4},
         {'D', true, "400\n", 400, 0},
         {'R', false, "\n", 91150, 0},  // an empty answer keeps the date
         {'R', false, "x\n", 91150, 0},
@@ -454,14 +461,17 @@ TEST(EventFields, DatesWhenAddingAndWhenEditing) {
         // Residue: amount, depth, type, incorporation, N, P, K follow.
         {
             Editors r;
-            auto res = residue({{91150, "RE001", 25}});
-            r.entres(res, c.management,
-                     std::string(c.adding ? "a\n" : "e\n1\n") + c.answers + "\n\n1\n\n\n\n\nq\n");
-            // 999999 at the end of the residue list drops the event.
-            const bool dropped = c.date == 999999;
-            EXPECT_EQ(res.size(), c.adding && !dropped ? 2u : 1u) << "residue " << trace;
-            EXPECT_EQ(res.back().e.RDATE, dropped ? 91150 : c.date) << "residue " << trace;
-            EXPECT_EQ(r.session->count("ERROR! Values are out of range"), c.errors) << trace;
+            // (999999 is taken: the residue editor drops the event, below.)
+            const int errors = c.errors - (c.management == 'D' && c.date == 99999 ? 1 : 0);
+            const std::string answers = c.management == 'D' && c.date == 99999
+                                            ? "\n-0.5\n100000\n99999\n"
+                                            : std::string(c.answers);
+            auto again = residue({{91150, "RE001", 25}});
+            r.entres(again, c.management,
+                     std::string(c.adding ? "a\n" : "e\n1\n") + answers + "\n\n1\n\n\n\n\nq\n");
+            EXPECT_EQ(again.size(), c.adding ? 2u : 1u) << "residue " << trace;
+            EXPECT_EQ(again.back().e.RDATE, c.date) << "residue " << trace;
+            EXPECT_EQ(r.session->count("ERROR! Values are out of range"), errors) << trace;
         }
     }
     // The date questions of the two modes.

@@ -43,7 +43,7 @@ ExpState base() {
     s.NMATER = 1;
     s.initial.ICRE = 1;
     s.initial.ICRN = 1;
-    s.irrigation = {{91150, "IR001", 25, 0}, {91200, "IR004", 20, 0}};
+    s.irrigation = {{91150, "IR001", 20, 0}, {91200, "IR004", 25, 0}};
     simframe::MiFertilizer f;
     f.FDATE = 91146;
     f.FMCD = "FE005";
@@ -409,7 +409,7 @@ TEST(WaterMenu, StrategyDecidesWhetherTheListIsEditable) {
     EXPECT_EQ(c.s.irrigation[1].IROP, "IR0 4");
     const Session& sc = c(kSEIRR, "6\nq\n0\n");
     EXPECT_EQ(c.s.irrigation[1].IROP, "IR004");
-    EXPECT_EQ(sc.count("     20.0    " + cp437::utf8(0xB3) + " " + fortio::padTo("Sprinkler, mm", 25)),
+    EXPECT_EQ(sc.count("     25.0    " + cp437::utf8(0xB3) + " " + fortio::padTo("Sprinkler, mm", 25)),
               1);
 }
 
