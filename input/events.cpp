@@ -104,7 +104,8 @@ void writeNameBox(std::ostream& out, std::span<const char* const> names, const s
     const Table t{10, {{3, " #", ""}, {width, " " + head, ""}}};
     writeHead(out, t);
     for (size_t k = 0; k < names.size(); ++k) {
-        writeRow(out, t, {menu::I(2, static_cast<int32_t>(k + 1)) + " ", " " + pad(names[k], chars)});
+        writeRow(out, t,
+                 {menu::I(2, static_cast<int32_t>(k + 1)) + " ", " " + pad(names[k], chars)});
     }
     writeClose(out, t);
 }
@@ -118,7 +119,8 @@ std::string Fields::ask(const std::string& line1, const std::string& line2) {
 }
 
 void Fields::error() {
-    if (shown_) con_.out() << "\n" << at(10) << "ERROR! Values are out of range\n" << (gap_ ? "\n" : "");
+    if (shown_)
+        con_.out() << "\n" << at(10) << "ERROR! Values are out of range\n" << (gap_ ? "\n" : "");
 }
 
 int32_t Fields::date(int32_t current, bool adding, bool dap, const std::string& line1,
@@ -133,6 +135,15 @@ int32_t Fields::date(int32_t current, bool adding, bool dap, const std::string& 
         }
         error();
     }
+}
+
+int32_t Fields::date(int32_t current, bool adding, bool dap, const DateTexts& t) {
+    if (adding)
+        return date(current, true, dap, dap ? t.addDay : t.addDate,
+                    "New application date ?   --->  ");
+    return date(current, false, dap,
+                std::string(dap ? t.editDay : t.editDate) + "  " + menu::I(5, current),
+                std::string(t.editQuestion) + "  ");
 }
 
 float Fields::value(float current, float lo, float hi, bool emptyKeeps, const std::string& line1,

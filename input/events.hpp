@@ -89,6 +89,14 @@ class Fields {
     // `current`, and a number that is no valid date is refused.
     int32_t date(int32_t current, bool adding, bool dap, const std::string& line1,
                  const std::string& line2);
+    // The same with the questions of an event editor: when adding, the
+    // item (`addDay` or `addDate`) and "New application date ?   --->";
+    // when editing, the item (`editDay` or `editDate`) with the current
+    // date, and `editQuestion`.
+    struct DateTexts {
+        const char *addDate, *addDay, *editDate, *editDay, *editQuestion;
+    };
+    int32_t date(int32_t current, bool adding, bool dap, const DateTexts& texts);
     // A value from `lo` to `hi` (bounds included); an empty or unreadable
     // answer keeps `current` when `emptyKeeps`, else it is refused.
     float value(float current, float lo, float hi, bool emptyKeeps, const std::string& line1,

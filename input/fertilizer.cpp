@@ -8,9 +8,12 @@
 namespace input {
 
 using menu::at;
+using menu::F;
 using menu::I;
 using menu::Next;
 using menu::pad;
+using menu::textOf;
+using menu::toggle;
 using menu::underline;
 using simframe::CLRSCR;
 
@@ -62,34 +65,20 @@ constexpr std::string_view kSEFERT = "SEFERT", kSWFERT = "SWFERT", kAUTFER = "AU
 
 constexpr const char* kSelection = "SELECTION (#) ? [ Default = 0 ] ---> ";
 
-std::string F(const char* format, float v) {
-    return fortio::fmt(format, v);
-}
-
-// "Y" becomes "N", anything else "Y".
-void toggle(char& c) {
-    c = c == 'Y' ? 'N' : 'Y';
-}
-
-// The nitrogen text of the nitrogen menu (25 characters).
-std::string nitrogenText(char NITRO, char FERTI) {
-    if (NITRO != 'Y') return pad("NO N-BALANCE SIMULATION", 25);
-    switch (FERTI) {
-        case 'A':
-        case 'F':
-            return pad("AUTOMATIC N-FERTILIZER AP", 25);
-        case 'N':
-            return pad("NO N-FERTILIZER APPLIC.", 25);
-        case 'R':
-            return pad("FIELD SCHEDULE-YRDOY", 25);
-        case 'D':
-            return pad("FIELD SCHEDULE-DAP", 25);
-        default:
-            return std::string(25, ' ');
-    }
-}
-
 }  // namespace
+
+std::string scheduleText(char NITRO, char letter, std::string_view automatic,
+                         std::string_view none) {
+    if (NITRO != 'Y') return pad("NO N-BALANCE SIMULATION", 25);
+    return textOf(letter,
+                  {{"AF", automatic},
+                   {"N", none},
+                   {"R", "FIELD SCHEDULE-YRDOY"},
+                   {"D", "FIELD SCHEDULE-DAP"}},
+                  25);
+}
+
+namespace {}  // namespace
 
 std::vector<std::string_view> fertilizerMenuKeys() {
     return {kSEFERT, kSWFERT, kAUTFER, kSEFIX, kENTFER};
@@ -119,9 +108,21 @@ std::vector<simframe::MiFertilizer> fertilizerList(const std::vector<FertilizerE
 // ---------------------------------------------------------------------------
 // The nitrogen management menu.
 
-void SEFERT(Console& con, ExpState& s) {
+void switchNitrogen(Console& con, ExpState& s) {
     auto& o = s.options;
     auto& md = s.methods;
+    if (o.NITRO == 'Y') {
+        o.NITRO = 'N';
+        md.NSWIT = 0;
+        if (s.cultivars.CR == "RI") SENIT(con, s.RNMODE, o.NITRO, md.NSWIT);
+    } else {
+        o.NITRO = 'Y';
+        md.NSWIT = 1;
+    }
+}
+
+void SEFERT(Console& con, ExpState& s) {
+    auto& o = s.options;
     auto& mg = s.management;
     std::string& text = s.sensTexts.nitrogen;
     std::string& fixation = s.sensTexts.fixation;
@@ -134,7 +135,8 @@ void SEFERT(Console& con, ExpState& s) {
     m.key = std::string(kSEFERT);
     m.before = [&] {
         if (s.RNMODE != 'I') return;
-        text = nitrogenText(o.NITRO, mg.FERTI);
+        text =
+            scheduleText(o.NITRO, mg.FERTI, "AUTOMATIC N-FERTILIZER AP", "NO N-FERTILIZER APPLIC.");
         if (o.NITRO == 'Y') {
             o.WATER = 'Y';
             fixation = fixationText(o.SYMBI);
@@ -145,14 +147,7 @@ void SEFERT(Console& con, ExpState& s) {
     m.rows = {
         {1, " 1. Nitrogen Balance Simulation .......] ", value(o.NITRO),
          [&] {
-             if (o.NITRO == 'Y') {
-                 o.NITRO = 'N';
-                 md.NSWIT = 0;
-                 if (s.cultivars.CR == "RI") SENIT(con, s.RNMODE, o.NITRO, md.NSWIT);
-             } else {
-                 o.NITRO = 'Y';
-                 md.NSWIT = 1;
-             }
+             switchNitrogen(con, s);
              return Next::again;
          }},
         {2, " 2. N-Fertilizer Management ...........] ", [&] { return text; },
@@ -160,13 +155,17 @@ void SEFERT(Console& con, ExpState& s) {
              SWFERT(con, s.RNMODE, mg.FERTI, o.NITRO, o.WATER, text);
              return Next::again;
          }},
-        {3, " 3. Automatic N-Fertilizer Management .] ", {},
+        {3,
+         " 3. Automatic N-Fertilizer Management .] ",
+         {},
          [&] {
              AUTFER(con, s.RNMODE, s.autoNitro, s.NMATER);
              s.autoNitro.NCODE = "TL" + fortio::fmt("(I3.3)", s.NMATER);
              return Next::again;
          }},
-        {4, " 4. Enter N-Fertilizer Interactive ....| ", {},
+        {4,
+         " 4. Enter N-Fertilizer Interactive ....| ",
+         {},
          [&] {
              ENTFER(con, s.RNMODE, mg.FERTI, events, s.fertNitrogen);
              s.fertilizer = fertilizerList(events);
@@ -177,7 +176,9 @@ void SEFERT(Console& con, ExpState& s) {
              SWFIX(con, s.RNMODE, o.NITRO, o.WATER, o.SYMBI, fixation);
              return Next::again;
          }},
-        {6, " 6. Nitrogen Fixation Characteristics..| ", {},
+        {6,
+         " 6. Nitrogen Fixation Characteristics..| ",
+         {},
          [&] {
              SEFIX(con, s.RNMODE, s.initial.ICRE, s.initial.ICRN);
              return Next::again;
@@ -240,28 +241,32 @@ void AUTFER(Console& con, char RNMODE, simframe::MiAutoNitro& a, int32_t& materi
     m.rows = {
         {1, " 1. Threshold - Nitrogen Stress Factor ........(%)] ", f83(a.NMTHR),
          [&] {
-             menu::askValue(con, shown, a.NMTHR,
-                            {"THRESHOLD N-STRESS FACTOR ===>" + F("(F8.3)", a.NMTHR),
-                             "[PERCENT - VALUE BETWEEN 0 and 100]",
-                             "NEW THRESHOLD FACTOR ?    --->  "},
-                            [](float v) { return v > 0 && v <= 100; });
+             if (const auto x = menu::askReal(
+                     con, shown, "THRESHOLD N-STRESS FACTOR ===>", F("(F8.3)", a.NMTHR), "",
+                     "[PERCENT - VALUE BETWEEN 0 and 100]", "NEW THRESHOLD FACTOR ?    --->  ",
+                     [](float v) { return v > 0 && v <= 100; })) {
+                 a.NMTHR = *x;
+             }
              return Next::again;
          }},
         {2, " 2. Amount of N-Fertilizer Per Application .kg/ha)] ", f83(a.NAMNT),
          [&] {
-             menu::askValue(
-                 con, shown, a.NAMNT,
-                 {"N-FERTILIZER PER APPLICATION  ===>" + F("(F8.3)", a.NAMNT) + " kg/ha",
-                  "NEW AMOUNT ?                  --->  "},
-                 [](float v) { return v >= 0; });
+             if (const auto x = menu::askReal(con, shown, "N-FERTILIZER PER APPLICATION  ===>",
+                                              F("(F8.3)", a.NAMNT), " kg/ha", "",
+                                              "NEW AMOUNT ?                  --->  ",
+                                              [](float v) { return v >= 0; })) {
+                 a.NAMNT = *x;
+             }
              return Next::again;
          }},
         {3, " 3. Application Depth ........................(cm)] ", f83(a.NMDEP),
          [&] {
-             menu::askValue(con, shown, a.NMDEP,
-                            {"FERTILIZER APPLICATION DEPTH  ===>" + F("(F8.3)", a.NMDEP) + " cm",
-                             "NEW DEPTH ?                   --->  "},
-                            [](float v) { return v >= 0 && v < 200; });
+             if (const auto x = menu::askReal(con, shown, "FERTILIZER APPLICATION DEPTH  ===>",
+                                              F("(F8.3)", a.NMDEP), " cm", "",
+                                              "NEW DEPTH ?                   --->  ",
+                                              [](float v) { return v >= 0 && v < 200; })) {
+                 a.NMDEP = *x;
+             }
              return Next::again;
          }},
         {4, " 4. Material Code ............................ (#)] ",
@@ -279,9 +284,8 @@ void AUTFER(Console& con, char RNMODE, simframe::MiAutoNitro& a, int32_t& materi
                      << at(10) << "FERTILIZER TYPE SELECTED ===>" << I(3, material) << "\n"
                      << at(10) << "NEW TYPE ?               --->  ";
              }
-             if (const auto x = menu::value(con, [](float v) {
-                     return v > 0 && v <= 17 && menu::whole(v) >= 1;
-                 })) {
+             if (const auto x = menu::value(
+                     con, [](float v) { return v > 0 && v <= 17 && menu::whole(v) >= 1; })) {
                  material = menu::whole(*x);
              }
              return Next::again;
@@ -311,20 +315,22 @@ void SEFIX(Console& con, char RNMODE, float& effectiveness, float& number) {
     m.rows = {
         {1, " 1. Rhizobia Effectiveness ........] ", f63(effectiveness),
          [&] {
-             menu::askValue(con, shown, effectiveness,
-                            {"RHIZOBIA EFFECTIVENESS    ===>" + F("(F6.3)", effectiveness),
-                             "[FRACTION - VALUE BETWEEN 0 and 1 ]",
-                             "NEW FACTOR ?              --->  "},
-                            fraction);
+             if (const auto x = menu::askReal(con, shown, "RHIZOBIA EFFECTIVENESS    ===>",
+                                              F("(F6.3)", effectiveness), "",
+                                              "[FRACTION - VALUE BETWEEN 0 and 1 ]",
+                                              "NEW FACTOR ?              --->  ", fraction)) {
+                 effectiveness = *x;
+             }
              return Next::again;
          }},
         {2, " 2. Rhizobia Number (Relative .....] ", f63(number),
          [&] {
-             menu::askValue(con, shown, number,
-                            {"RHIZOBIA NUMBER           ===>" + F("(F6.3)", number),
-                             "[RELATIVE - VALUE BETWEEN 0 and 1 ]",
-                             "NEW NUMBER ?              --->  "},
-                            fraction);
+             if (const auto v =
+                     menu::askReal(con, shown, "RHIZOBIA NUMBER           ===>",
+                                   F("(F6.3)", number), "", "[RELATIVE - VALUE BETWEEN 0 and 1 ]",
+                                   "NEW NUMBER ?              --->  ", fraction)) {
+                 number = *v;
+             }
              return Next::again;
          }},
     };
@@ -375,18 +381,11 @@ void ENTFER(Console& con, char RNMODE, char FERTI, std::vector<FertilizerEvent>&
     e.fields = [&](size_t k, bool adding) {
         events::Fields q(con, shown);
         FertilizerEvent& f = list[k];
-        if (adding) {
-            f.e.FDATE = q.date(f.e.FDATE, true, dap,
-                               dap ? "Fertilizer application day [DAP]"
-                                   : "Fertilizer application date [YRDOY]",
-                               "New application date ?   --->  ");
-        } else {
-            f.e.FDATE = q.date(f.e.FDATE, false, dap,
-                               std::string(dap ? "Fertilizer application day [DAP]    ===>"
-                                               : "Fertilizer application date [YRDOY] ===>") +
-                                   "  " + I(5, f.e.FDATE),
-                               "New application date ?              --->  ");
-        }
+        f.e.FDATE = q.date(
+            f.e.FDATE, adding, dap,
+            {"Fertilizer application date [YRDOY]", "Fertilizer application day [DAP]",
+             "Fertilizer application date [YRDOY] ===>", "Fertilizer application day [DAP]    ===>",
+             "New application date ?              --->"});
         f.e.FAMN = q.value(f.e.FAMN, 0, 1000, true,
                            "Fertilizer amount           ===>" + F("(F10.3)", f.e.FAMN) + " kg/ha",
                            "New fertilizer amount ?     --->    ");
@@ -394,11 +393,17 @@ void ENTFER(Console& con, char RNMODE, char FERTI, std::vector<FertilizerEvent>&
                            "Fertilizer application depth ===>" + F("(F10.3)", f.e.FDEP) + " cm",
                            "New fertilizer depth  ?      --->    ");
         f.material = q.pick(
-            f.material, 17, [&] { events::writeNameBox(con.out(), kFertilizerMaterials, "Fertilizer Type", 27, 25); },
+            f.material, 17,
+            [&] {
+                events::writeNameBox(con.out(), kFertilizerMaterials, "Fertilizer Type", 27, 25);
+            },
             "Fertilizer type selected ===>" + events::numberText(f.material, f.e.FMCD),
             "New type ?               --->  ");
         f.method = q.pick(
-            f.method, 18, [&] { events::writeNameBox(con.out(), kApplicationMethods, "Application Method", 36, 34); },
+            f.method, 18,
+            [&] {
+                events::writeNameBox(con.out(), kApplicationMethods, "Application Method", 36, 34);
+            },
             "Application method selected ===>" + events::numberText(f.method, f.e.FACD),
             "New method ?                --->  ");
     };

@@ -32,6 +32,18 @@ struct FertilizerEvent {
 std::vector<FertilizerEvent> fertilizerEvents(const std::vector<simframe::MiFertilizer>& list);
 std::vector<simframe::MiFertilizer> fertilizerList(const std::vector<FertilizerEvent>& events);
 
+// The text of a management letter of the nitrogen and residue menus (25
+// characters): without the nitrogen balance "NO N-BALANCE SIMULATION",
+// else by the letter: A or F `automatic`, N `none`, R and D the field
+// schedule by date or by days after planting, any other blanks.
+std::string scheduleText(char NITRO, char letter, std::string_view automatic,
+                         std::string_view none);
+
+// Option 1 of the nitrogen and residue menus: the nitrogen balance turned
+// off (NSWIT 0, and for rice the nitrogen methods menu SENIT follows) or
+// on (NSWIT 1).  The water balance is left as it is.
+void switchNitrogen(Console& con, ExpState& s);
+
 // The nitrogen management menu; returns when the user selects 0.
 void SEFERT(Console& con, ExpState& s);
 

@@ -8,9 +8,12 @@
 namespace input {
 
 using menu::at;
+using menu::F;
 using menu::I;
 using menu::Next;
 using menu::pad;
+using menu::textOf;
+using menu::toggle;
 using menu::underline;
 using simframe::CLRSCR;
 
@@ -37,34 +40,17 @@ constexpr const char* kSelection = "SELECTION (#) ? [ Default = 0 ] ---> ";
 // The highest operation number the editor takes.
 constexpr int32_t kLastOperation = 17;
 
-std::string F(const char* format, float v) {
-    return fortio::fmt(format, v);
-}
-
-void toggle(char& c) {
-    c = c == 'Y' ? 'N' : 'Y';
-}
-
 // The water text of the water menu (30 characters).
 std::string waterText(char IRRIG) {
-    switch (IRRIG) {
-        case 'A':
-            return pad("AUTOMATIC IRRIGAT-REFILL PROF", 30);
-        case 'P':
-            return pad("FIELD SCHEDULE & AUT REFILL PR", 30);
-        case 'F':
-            return pad("AUTOMATIC IRRIGAT-FIXED AMOUNT", 30);
-        case 'W':
-            return pad("FIELD SCHEDULE & AUT. FIXED AM", 30);
-        case 'N':
-            return pad("RAINFED", 30);
-        case 'R':
-            return pad("ACCORDING FIELD SCHEDULE-YRDOY", 30);
-        case 'D':
-            return pad("ACCORDING FIELD SCHEDULE-DAP", 30);
-        default:
-            return std::string(30, ' ');
-    }
+    return textOf(IRRIG,
+                  {{"A", "AUTOMATIC IRRIGAT-REFILL PROF"},
+                   {"P", "FIELD SCHEDULE & AUT REFILL PR"},
+                   {"F", "AUTOMATIC IRRIGAT-FIXED AMOUNT"},
+                   {"W", "FIELD SCHEDULE & AUT. FIXED AM"},
+                   {"N", "RAINFED"},
+                   {"R", "ACCORDING FIELD SCHEDULE-YRDOY"},
+                   {"D", "ACCORDING FIELD SCHEDULE-DAP"}},
+                  30);
 }
 
 }  // namespace
@@ -146,21 +132,26 @@ void SEIRR(Console& con, ExpState& s) {
         {4, " 4. Automatic Irrigation-Fixed Amount..] ",
          [&] { return F("(F6.3)", amount) + " mm"; },
          [&] {
-             menu::askValue(con, s.RNMODE == 'I', a.IRAMT,
-                            {"IRRIGATION AMOUNT     ===>" + F("(F8.3)", a.IRAMT) + " mm",
-                             "NEW AMOUNT ?          --->  "},
-                            [](float v) { return v > 0; });
+             if (const auto x = menu::askReal(
+                     con, s.RNMODE == 'I', "IRRIGATION AMOUNT     ===>", F("(F8.3)", a.IRAMT),
+                     " mm", "", "NEW AMOUNT ?          --->  ", [](float v) { return v > 0; })) {
+                 a.IRAMT = *x;
+             }
              return Next::again;
          }},
         {5, " 5. Irrigation Efficiency .............] ", [&] { return F("(F4.2)", a.IREFF); },
          [&] {
-             menu::askValue(con, s.RNMODE == 'I', a.IREFF,
-                            {"IRRIGATION EFFICIENCY ===>" + F("(F8.3)", a.IREFF),
-                             "[VALUE BETWEEN 0 and 1]", "NEW VALUE ?           --->  "},
-                            [](float v) { return v > 0 && v <= 1; });
+             if (const auto x = menu::askReal(con, s.RNMODE == 'I', "IRRIGATION EFFICIENCY ===>",
+                                              F("(F8.3)", a.IREFF), "", "[VALUE BETWEEN 0 and 1]",
+                                              "NEW VALUE ?           --->  ",
+                                              [](float v) { return v > 0 && v <= 1; })) {
+                 a.IREFF = *x;
+             }
              return Next::again;
          }},
-        {6, " 6. Enter Irrigation Interactive ......| ", {},
+        {6,
+         " 6. Enter Irrigation Interactive ......| ",
+         {},
          [&] {
              ENTIRR(con, s.RNMODE, mg.IRRIG, events, s.irrigAmount, s.irrigApplications);
              s.irrigation = irrigationList(events);
@@ -227,19 +218,21 @@ void AUTIRR(Console& con, char RNMODE, float& ITHRL, float& IMDEP) {
         {1, " 1. Depth To Check Available Soil Water.] ",
          [&] { return F("(F6.2)", IMDEP) + " cm"; },
          [&] {
-             menu::askValue(con, shown, IMDEP,
-                            {"SOIL DEPTH             ===>" + F("(F8.3)", IMDEP) + " cm",
-                             "NEW DEPTH  ?           --->  "},
-                            above0);
+             if (const auto v =
+                     menu::askReal(con, shown, "SOIL DEPTH             ===>", F("(F8.3)", IMDEP),
+                                   " cm", "", "NEW DEPTH  ?           --->  ", above0)) {
+                 IMDEP = *v;
+             }
              return Next::again;
          }},
         {2, " 2. Available Soil Water ...............] ",
          [&] { return F("(F6.2)", ITHRL) + "  %"; },
          [&] {
-             menu::askValue(con, shown, ITHRL,
-                            {"EXTRACTABLE SOIL WATER ===>" + F("(F8.3)", ITHRL) + " %",
-                             "NEW PERCENTAGE         --->  "},
-                            above0);
+             if (const auto v =
+                     menu::askReal(con, shown, "EXTRACTABLE SOIL WATER ===>", F("(F8.3)", ITHRL),
+                                   " %", "", "NEW PERCENTAGE         --->  ", above0)) {
+                 ITHRL = *v;
+             }
              return Next::again;
          }},
     };
@@ -266,9 +259,9 @@ void ENTIRR(Console& con, char RNMODE, char IRRIG, std::vector<IrrigationEvent>&
     e.key = std::string(kENTIRR);
     e.title = "INTERACTIVE DATA ENTRY FOR IRRIGATION";
     e.titleColumn = 11;
-    e.table = {10,
-               {{3, " #", ""}, {6, " Date", ""}, {13, " Amount (mm)", ""},
-                {26, " Irrigation Type", ""}}};
+    e.table = {
+        10,
+        {{3, " #", ""}, {6, " Date", ""}, {13, " Amount (mm)", ""}, {26, " Irrigation Type", ""}}};
     e.editable = IRRIG != ' ' && std::string_view("DRPW").find(IRRIG) != std::string_view::npos;
     e.notice = "This option is not available for the current irrigation";
     e.capacity = simframe::kMaxIrrigation;
@@ -283,24 +276,19 @@ void ENTIRR(Console& con, char RNMODE, char IRRIG, std::vector<IrrigationEvent>&
     e.fields = [&](size_t k, bool adding) {
         events::Fields q(con, shown);
         IrrigationEvent& i = list[k];
-        if (adding) {
-            i.e.IDATE = q.date(i.e.IDATE, true, dap,
-                               dap ? "Irrigation application day [DAP]"
-                                   : "Irrigation application date   [YRDOY]",
-                               "New application date ?   --->  ");
-        } else {
-            i.e.IDATE = q.date(i.e.IDATE, false, dap,
-                               std::string(dap ? "Irrigation application day [DAP]    ===>"
-                                               : "Irrigation application date [YRDOY] ===>") +
-                                   "  " + I(5, i.e.IDATE),
-                               "New application date ?              --->  ");
-        }
+        i.e.IDATE = q.date(
+            i.e.IDATE, adding, dap,
+            {"Irrigation application date   [YRDOY]", "Irrigation application day [DAP]",
+             "Irrigation application date [YRDOY] ===>", "Irrigation application day [DAP]    ===>",
+             "New application date ?              --->"});
         i.e.IRVAL = q.value(i.e.IRVAL, 0, 999, false,
                             "Irrigation amount           ===>" + F("(F10.3)", i.e.IRVAL) + " mm",
                             "New irrigation amount ?     --->    ");
         i.operation = q.pick(
             i.operation, kLastOperation,
-            [&] { events::writeNameBox(con.out(), kIrrigationOperations, "Irrigation Type", 27, 25); },
+            [&] {
+                events::writeNameBox(con.out(), kIrrigationOperations, "Irrigation Type", 27, 25);
+            },
             "Irrigation type selected ===>" + events::numberText(i.operation, i.e.IROP),
             "New type ?               --->  ");
     };

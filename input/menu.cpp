@@ -28,6 +28,15 @@ std::string underline(int column, size_t n) {
     return at(column) + std::string(n, '=');
 }
 
+std::string textOf(char letter,
+                   std::initializer_list<std::pair<std::string_view, std::string_view>> rows,
+                   size_t width) {
+    for (const auto& [letters, text] : rows) {
+        if (letters.find(letter) != std::string_view::npos) return pad(text, width);
+    }
+    return std::string(width, ' ');
+}
+
 std::optional<int32_t> selection(Console& con) {
     const std::string line = con.answer();
     return fortio::parseInt(pad(line, 2));
@@ -45,14 +54,16 @@ std::optional<float> value(Console& con, const std::function<bool(float)>& accep
     return n.value;
 }
 
-void askValue(Console& con, bool shown, float& field, const std::vector<std::string>& lines,
-              const std::function<bool(float)>& accept) {
+std::optional<float> askReal(Console& con, bool shown, std::string_view item, std::string value,
+                             std::string_view unit, std::string_view note,
+                             std::string_view question, const std::function<bool(float)>& accept) {
     if (shown) {
         std::ostream& out = con.out();
-        out << "\n";
-        for (size_t k = 0; k < lines.size(); ++k) out << "\n" << at(10) << lines[k];
+        out << "\n\n" << at(10) << item << " " << value << unit << "\n";
+        if (!note.empty()) out << at(10) << note << "\n";
+        out << at(10) << question;
     }
-    if (const auto x = value(con, accept)) field = *x;
+    return menu::value(con, accept);
 }
 
 int32_t whole(float v) {

@@ -1,6 +1,7 @@
 #include "input/residue.hpp"
 
 #include "fortio/fortio.hpp"
+#include "input/fertilizer.hpp"
 #include "input/menu.hpp"
 #include "input/sens.hpp"
 #include "screen/cp437.hpp"
@@ -9,9 +10,12 @@
 namespace input {
 
 using menu::at;
+using menu::F;
 using menu::I;
 using menu::Next;
 using menu::pad;
+using menu::textOf;
+using menu::toggle;
 using menu::underline;
 using simframe::CLRSCR;
 
@@ -25,32 +29,6 @@ const std::array<const char*, 4> kResidueTypes = {
 namespace {
 
 constexpr std::string_view kSERES = "SERES", kSWRES = "SWRES", kENTRES = "ENTRES";
-
-std::string F(const char* format, float v) {
-    return fortio::fmt(format, v);
-}
-
-void toggle(char& c) {
-    c = c == 'Y' ? 'N' : 'Y';
-}
-
-// The residue text of the residue menu (25 characters).
-std::string residueText(char NITRO, char RESID) {
-    if (NITRO != 'Y') return pad("NO N-BALANCE SIMULATION", 25);
-    switch (RESID) {
-        case 'A':
-        case 'F':
-            return pad("AUTOMATIC RESIDUE APPLIC.", 25);
-        case 'N':
-            return pad("NO RESIDUE APPLICATION", 25);
-        case 'R':
-            return pad("FIELD SCHEDULE-YRDOY", 25);
-        case 'D':
-            return pad("FIELD SCHEDULE-DAP", 25);
-        default:
-            return std::string(25, ' ');
-    }
-}
 
 }  // namespace
 
@@ -80,7 +58,6 @@ std::vector<simframe::MiResidue> residueList(const std::vector<ResidueEvent>& ev
 void SERES(Console& con, ExpState& s) {
     std::ostream& out = con.out();
     auto& o = s.options;
-    auto& md = s.methods;
     char& RESID = s.management.RESID;
     std::string& text = s.sensTexts.residue;
     // The numbers of the events' codes, taken at every display; the codes
@@ -92,19 +69,15 @@ void SERES(Console& con, ExpState& s) {
     m.key = std::string(kSERES);
     m.before = [&] {
         events = residueEvents(s.residue);
-        if (s.RNMODE == 'I') text = residueText(o.NITRO, RESID);
+        if (s.RNMODE == 'I') {
+            text =
+                scheduleText(o.NITRO, RESID, "AUTOMATIC RESIDUE APPLIC.", "NO RESIDUE APPLICATION");
+        }
     };
     m.rows = {
         {1, " 1. Nitrogen Balance Simulation .......] ", value(o.NITRO),
          [&] {
-             if (o.NITRO == 'Y') {
-                 o.NITRO = 'N';
-                 md.NSWIT = 0;
-                 if (s.cultivars.CR == "RI") SENIT(con, s.RNMODE, o.NITRO, md.NSWIT);
-             } else {
-                 o.NITRO = 'Y';
-                 md.NSWIT = 1;
-             }
+             switchNitrogen(con, s);
              return Next::again;
          }},
         {2, " 2. Residue Management ................] ", [&] { return text; },
@@ -112,13 +85,17 @@ void SERES(Console& con, ExpState& s) {
              SWRES(con, s.RNMODE, RESID, o.NITRO, o.WATER, text);
              return Next::again;
          }},
-        {3, " 3. Automatic Residue Management ......] ", {},
+        {3,
+         " 3. Automatic Residue Management ......] ",
+         {},
          [&] {
              if (s.RNMODE == 'I') out << "\n" << at(6) << "Option Currently Not Available\n";
              menu::pause(con, s.RNMODE == 'I');
              return Next::again;
          }},
-        {4, " 4. Enter Residue Interactive .........| ", {},
+        {4,
+         " 4. Enter Residue Interactive .........| ",
+         {},
          [&] {
              if (ENTRES(con, s.RNMODE, RESID, events, s.residueAmount)) {
                  s.residue = residueList(events);
@@ -180,8 +157,7 @@ void SWRES(Console& con, char RNMODE, char& RESID, char& NITRO, char& WATER,
 // ---------------------------------------------------------------------------
 // The residue event editor.
 
-bool ENTRES(Console& con, char RNMODE, char RESID, std::vector<ResidueEvent>& list,
-            float& total) {
+bool ENTRES(Console& con, char RNMODE, char RESID, std::vector<ResidueEvent>& list, float& total) {
     const bool shown = RNMODE == 'I';
     const bool dap = RESID == 'D';
     events::Editor e;
@@ -220,17 +196,11 @@ bool ENTRES(Console& con, char RNMODE, char RESID, std::vector<ResidueEvent>& li
         events::Fields q(con, shown, true, true);
         ResidueEvent& ev = list[k];
         simframe::MiResidue& r = ev.e;
-        if (adding) {
-            r.RDATE = q.date(r.RDATE, true, dap,
-                             dap ? "Residue application day [DAP]" : "Residue application date [YRDOY]",
-                             "New application date ?   --->  ");
-        } else {
-            r.RDATE = q.date(r.RDATE, false, dap,
-                             std::string(dap ? "Residue application day [DAP]    ===>"
-                                             : "Residue application date [YRDOY] ===>") +
-                                 "  " + I(5, r.RDATE),
-                             "New application date ?           --->  ");
-        }
+        r.RDATE = q.date(
+            r.RDATE, adding, dap,
+            {"Residue application date [YRDOY]", "Residue application day [DAP]",
+             "Residue application date [YRDOY] ===>", "Residue application day [DAP]    ===>",
+             "New application date ?           --->"});
         const auto percent = [&](float& v, const char* line1, const char* line2) {
             v = q.value(v, 0, 100, true, std::string(line1) + " " + F("(F7.3)", v) + " %", line2);
         };

@@ -40,8 +40,7 @@ void SWRES(Console& con, char RNMODE, char& RESID, char& NITRO, char& WATER,
 // entry.  `total` becomes the sum of the amounts.  True when a command
 // ended it (the codes are then to be written back), false after the
 // notice of a management without events.
-bool ENTRES(Console& con, char RNMODE, char RESID, std::vector<ResidueEvent>& events,
-            float& total);
+bool ENTRES(Console& con, char RNMODE, char RESID, std::vector<ResidueEvent>& events, float& total);
 
 // The keys of the residue menus' display limits.
 std::vector<std::string_view> residueMenuKeys();

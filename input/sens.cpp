@@ -49,11 +49,7 @@ std::string blanks(size_t n) {
 }
 
 using menu::I;
-
-// "Y" becomes "N", anything else "Y".
-void toggle(char& c) {
-    c = c == 'Y' ? 'N' : 'Y';
-}
+using menu::toggle;
 
 // Month abbreviation and day of month of a YYDDD date; a date outside its
 // year leaves them as they were.

@@ -41,7 +41,8 @@ std::vector<IrrigationEvent> irrigation(
     return irrigationEvents(list);
 }
 
-std::vector<ResidueEvent> residue(std::initializer_list<std::tuple<int32_t, const char*, float>> rows) {
+std::vector<ResidueEvent> residue(
+    std::initializer_list<std::tuple<int32_t, const char*, float>> rows) {
     std::vector<simframe::MiResidue> list;
     for (const auto& [date, RCOD, RAMT] : rows) {
         simframe::MiResidue e;
@@ -146,7 +147,7 @@ TEST(EventCodes, NumbersNamesAndCodesWrittenBack) {
         const char* code;
         events::Code number;
     };
-    const Other others[] = {{"IR004", 4}, {"IR012", 12}, {"IR0 7", 7}, {"RE003", 3},
+    const Other others[] = {{"IR004", 4}, {"IR012", 12}, {"IR0 7", 7},           {"RE003", 3},
                             {"RE05 ", 5}, {"RE", 0},     {"REXXX", std::nullopt}};
     for (const Other& o : others) EXPECT_EQ(events::codeNumber(o.code), o.number) << o.code;
     EXPECT_EQ(irrigationList(irrigation({{91150, "IR0 4", 25}}))[0].IROP, "IR004");
@@ -161,7 +162,8 @@ TEST(EventCodes, NumbersNamesAndCodesWrittenBack) {
 TEST(EventScreens, IrrigationListBreaksItsPageAfterFifteenEvents) {
     std::vector<IrrigationEvent> list;
     for (int k = 0; k < 16; ++k) {
-        list.push_back(irrigation({{91150 + k, k == 15 ? "IR012" : "IR004", 10.0f + static_cast<float>(k)}})[0]);
+        list.push_back(irrigation(
+            {{91150 + k, k == 15 ? "IR012" : "IR004", 10.0f + static_cast<float>(k)}})[0]);
     }
     Editors r;
     // One answer for the page, then the command.
@@ -208,8 +210,8 @@ TEST(EventScreens, IrrigationListBreaksItsPageAfterFifteenEvents) {
     expected2.push_back(row("16 ", "91165 ", "     25.0    ", std::string(26, ' ')));
     expected2.push_back(rule("\xC0", "\xC1", "\xD9"));
     expected2.push_back("");
-    expected2.push_back("         (E)dit, (A)dd an event, (D)elete, (Q)uit (" + box("\xC4\xC4\xD9") +
-                        " = Done) ");
+    expected2.push_back("         (E)dit, (A)dd an event, (D)elete, (Q)uit (" +
+                        box("\xC4\xC4\xD9") + " = Done) ");
     EXPECT_EQ(a.screen(), expected2);
 
     // Fifteen events fit one page: no page answer is read.
@@ -270,8 +272,8 @@ TEST(EventCommands, ManagementWithoutAListShowsItAndTakesOneAnswer) {
         bool editable;
     };
     // Fertilizer R D; irrigation D R P W; residue R D.
-    for (const Case& c : {Case{'A', false}, Case{'N', false}, Case{'F', false}, Case{'R', true},
-                          Case{'D', true}}) {
+    for (const Case& c :
+         {Case{'A', false}, Case{'N', false}, Case{'F', false}, Case{'R', true}, Case{'D', true}}) {
         auto list = fertilizer({{91146, "FE005", "AP002", 20, 10}});
         Editors r;
         // Not editable: "e" is the one answer read.
@@ -310,15 +312,14 @@ TEST(EventCommands, DeletingEntryTwoOfThreeInBothOrders) {
         const char* answer;
         bool deleted;
     };
-    const Case cases[] = {{"2", true},  {"2.4", true}, {"0", false},  {"4", false},
+    const Case cases[] = {{"2", true},  {"2.4", true}, {"0", false},   {"4", false},
                           {"x", false}, {"", false},   {"0.3", false}, {"-1", false}};
     for (const Case& c : cases) {
         Editors r;
         auto irr = irrigation({{91150, "IR001", 25}, {91175, "IR001", 30}, {91200, "IR004", 20}});
         r.entirr(irr, 'R', "d\n" + std::string(c.answer) + "\nq\n");
         const std::vector<int32_t> kept = {91150, 91175, 91200}, left = {91150, 91200};
-        EXPECT_EQ(irrigationDates(irr), c.deleted ? left : kept)
-            << c.answer;
+        EXPECT_EQ(irrigationDates(irr), c.deleted ? left : kept) << c.answer;
         if (c.deleted) {
             EXPECT_FLOAT_EQ(r.total, 45);
             EXPECT_EQ(r.applications, 2);
@@ -327,8 +328,7 @@ TEST(EventCommands, DeletingEntryTwoOfThreeInBothOrders) {
         r.entres(res, 'R', "d\n" + std::string(c.answer) + "\nq\n");
         // Entry order is kept: the former third event is second.
         const std::vector<int32_t> keptR = {91140, 91120, 91130}, leftR = {91140, 91130};
-        EXPECT_EQ(residueDates(res), c.deleted ? leftR : keptR)
-            << c.answer;
+        EXPECT_EQ(residueDates(res), c.deleted ? leftR : keptR) << c.answer;
         if (c.deleted) {
             EXPECT_EQ(res[1].type, 3);
             EXPECT_FLOAT_EQ(r.total, 2000);
@@ -441,8 +441,8 @@ TEST(EventFields, DatesWhenAddingAndWhenEditing) {
         {'D', false, "\n", 91150, 0},
     };
     for (const Case& c : cases) {
-        const std::string trace = std::string(1, c.management) + (c.adding ? " add " : " edit ") +
-                                  c.answers;
+        const std::string trace =
+            std::string(1, c.management) + (c.adding ? " add " : " edit ") + c.answers;
         // Irrigation: the amount (20) and the type (1) follow.
         {
             Editors r;

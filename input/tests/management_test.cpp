@@ -1,7 +1,8 @@
 // The nitrogen, water and residue menus on a console over string streams:
 // their screens and switches, the switch menus, the automatic settings,
 // the codes each menu writes back after its event editor, and the sample
-// treatment's events in the editors.
+// treatment's events in the editors.  (The end of the input inside these
+// menus is tested with the other menus in sens_test.cpp.)
 #include <cstdlib>
 #include <functional>
 #include <sstream>
@@ -96,23 +97,24 @@ TEST(NitrogenMenu, ExactScreenAndTheWaterBalanceItTurnsOn) {
     const Session& a = r(kSEFERT, "0\n");
     EXPECT_EQ(r.s.options.WATER, 'Y');
     const std::vector<std::string> expected =
-        blankLines(8) + std::vector<std::string>{
-                            "         NITROGEN MANAGEMENT AND MODIFICATION",
-                            "         ====================================",
-                            "",
-                            "      0. Return to Main Menu ",
-                            "",
-                            "      1. Nitrogen Balance Simulation .......] Y",
-                            "      2. N-Fertilizer Management ...........] FIELD SCHEDULE-YRDOY     ",
-                            "      3. Automatic N-Fertilizer Management .] ",
-                            "      4. Enter N-Fertilizer Interactive ....| ",
-                            "      5. Nitrogen Fixation .................] N-FIX SIMULAT. ",
-                            "      6. Nitrogen Fixation Characteristics..| ",
-                            "      7. Nitrogen Output File ..............] Y",
-                            "",
-                            "",
-                            "         SELECTION ? [ Default = 0 ] ===> ",
-                        };
+        blankLines(8) +
+        std::vector<std::string>{
+            "         NITROGEN MANAGEMENT AND MODIFICATION",
+            "         ====================================",
+            "",
+            "      0. Return to Main Menu ",
+            "",
+            "      1. Nitrogen Balance Simulation .......] Y",
+            "      2. N-Fertilizer Management ...........] FIELD SCHEDULE-YRDOY     ",
+            "      3. Automatic N-Fertilizer Management .] ",
+            "      4. Enter N-Fertilizer Interactive ....| ",
+            "      5. Nitrogen Fixation .................] N-FIX SIMULAT. ",
+            "      6. Nitrogen Fixation Characteristics..| ",
+            "      7. Nitrogen Output File ..............] Y",
+            "",
+            "",
+            "         SELECTION ? [ Default = 0 ] ===> ",
+        };
     EXPECT_EQ(a.screen(), expected);
     EXPECT_EQ(r.s.sensTexts.nitrogen, "FIELD SCHEDULE-YRDOY     ");
 
@@ -142,8 +144,8 @@ TEST(NitrogenMenu, BalanceSwitchOpensTheRiceMethodsWhenTurnedOff) {
         bool methods;
     };
     const Case cases[] = {
-        {"RI", 'Y', "1\n0\n0\n", 'N', 0, true},  {"MZ", 'Y', "1\n0\n", 'N', 0, false},
-        {"RI", 'N', "1\n0\n", 'Y', 1, false},    {"SB", 'N', "1\n0\n", 'Y', 1, false},
+        {"RI", 'Y', "1\n0\n0\n", 'N', 0, true},    {"MZ", 'Y', "1\n0\n", 'N', 0, false},
+        {"RI", 'N', "1\n0\n", 'Y', 1, false},      {"SB", 'N', "1\n0\n", 'Y', 1, false},
         {"RI", 'Y', "1\n1\n0\n0\n", 'Y', 1, true},  // the methods menu turns it on again
     };
     for (const Menu& menu : {kSEFERT, kSERES}) {
@@ -212,11 +214,13 @@ TEST(NitrogenMenu, AutomaticApplicationAndRhizobia) {
         int32_t material;
     };
     const Case cases[] = {
-        {"1\n\n", 50, 25, 30, 1},      {"1\n0\n", 50, 25, 30, 1},  {"1\n100\n", 100, 25, 30, 1},
-        {"1\n100.5\n", 50, 25, 30, 1}, {"2\n-1\n", 50, 25, 30, 1}, {"2\n0\n", 50, 0, 30, 1},
-        {"2\n5000\n", 50, 5000, 30, 1}, {"3\n200\n", 50, 25, 30, 1}, {"3\n199.9\n", 50, 25, 199.9f, 1},
-        {"4\n5\n", 50, 25, 30, 5},     {"4\n16.6\n", 50, 25, 30, 17}, {"4\n18\n", 50, 25, 30, 1},
-        {"4\n0.3\n", 50, 25, 30, 1},   {"4\n\n", 50, 25, 30, 1},
+        {"1\n\n", 50, 25, 30, 1},          {"1\n0\n", 50, 25, 30, 1},
+        {"1\n100\n", 100, 25, 30, 1},      {"1\n100.5\n", 50, 25, 30, 1},
+        {"2\n-1\n", 50, 25, 30, 1},        {"2\n0\n", 50, 0, 30, 1},
+        {"2\n5000\n", 50, 5000, 30, 1},    {"3\n200\n", 50, 25, 30, 1},
+        {"3\n199.9\n", 50, 25, 199.9f, 1}, {"4\n5\n", 50, 25, 30, 5},
+        {"4\n16.6\n", 50, 25, 30, 17},     {"4\n18\n", 50, 25, 30, 1},
+        {"4\n0.3\n", 50, 25, 30, 1},       {"4\n\n", 50, 25, 30, 1},
     };
     for (const Case& c : cases) {
         Menus r;
@@ -231,10 +235,10 @@ TEST(NitrogenMenu, AutomaticApplicationAndRhizobia) {
         // (Shown on the menu's last display.)
         const std::string shown = a.out.str().substr(a.out.str().rfind("AUTOMATIC NITROGEN"));
         EXPECT_NE(shown.find("      4. Material Code ............................ (#)] " +
-                          fortio::padTo(c.material == 5 ? "Urea" : c.material == 17
-                                                                       ? "Potassium nitrate"
-                                                                       : "Ammonium nitrate",
-                                        25)),
+                             fortio::padTo(c.material == 5    ? "Urea"
+                                           : c.material == 17 ? "Potassium nitrate"
+                                                              : "Ammonium nitrate",
+                                           25)),
                   std::string::npos)
             << c.answers;
     }
@@ -247,8 +251,8 @@ TEST(NitrogenMenu, AutomaticApplicationAndRhizobia) {
         const char* answers;
         float ICRE, ICRN;
     };
-    const Fix fixes[] = {{"1\n0.5\n", 0.5f, 1}, {"2\n0\n", 1, 0},   {"1\n1.5\n", 1, 1},
-                         {"2\n-0.1\n", 1, 1},   {"1\n\n", 1, 1},    {"2\n1\n", 1, 1}};
+    const Fix fixes[] = {{"1\n0.5\n", 0.5f, 1}, {"2\n0\n", 1, 0}, {"1\n1.5\n", 1, 1},
+                         {"2\n-0.1\n", 1, 1},   {"1\n\n", 1, 1},  {"2\n1\n", 1, 1}};
     for (const Fix& f : fixes) {
         Menus fx;
         fx(kSEFERT, "6\n" + std::string(f.answers) + "0\n0\n");
@@ -409,8 +413,9 @@ TEST(WaterMenu, StrategyDecidesWhetherTheListIsEditable) {
     EXPECT_EQ(c.s.irrigation[1].IROP, "IR0 4");
     const Session& sc = c(kSEIRR, "6\nq\n0\n");
     EXPECT_EQ(c.s.irrigation[1].IROP, "IR004");
-    EXPECT_EQ(sc.count("     25.0    " + cp437::utf8(0xB3) + " " + fortio::padTo("Sprinkler, mm", 25)),
-              1);
+    EXPECT_EQ(
+        sc.count("     25.0    " + cp437::utf8(0xB3) + " " + fortio::padTo("Sprinkler, mm", 25)),
+        1);
 }
 
 // ---------------------------------------------------------------------------
@@ -422,26 +427,27 @@ TEST(ResidueMenu, ExactScreenWithTheWaterBalanceNotice) {
     const Session& a = r(kSERES, "0\n");
     EXPECT_EQ(r.s.options.WATER, 'N');
     const std::vector<std::string> expected =
-        blankLines(8) + std::vector<std::string>{
-                            "         RESIDUE MANAGEMENT AND MODIFICATION",
-                            "         ===================================",
-                            "",
-                            "      0. Return to Main Menu ",
-                            "",
-                            "      1. Nitrogen Balance Simulation .......] Y",
-                            "      2. Residue Management ................] FIELD SCHEDULE-YRDOY     ",
-                            "      3. Automatic Residue Management ......] ",
-                            "      4. Enter Residue Interactive .........| ",
-                            "      5. Nitrogen Output File ..............] Y",
-                            "",
-                            "",
-                            "         To be able to simulate the nitrogen balance,",
-                            "         Please turn on the water balance simulation!",
-                            "",
-                            "",
-                            "",
-                            "         SELECTION ? [ Default = 0 ] ===> ",
-                        };
+        blankLines(8) +
+        std::vector<std::string>{
+            "         RESIDUE MANAGEMENT AND MODIFICATION",
+            "         ===================================",
+            "",
+            "      0. Return to Main Menu ",
+            "",
+            "      1. Nitrogen Balance Simulation .......] Y",
+            "      2. Residue Management ................] FIELD SCHEDULE-YRDOY     ",
+            "      3. Automatic Residue Management ......] ",
+            "      4. Enter Residue Interactive .........| ",
+            "      5. Nitrogen Output File ..............] Y",
+            "",
+            "",
+            "         To be able to simulate the nitrogen balance,",
+            "         Please turn on the water balance simulation!",
+            "",
+            "",
+            "",
+            "         SELECTION ? [ Default = 0 ] ===> ",
+        };
     EXPECT_EQ(a.screen(), expected);
     // The automatic option is not available: the notice and the pause.
     const Session& b = r(kSERES, "3\n\n5\n0\n");
@@ -475,7 +481,7 @@ TEST(ResidueMenu, CodesWrittenBackWhenTheEditorIsLeftByACommand) {
 }
 
 // ---------------------------------------------------------------------------
-// Limits and the end of the input.
+// The display limits.
 
 TEST(ManagementMenus, DisplayLimitsEndTheProgram) {
     struct Case {
@@ -521,35 +527,6 @@ TEST(ManagementMenus, DisplayLimitsEndTheProgram) {
             },
             "Error key: " + std::string(c.key) + "\n")
             << c.key;
-    }
-}
-
-TEST(ManagementMenus, EndOfInputInsideAMenu) {
-    struct Case {
-        Menu menu;
-        std::vector<const char*> cuts;
-    };
-    const Case cases[] = {
-        {kSEFERT,
-         {"", "2\n", "3\n", "3\n1\n", "3\n4\n", "4\n", "4\ne\n", "4\ne\n1\n", "4\na\n",
-          "4\na\n91150\n", "4\na\n91150\n\n\n", "4\na\n91150\n\n\nx\n", "4\nd\n", "5\n", "6\n",
-          "6\n2\n"}},
-        {kSEIRR, {"", "2\n", "3\n", "3\n1\n", "4\n", "5\n", "6\n", "6\na\n91150\n", "6\na\n91150\n\n"}},
-        {kSERES, {"", "2\n", "3\n", "4\n", "4\ne\n1\n", "4\ne\n1\n\n\n\n", "4\ne\n1\n\n\n\n9\n"}},
-    };
-    for (const Case& c : cases) {
-        for (const char* cut : c.cuts) {
-            EXPECT_EXIT(
-                {
-                    ExpState s = base();
-                    std::istringstream in(cut);
-                    Console con(in, std::cerr);
-                    c.menu(con, s);
-                    std::exit(0);
-                },
-                testing::ExitedWithCode(99), "input ended while an answer was awaited")
-                << cut;
-        }
     }
 }
 

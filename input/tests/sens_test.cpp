@@ -947,6 +947,24 @@ TEST(MainMenu, EndOfInputInsideAMenu) {
         {[](Console& c, ExpState& s) { SEFLD(c, 'N', s.field); }, {"", "1\n", "4\n"}},
         {[](Console& c, ExpState& s) { SEPEST(c, 'I', s.options.DISES, s.outputs.DIOUT); },
          {"", "1\n", "2\n"}},
+        // The nitrogen, water and residue menus, each with an event to edit.
+        {[](Console& c, ExpState& s) {
+             s.fertilizer.resize(1);
+             SEFERT(c, s);
+         },
+         {"", "2\n", "3\n", "3\n1\n", "3\n4\n", "4\n", "4\ne\n", "4\ne\n1\n", "4\na\n",
+          "4\na\n91150\n", "4\na\n91150\n\n\n", "4\na\n91150\n\n\nx\n", "4\nd\n", "5\n", "6\n",
+          "6\n2\n"}},
+        {[](Console& c, ExpState& s) {
+             s.irrigation.resize(1);
+             SEIRR(c, s);
+         },
+         {"", "2\n", "3\n", "3\n1\n", "4\n", "5\n", "6\n", "6\na\n91150\n", "6\na\n91150\n\n"}},
+        {[](Console& c, ExpState& s) {
+             s.residue.resize(1);
+             SERES(c, s);
+         },
+         {"", "2\n", "3\n", "4\n", "4\ne\n1\n", "4\ne\n1\n\n\n\n", "4\ne\n1\n\n\n\n9\n"}},
     };
     for (const Case& c : cases) {
         for (const char* cut : c.cuts) {
