@@ -129,7 +129,6 @@ void SEFERT(Console& con, ExpState& s) {
     // The numbers of the events' codes, taken once a visit; the codes are
     // written back from them after the event editor.
     std::vector<FertilizerEvent> events = fertilizerEvents(s.fertilizer);
-    const auto value = [](const char& c) { return [&c] { return std::string(1, c); }; };
 
     menu::NumberedMenu m;
     m.key = std::string(kSEFERT);
@@ -145,7 +144,7 @@ void SEFERT(Console& con, ExpState& s) {
         }
     };
     m.rows = {
-        {1, " 1. Nitrogen Balance Simulation .......] ", value(o.NITRO),
+        {1, " 1. Nitrogen Balance Simulation .......] ", menu::letterOf(o.NITRO),
          [&] {
              switchNitrogen(con, s);
              return Next::again;
@@ -183,18 +182,11 @@ void SEFERT(Console& con, ExpState& s) {
              SEFIX(con, s.RNMODE, s.initial.ICRE, s.initial.ICRN);
              return Next::again;
          }},
-        {7, " 7. Nitrogen Output File ..............] ", value(s.outputs.NIOUT),
-         [&] {
-             toggle(s.outputs.NIOUT);
-             return Next::again;
-         }},
+        {7, " 7. Nitrogen Output File ..............] ", menu::letterOf(s.outputs.NIOUT),
+         menu::toggling(s.outputs.NIOUT)},
     };
     m.draw = [&](std::ostream& out) {
-        CLRSCR(out);
-        out << "\n\n"
-            << at(10) << "NITROGEN MANAGEMENT AND MODIFICATION\n"
-            << underline(10, 36) << "\n\n"
-            << at(6) << " 0. Return to Main Menu \n\n";
+        menu::mainMenuHead(out, "NITROGEN MANAGEMENT AND MODIFICATION");
         menu::writeRows(out, 6, m.rows);
         out << "\n\n" << at(10) << "SELECTION ? [ Default = 0 ] ===> ";
     };
@@ -292,11 +284,7 @@ void AUTFER(Console& con, char RNMODE, simframe::MiAutoNitro& a, int32_t& materi
          }},
     };
     m.draw = [&](std::ostream& o) {
-        CLRSCR(o);
-        o << "\n\n"
-          << at(10) << "AUTOMATIC NITROGEN FERTILIZER APPLICATION\n"
-          << underline(10, 41) << "\n\n"
-          << at(6) << " 0. Return to Main Menu \n\n";
+        menu::mainMenuHead(o, "AUTOMATIC NITROGEN FERTILIZER APPLICATION");
         menu::writeRows(o, 6, m.rows);
         o << "\n\n" << at(10) << kSelection;
     };
@@ -335,11 +323,7 @@ void SEFIX(Console& con, char RNMODE, float& effectiveness, float& number) {
          }},
     };
     m.draw = [&](std::ostream& o) {
-        CLRSCR(o);
-        o << "\n\n"
-          << at(10) << "NITROGEN FIXATION CHARACTERISTICS\n"
-          << underline(10, 33) << "\n\n"
-          << at(6) << " 0. Return to Main Menu \n\n";
+        menu::mainMenuHead(o, "NITROGEN FIXATION CHARACTERISTICS");
         menu::writeRows(o, 6, m.rows);
         o << "\n\n" << at(10) << kSelection;
     };

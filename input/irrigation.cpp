@@ -93,7 +93,6 @@ void SEIRR(Console& con, ExpState& s) {
     std::vector<IrrigationEvent> events = irrigationEvents(s.irrigation);
     // The automatic values shown: -9 where the management uses none.
     float depth = -9, threshold = -9, amount = -9;
-    const auto value = [](const char& c) { return [&c] { return std::string(1, c); }; };
 
     menu::NumberedMenu m;
     m.key = std::string(kSEIRR);
@@ -113,11 +112,8 @@ void SEIRR(Console& con, ExpState& s) {
         if (mg.IRRIG == 'F' || mg.IRRIG == 'W') amount = a.IRAMT;
     };
     m.rows = {
-        {1, " 1. Water Balance Simulation ..........] ", value(o.WATER),
-         [&] {
-             toggle(o.WATER);
-             return Next::again;
-         }},
+        {1, " 1. Water Balance Simulation ..........] ", menu::letterOf(o.WATER),
+         menu::toggling(o.WATER)},
         {2, " 2. Irrigation Management .............] ", [&] { return text; },
          [&] {
              SWIRR(con, s.RNMODE, mg.IRRIG, o.WATER, text);
@@ -157,18 +153,11 @@ void SEIRR(Console& con, ExpState& s) {
              s.irrigation = irrigationList(events);
              return Next::again;
          }},
-        {7, " 7. Water Output File .................] ", value(s.outputs.WAOUT),
-         [&] {
-             toggle(s.outputs.WAOUT);
-             return Next::again;
-         }},
+        {7, " 7. Water Output File .................] ", menu::letterOf(s.outputs.WAOUT),
+         menu::toggling(s.outputs.WAOUT)},
     };
     m.draw = [&](std::ostream& out) {
-        CLRSCR(out);
-        out << "\n\n"
-            << at(10) << "WATER AND IRRIGATION MANAGEMENT AND MODIFICATION\n"
-            << underline(10, 48) << "\n\n"
-            << at(6) << " 0. Return to Main Menu \n\n";
+        menu::mainMenuHead(out, "WATER AND IRRIGATION MANAGEMENT AND MODIFICATION");
         menu::writeRows(out, 6, m.rows);
         if (o.WATER != 'Y' && o.WATER != 'A') {
             out << "\n"
@@ -237,11 +226,7 @@ void AUTIRR(Console& con, char RNMODE, float& ITHRL, float& IMDEP) {
          }},
     };
     m.draw = [&](std::ostream& out) {
-        CLRSCR(out);
-        out << "\n\n"
-            << at(10) << "AUTOMATIC IRRIGATION BASED ON DEPTH & AVAILABLE SOIL WATER\n"
-            << underline(10, 58) << "\n\n"
-            << at(6) << " 0. Return to Main Menu \n\n";
+        menu::mainMenuHead(out, "AUTOMATIC IRRIGATION BASED ON DEPTH & AVAILABLE SOIL WATER");
         menu::writeRows(out, 6, m.rows);
         out << "\n\n" << at(10) << kSelection;
     };

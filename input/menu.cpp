@@ -112,6 +112,25 @@ void pause(Console& con, bool shown) {
     if (code == -1) out << " The command " << words[0] << " could not be started.\n";
 }
 
+std::function<std::string()> letterOf(const char& c) {
+    return [&c] { return std::string(1, c); };
+}
+
+std::function<Next()> toggling(char& c) {
+    return [&c] {
+        toggle(c);
+        return Next::again;
+    };
+}
+
+void mainMenuHead(std::ostream& out, std::string_view title) {
+    simframe::CLRSCR(out);
+    out << "\n\n"
+        << at(10) << title << "\n"
+        << underline(10, title.size()) << "\n\n"
+        << at(6) << " 0. Return to Main Menu \n\n";
+}
+
 void writeRows(std::ostream& out, int column, const std::vector<Row>& rows) {
     for (const Row& r : rows) {
         out << at(column) << r.text << (r.values ? r.values() : std::string()) << "\n";

@@ -128,6 +128,15 @@ struct Row {
     std::function<Next()> action;         // empty: the menu is shown again
 };
 
+// Row parts of the menus' usual kinds: the value of a switch letter, the
+// action that toggles it (Y to N, anything else to Y), and the head of a
+// first-level menu (the cleared screen, two empty lines, the title from
+// column 10 over its line of "=", and " 0. Return to Main Menu " from
+// column 6, each followed by an empty line).
+std::function<std::string()> letterOf(const char& c);
+std::function<Next()> toggling(char& c);
+void mainMenuHead(std::ostream& out, std::string_view title);
+
 // A menu of numbered rows.  `draw` writes the whole screen (with writeRows
 // for the rows); answer 0 returns, a number that is no row shows the menu
 // again.

@@ -63,7 +63,6 @@ void SERES(Console& con, ExpState& s) {
     // The numbers of the events' codes, taken at every display; the codes
     // are written back from them when the event editor is left.
     std::vector<ResidueEvent> events;
-    const auto value = [](const char& c) { return [&c] { return std::string(1, c); }; };
 
     menu::NumberedMenu m;
     m.key = std::string(kSERES);
@@ -75,7 +74,7 @@ void SERES(Console& con, ExpState& s) {
         }
     };
     m.rows = {
-        {1, " 1. Nitrogen Balance Simulation .......] ", value(o.NITRO),
+        {1, " 1. Nitrogen Balance Simulation .......] ", menu::letterOf(o.NITRO),
          [&] {
              switchNitrogen(con, s);
              return Next::again;
@@ -102,18 +101,11 @@ void SERES(Console& con, ExpState& s) {
              }
              return Next::again;
          }},
-        {5, " 5. Nitrogen Output File ..............] ", value(s.outputs.NIOUT),
-         [&] {
-             toggle(s.outputs.NIOUT);
-             return Next::again;
-         }},
+        {5, " 5. Nitrogen Output File ..............] ", menu::letterOf(s.outputs.NIOUT),
+         menu::toggling(s.outputs.NIOUT)},
     };
     m.draw = [&](std::ostream& os) {
-        CLRSCR(os);
-        os << "\n\n"
-           << at(10) << "RESIDUE MANAGEMENT AND MODIFICATION\n"
-           << underline(10, 35) << "\n\n"
-           << at(6) << " 0. Return to Main Menu \n\n";
+        menu::mainMenuHead(os, "RESIDUE MANAGEMENT AND MODIFICATION");
         menu::writeRows(os, 6, m.rows);
         os << "\n";
         if (o.WATER == 'N' && o.NITRO == 'Y') {

@@ -178,10 +178,9 @@ std::string fixationText(char SYMBI) {
 std::vector<std::string_view> menuKeys() {
     std::vector<std::string_view> keys = {kSENS,  kSETIME, kSESIM,  kSEFREQ, kSWWATB, kSENIT,
                                           kSWWTH, kSWINSC, kSWPHOT, kSWEVAP, kSWSOM,  kSWFIX};
-    for (const auto& more :
-         {plantingMenuKeys(), harvestMenuKeys(), soilMenuKeys(), initialMenuKeys(),
-          weatherMenuKeys(), cropMenuKeys(), fertilizerMenuKeys(), irrigationMenuKeys(),
-          residueMenuKeys()}) {
+    for (const auto& more : {plantingMenuKeys(), harvestMenuKeys(), soilMenuKeys(),
+                             initialMenuKeys(), weatherMenuKeys(), cropMenuKeys(),
+                             fertilizerMenuKeys(), irrigationMenuKeys(), residueMenuKeys()}) {
         keys.insert(keys.end(), more.begin(), more.end());
     }
     return keys;
