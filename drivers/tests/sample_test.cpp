@@ -628,18 +628,10 @@ TEST_F(SensitivityRunTest, VideoOffMakesOnePass) {
 TEST_F(SensitivityRunTest, IrrigationAndFertilizerMenusChangeTheEvents) {
     ASSERT_NO_FATAL_FAILURE(install());
     ASSERT_GE(treatments_, 2);
-    // The last season summary row: the values under the columns named.
+    // The last season's values under the columns named.
     const auto summary = [&](std::initializer_list<const char*> names) {
-        const fs::path file = fs::exists("SUMMARY.OUT") ? fs::path("SUMMARY.OUT")
-                                                        : fs::path(code_ + "." + crop_ + "S");
-        std::string header, row;
-        for (const std::string& l : lines(readText(file))) {
-            if (l.rfind("@RP", 0) == 0) header = l;
-            if (!header.empty() && isDataLine(l)) row = l;
-        }
-        EXPECT_FALSE(row.empty()) << readText(file);
         std::vector<int> values;
-        for (const char* n : names) values.push_back(std::atoi(column(header, row, n).c_str()));
+        for (const char* n : names) values.push_back(std::atoi(lastSeason(n).c_str()));
         return values;
     };
     // Treatment 1 as the experiment has it irrigates.
