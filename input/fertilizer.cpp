@@ -196,29 +196,37 @@ void SEFERT(Console& con, ExpState& s) {
 // ---------------------------------------------------------------------------
 // The fertilizer strategy.
 
-void SWFERT(Console& con, char RNMODE, char& FERTI, char& NITRO, char& WATER,
-            const std::string& text) {
-    menu::SwitchMenu m{std::string(kSWFERT),
-                       "NITROGEN FERTILIZER MANAGEMENT STRATEGY",
-                       {" 1. Not Fertilized .....................................",
-                        " 2. Apply N-Fertilizer According Field Schedule.(YRDOY).",
-                        " 3. Apply N-Fertilizer According To Field Schedule (DAP)",
-                        " 4. Automatic N-Fertilizer Application .................",
-                        " 5. No Nitrogen Stress / No N-Balance Simulation ......."},
-                       "CURRENT N-FERTILIZER MANAGEMENT ===> ",
+void scheduleSwitch(Console& con, char RNMODE, std::string_view key, std::string title,
+                    std::vector<std::string> rows, std::string current, char& letter, char& NITRO,
+                    char& WATER, const std::string& text) {
+    menu::SwitchMenu m{std::string(key),
+                       std::move(title),
+                       std::move(rows),
+                       std::move(current),
                        [&text] { return text; },
                        kSelection,
                        {}};
     static constexpr char kLetters[] = "NRDA";
     for (int32_t k = 0; k < 4; ++k) {
         m.answers.push_back({k + 1, [&, k] {
-                                 FERTI = kLetters[k];
+                                 letter = kLetters[k];
                                  NITRO = 'Y';
                                  WATER = 'Y';
                              }});
     }
     m.answers.push_back({5, [&] { NITRO = 'N'; }});
     menu::run(con, RNMODE, m);
+}
+
+void SWFERT(Console& con, char RNMODE, char& FERTI, char& NITRO, char& WATER,
+            const std::string& text) {
+    scheduleSwitch(con, RNMODE, kSWFERT, "NITROGEN FERTILIZER MANAGEMENT STRATEGY",
+                   {" 1. Not Fertilized .....................................",
+                    " 2. Apply N-Fertilizer According Field Schedule.(YRDOY).",
+                    " 3. Apply N-Fertilizer According To Field Schedule (DAP)",
+                    " 4. Automatic N-Fertilizer Application .................",
+                    " 5. No Nitrogen Stress / No N-Balance Simulation ......."},
+                   "CURRENT N-FERTILIZER MANAGEMENT ===> ", FERTI, NITRO, WATER, text);
 }
 
 // ---------------------------------------------------------------------------

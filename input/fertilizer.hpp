@@ -53,6 +53,13 @@ void SEFERT(Console& con, ExpState& s);
 void SWFERT(Console& con, char RNMODE, char& FERTI, char& NITRO, char& WATER,
             const std::string& text);
 
+// A switch menu of the nitrogen and residue managements: answers 1-4 set
+// `letter` to N R D A with the nitrogen and water balances on, 5 turns the
+// nitrogen balance off.
+void scheduleSwitch(Console& con, char RNMODE, std::string_view key, std::string title,
+                    std::vector<std::string> rows, std::string current, char& letter, char& NITRO,
+                    char& WATER, const std::string& text);
+
 // The automatic fertilizer application: threshold, amount, depth and the
 // material number.
 void AUTFER(Console& con, char RNMODE, simframe::MiAutoNitro& a, int32_t& material);

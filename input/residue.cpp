@@ -123,27 +123,13 @@ void SERES(Console& con, ExpState& s) {
 
 void SWRES(Console& con, char RNMODE, char& RESID, char& NITRO, char& WATER,
            const std::string& text) {
-    menu::SwitchMenu m{std::string(kSWRES),
-                       "ORGANIC FERTILIZER MANAGEMENT STRATEGY",
-                       {" 1. No Residue Application .............................",
-                        " 2. Apply Residue According Field Schedule.(YRDOY)......",
-                        " 3. Apply Residue According To Field Schedule (DAP).....",
-                        " 4. Automatic Residue Application ......................",
-                        " 5. No Nitrogen Stress / No N-Balance Simulation ......."},
-                       "CURRENT RESIDUE MANAGEMENT      ===> ",
-                       [&text] { return text; },
-                       "SELECTION (#) ? [ Default = 0 ] ---> ",
-                       {}};
-    static constexpr char kLetters[] = "NRDA";
-    for (int32_t k = 0; k < 4; ++k) {
-        m.answers.push_back({k + 1, [&, k] {
-                                 RESID = kLetters[k];
-                                 WATER = 'Y';
-                                 NITRO = 'Y';
-                             }});
-    }
-    m.answers.push_back({5, [&] { NITRO = 'N'; }});
-    menu::run(con, RNMODE, m);
+    scheduleSwitch(con, RNMODE, kSWRES, "ORGANIC FERTILIZER MANAGEMENT STRATEGY",
+                   {" 1. No Residue Application .............................",
+                    " 2. Apply Residue According Field Schedule.(YRDOY)......",
+                    " 3. Apply Residue According To Field Schedule (DAP).....",
+                    " 4. Automatic Residue Application ......................",
+                    " 5. No Nitrogen Stress / No N-Balance Simulation ......."},
+                   "CURRENT RESIDUE MANAGEMENT      ===> ", RESID, NITRO, WATER, text);
 }
 
 // ---------------------------------------------------------------------------
