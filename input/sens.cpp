@@ -9,11 +9,14 @@
 #include "input/codes.hpp"
 #include "input/crops.hpp"
 #include "input/cultivars.hpp"
+#include "input/fertilizer.hpp"
 #include "input/harvest.hpp"
 #include "input/ipexp.hpp"
 #include "input/ipsoil.hpp"
+#include "input/irrigation.hpp"
 #include "input/menu.hpp"
 #include "input/planting.hpp"
+#include "input/residue.hpp"
 #include "input/seinit.hpp"
 #include "input/sesoil.hpp"
 #include "input/sewth.hpp"
@@ -47,11 +50,7 @@ std::string blanks(size_t n) {
 }
 
 using menu::I;
-
-// "Y" becomes "N", anything else "Y".
-void toggle(char& c) {
-    c = c == 'Y' ? 'N' : 'Y';
-}
+using menu::toggle;
 
 // Month abbreviation and day of month of a YYDDD date; a date outside its
 // year leaves them as they were.
@@ -180,9 +179,10 @@ std::string fixationText(char SYMBI) {
 std::vector<std::string_view> menuKeys() {
     std::vector<std::string_view> keys = {kSENS,  kSETIME, kSESIM,  kSEFREQ, kSWWATB, kSENIT,
                                           kSWWTH, kSWINSC, kSWPHOT, kSWEVAP, kSWSOM,  kSWFIX};
-    for (const auto& more :
-         {plantingMenuKeys(), harvestMenuKeys(), soilMenuKeys(), initialMenuKeys(),
-          weatherMenuKeys(), cropMenuKeys(), cultivarMenuKeys()}) {
+    for (const auto& more : {plantingMenuKeys(), harvestMenuKeys(), soilMenuKeys(),
+                             initialMenuKeys(), weatherMenuKeys(), cropMenuKeys(),
+                             cultivarMenuKeys(), fertilizerMenuKeys(), irrigationMenuKeys(),
+                             residueMenuKeys()}) {
         keys.insert(keys.end(), more.begin(), more.end());
     }
     return keys;
@@ -302,18 +302,29 @@ void SENS(Console& con, ExpState& s) {
              SEHARV(con, s);
              return Next::again;
          }},
-        {9, "  9. Water and Irrigation ....", [&] { return two(s.sensTexts.water); }, {}},
+        {9, "  9. Water and Irrigation ....", [&] { return two(s.sensTexts.water); },
+         [&] {
+             SEIRR(con, s);
+             return Next::again;
+         }},
         {10,
          " 10. Nitrogen ................",
          [&] { return two(s.sensTexts.nitrogen + blanks(5) + s.sensTexts.fixation); },
-         {}},
+         [&] {
+             SEFERT(con, s);
+             return Next::again;
+         }},
         {11, " 11. Phosphorus ..............", [] { return std::string("  N/A"); },
          [&] {
              if (s.RNMODE == 'I') out << "\n" << at(6) << "Option Currently Not Available\n";
              menu::pause(con, s.RNMODE == 'I');
              return Next::again;
          }},
-        {12, " 12. Residue .................", [&] { return two(s.sensTexts.residue); }, {}},
+        {12, " 12. Residue .................", [&] { return two(s.sensTexts.residue); },
+         [&] {
+             SERES(con, s);
+             return Next::again;
+         }},
         {13, " 13. Pests and Diseases ......", [&] { return two(s.sensTexts.pest); },
          [&] {
              SEPEST(con, s.RNMODE, s.options.DISES, s.outputs.DIOUT);

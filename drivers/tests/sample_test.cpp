@@ -622,6 +622,75 @@ TEST_F(SensitivityRunTest, VideoOffMakesOnePass) {
     EXPECT_EQ(screen.find("Do you want to run more simulations ?"), std::string::npos) << screen;
 }
 
+// The water and nitrogen menus change the events of the run: treatment 1
+// turned rainfed, and treatment 2 given an irrigation and a fertilizer
+// event through the event editors.
+TEST_F(SensitivityRunTest, IrrigationAndFertilizerMenusChangeTheEvents) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    ASSERT_GE(treatments_, 2);
+    // The last season's values under the columns named.
+    const auto summary = [&](std::initializer_list<const char*> names) {
+        std::vector<int> values;
+        for (const char* n : names) values.push_back(std::atoi(lastSeason(n).c_str()));
+        return values;
+    };
+    // Treatment 1 as the experiment has it irrigates.
+    ASSERT_EQ(optionOf(code_ + "." + crop_ + "X", "@N MANAGEMENT", "IRRIG"), "R");
+    // The main menu: 9 (water), 2 (strategy) and 1 (rainfed), back twice.
+    ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]},
+                    "\n1\n1\n1\n\n9\n2\n1\n0\n0\n" + std::string(20, '\n')),
+              0)
+        << readText(dir_ / "screen.log");
+    EXPECT_EQ(modelInput().management.IRRIG, 'N');
+    EXPECT_EQ(summary({"IR#M", "IRCM"}), (std::vector<int>{0, 0}));
+
+    // Treatment 2 as the experiment has it: rainfed, fertilized.
+    ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]},
+                    "\n1\n2\n0\n" + std::string(20, '\n')),
+              0)
+        << readText(dir_ / "screen.log");
+    const simframe::ModelInput before = modelInput();
+    ASSERT_EQ(before.management.IRRIG, 'N');
+    ASSERT_EQ(before.management.FERTI, 'R');
+    const int nitrogenBefore = summary({"NICM"})[0];
+    // 9 (water): 2 (strategy) and 2 (field schedule, YRDOY), 6 (the events):
+    // add 91200, 40 mm, sprinkler (4); back.  10 (nitrogen): 4 (the events):
+    // add 91160, 50 kg/ha, 5 cm, urea (5), broadcast and incorporated (2);
+    // back to the main menu and on.
+    const std::string answers = "\n1\n2\n1\n\n"
+                                "9\n2\n2\n6\na\n91200\n40\n4\nq\n0\n"
+                                "10\n4\na\n91160\n50\n5\n5\n2\nq\n0\n0\n" +
+                                std::string(20, '\n');
+    ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]}, answers), 0)
+        << readText(dir_ / "screen.log");
+    const simframe::ModelInput mi = modelInput();
+    EXPECT_EQ(mi.management.IRRIG, 'R');
+    ASSERT_EQ(mi.irrigation.size(), before.irrigation.size() + 1);
+    const auto irrigation = std::find_if(mi.irrigation.begin(), mi.irrigation.end(),
+                                         [](const auto& e) { return e.IDATE == 91200; });
+    ASSERT_NE(irrigation, mi.irrigation.end());
+    EXPECT_EQ(irrigation->IROP, "IR004");
+    EXPECT_FLOAT_EQ(irrigation->IRVAL, 40);
+    ASSERT_EQ(mi.fertilizer.size(), before.fertilizer.size() + 1);
+    const auto fertilizer = std::find_if(mi.fertilizer.begin(), mi.fertilizer.end(),
+                                         [](const auto& e) { return e.FDATE == 91160; });
+    ASSERT_NE(fertilizer, mi.fertilizer.end());
+    EXPECT_EQ(fertilizer->FMCD, "FE005");
+    EXPECT_EQ(fertilizer->FACD, "AP002");
+    EXPECT_FLOAT_EQ(fertilizer->FAMN, 50);
+    // The fertilizer events stay in date order.
+    for (size_t k = 1; k < mi.fertilizer.size(); ++k) {
+        EXPECT_LE(mi.fertilizer[k - 1].FDATE, mi.fertilizer[k].FDATE);
+    }
+    EXPECT_EQ(summary({"IR#M", "IRCM"}), (std::vector<int>{1, 40}));
+    EXPECT_EQ(summary({"NICM"})[0], nitrogenBefore + 50);
+    // The run header tells the same irrigation.
+    const fs::path overview =
+        fs::exists("OVERVIEW.OUT") ? fs::path("OVERVIEW.OUT") : fs::path(code_ + "." + crop_ + "O");
+    const std::string text = readText(overview);
+    EXPECT_NE(text.rfind(" 40 mm IN     1 APPLICATIONS"), std::string::npos) << text;
+}
+
 // The daily records of an output file: their dates (YYDDD, columns 2-6).
 std::vector<int> recordDates(const std::string& text) {
     std::vector<int> dates;
