@@ -69,4 +69,23 @@ inline std::unique_ptr<cereal::State> readState(const ModelInput& mi, int32_t se
     return st;
 }
 
+// The fallow experiment of the cereal fixtures made ready to run in the
+// scratch directory `dir`: the sample tree's weather, soil and genotype
+// folders, the experiment's data directory (made current) with the
+// profile file, and the model input file that the input module writes for
+// its first treatment.  Returns the data directory.
+inline fs::path fallowExperiment(const fs::path& dir) {
+    vortatest::useSampleTree(dir, {"WEATHER", "SOIL", "GENOTYPE"});
+    const fs::path data = dir / "VORTA35" / "FALLOW";
+    fs::copy(vortatest::sourceRoot() / "cereal" / "tests" / "fixtures" / "FALLOW", data);
+    fs::copy_file(vortatest::sourceRoot() / "data" / "VORTA35" / "VORTAPRO.FLE",
+                  data / "VORTAPRO.FLE");
+    fs::current_path(data);
+    EXPECT_EQ(vortatest::runProgram("modinput",
+                                    {"MZSRV980.EXE", "TRELON35.INP", "I", "N", "1", "1"}, "",
+                                    dir / "modinput.screen"),
+              0);
+    return data;
+}
+
 }  // namespace cerealtest

@@ -20,16 +20,8 @@ class SorveTest : public vortatest::ScratchDirTest {
   protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
-        vortatest::useSampleTree(dir_, {"WEATHER", "SOIL", "GENOTYPE"});
-        data_ = dir_ / "VORTA35" / "FALLOW";
-        fs::copy(vortatest::sourceRoot() / "cereal" / "tests" / "fixtures" / "FALLOW", data_);
-        fs::copy_file(vortatest::sourceRoot() / "data" / "VORTA35" / "VORTAPRO.FLE",
-                      data_ / "VORTAPRO.FLE");
-        fs::current_path(data_);
-        ASSERT_EQ(vortatest::runProgram("modinput",
-                                        {"MZSRV980.EXE", "TRELON35.INP", "I", "N", "1", "1"}, "",
-                                        dir_ / "modinput.screen"),
-                  0);
+        data_ = fallowExperiment(dir_);
+        ASSERT_FALSE(HasFailure());
         base_ = readInput("TRELON35.INP");
         // A keyed error waits for ENTER: give the model no terminal.
         if (!std::freopen("/dev/null", "r", stdin)) FAIL();
