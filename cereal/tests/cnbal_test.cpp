@@ -1,6 +1,10 @@
 // The cereal nitrogen balance file: a season's block of a small
 // two-layer field with a maize crop, against the file worked out by hand
 // from the record layouts, appended season after season.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "cereal/cnbal.hpp"
@@ -79,4 +83,18 @@ TEST(PlantNitrogen, LeafAndStemByTheirWeights) {
     EXPECT_EQ(p.stem, 0.0f);
     c.set.PLTPOP = 0;
     EXPECT_EQ(cereal::plantNitrogen(c).total(), 0.0f);
+}
+
+// A file that cannot be opened is the keyed error of the routine, never a
+// balance lost in silence.
+TEST_F(NbalFile, UnopenableFileIsAKeyedError) {
+    std::filesystem::create_directory("NBAL.OUT");
+    cereal::State st = seasonStart();
+    EXPECT_EXIT(
+        {
+            if (!std::freopen("/dev/null", "r", stdin)) std::_Exit(1);
+            fortio::Units units;
+            cereal::CNBAL(units, st, cereal::NbalCall::Start);
+        },
+        testing::ExitedWithCode(99), "");
 }

@@ -109,6 +109,17 @@ TEST_F(CsndayTest, ApplicationsAndTransformationsOfTheDay) {
              EXPECT_FLOAT_EQ(a.soilN.NO3[1], b.soilN.NO3[1]);
              EXPECT_FLOAT_EQ(a.soilN.NH4[1], b.soilN.NH4[1]);
          }},
+        {"a depth below the profile: the deepest layer takes the rest",
+         [](SimState& s) {
+             s.names.FERTI = 'R';
+             s.events.fertilizer = {fertilizer(91150, 8, 20.0f, 300.0f)};
+         },
+         [](const SimState& b, const SimState& a) {
+             EXPECT_NEAR(a.nitroDay.FERSOL, 20.0f, 1e-4);
+             const size_t deepest = static_cast<size_t>(a.soil.NLAYR) - 1;
+             EXPECT_NEAR(a.soilN.NO3[deepest] - b.soilN.NO3[deepest],
+                         20.0f * (300.0f - a.soil.DEPMAX + a.soil.LAYTHK[deepest]) / 300.0f, 1e-3);
+         }},
         {"residue by days after planting: its incorporated share",
          [](SimState& s) {
              s.names.RESID = 'D';
