@@ -16,20 +16,8 @@ using namespace cerealtest;
 
 namespace {
 
-class NitrogenRunTest : public vortatest::ScratchDirTest {
+class NitrogenRunTest : public FallowExperimentTest {
   protected:
-    void SetUp() override {
-        ScratchDirTest::SetUp();
-        fallowExperiment(dir_);
-        ASSERT_FALSE(HasFailure());
-        base_ = readInput("TRELON35.INP");
-        // A keyed error waits for ENTER: give the model no terminal.
-        if (!std::freopen("/dev/null", "r", stdin)) FAIL();
-    }
-    void TearDown() override {
-        ::unsetenv("VORTA_DRIVE_C");
-        ScratchDirTest::TearDown();
-    }
     // Runs the model in this process; `watch` sees the state before every
     // routine the run control calls, with the routine's name.
     void runIn(const ModelInput& mi, char runMode,
@@ -52,7 +40,6 @@ class NitrogenRunTest : public vortatest::ScratchDirTest {
         screen_ = vortatest::readText(dir_ / "run.screen");
         return code;
     }
-    ModelInput base_;
     std::unique_ptr<cereal::State> state_;
     std::vector<std::string> trace_;
     std::string screen_;
