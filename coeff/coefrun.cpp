@@ -15,6 +15,7 @@
 #include <iostream>
 #include <string>
 
+#include "coeff/coefstep.hpp"
 #include "coeff/runctl.hpp"
 #include "coeff/setup.hpp"
 #include "coeff/steprecord.hpp"
@@ -56,7 +57,7 @@ int run(int argc, char** argv) {
     if (rec.experiment == 0) {
         coeff::nextExperiment(ctx, rec);
     } else {
-        throw coeff::RunStop("The coefficient step of an experiment in progress is not built yet.");
+        coeff::coefficientStep(ctx, rec);
     }
     return 0;
 }

@@ -67,6 +67,7 @@ struct StepRecord {
 
     // The status flag of coefficient k (1-30).
     char& flag(int k) { return flags[static_cast<size_t>(k - 1)]; }
+    char flag(int k) const { return flags[static_cast<size_t>(k - 1)]; }
 };
 
 // Reads a record line; nullopt when a number field does not read.  The
