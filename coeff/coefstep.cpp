@@ -100,7 +100,7 @@ class Step {
         rule_ = parseRule(section_.lines[static_cast<size_t>(index - 1)],
                           section_.numbers[static_cast<size_t>(index - 1)], ctx_.coefficients);
         rec_.coefficientIndex = rule_.K;
-        rec_.coefficientName = paddedTo(rule_.name, 10);
+        rec_.coefficientName = fortio::padTo(rule_.name, 10);
         return true;
     }
 
@@ -246,11 +246,13 @@ class Step {
         }
         rec_.lastStep = step;
         value(K) = std::min(std::max(value(K), rule_.lower), rule_.upper);
-        rewriteWork();
         rec_.valueAfter = value(K);
         ++rec_.coefficientRuns;
         ++rec_.treatmentRuns;
         rec_.stepMade = 1;
+        // The work cultivar file changes only with a step record to match.
+        checkStepRecord(rec_);
+        rewriteWork();
         ctx_.out() << " Coefficient " << K << ": " << rec_.valueBefore << " -> " << rec_.valueAfter << "\n";
         writeStepRecord(rec_);
     }
@@ -284,9 +286,10 @@ class Step {
         }
         rec_.ruleIndex = rule_.L;
         rec_.boundOutcome = 2;
-        rewriteWork();
         rec_.valueAfter = value(K);
         reset();
+        checkStepRecord(rec_);
+        rewriteWork();
         ctx_.out() << " Coefficient " << K << " at a bound: coefficient " << J << " moved to " << value(J) << "\n";
         writeStepRecord(rec_);
         return true;
@@ -295,19 +298,19 @@ class Step {
     // Step 13: the treatment's fitted values in the individual values file.
     void resultRow() {
         const auto init = readWorkFile("INIT.TMP");
-        const std::string run = paddedTo(init && !init->empty() ? columnsOf(init->front(), 1, 3) : "", 3);
-        const std::string key = paddedTo(rec_.experimentCode, 8) + rec_.ruleSet() + run +
+        const std::string run = fortio::padTo(init && !init->empty() ? columnsOf(init->front(), 1, 3) : "", 3);
+        const std::string key = fortio::padTo(rec_.experimentCode, 8) + rec_.ruleSet() + run +
                                 fortio::fmt("(I3)", rec_.treatment);
         writeWorkFile("INIT.TMP", {run, key});
         const std::string file = rightTrimmed(rec_.crop()) + "Coeff.tmp";
         std::vector<std::string> copy;
         if (const auto old = readWorkFile(file)) {
             for (const auto& l : *old) {
-                if (paddedTo(columnsOf(l, 8, 23), 16) != key) copy.push_back(l);
+                if (fortio::padTo(columnsOf(l, 8, 23), 16) != key) copy.push_back(l);
             }
         }
         const WorkLine w = readWorkLine(ctx_.workFile, ctx_.coefficients);
-        std::string row = paddedTo(w.institute, 2) + fortio::fmt("(I4.4)", w.number) + " " + key + " " +
+        std::string row = fortio::padTo(w.institute, 2) + fortio::fmt("(I4.4)", w.number) + " " + key + " " +
                           w.ecotype() + " ";
         for (int k = 1; k <= ctx_.coefficients; ++k) {
             const float v = w.values[static_cast<size_t>(k - 1)];
@@ -315,7 +318,7 @@ class Step {
         }
         copy.push_back(row);
         writeWorkFile("COEF2.GEN", copy);
-        for (auto& l : copy) l = paddedTo(l, 160);
+        for (auto& l : copy) l = fortio::padTo(l, 160);
         writeWorkFile(file, copy);
         ctx_.out() << " Treatment " << rec_.treatment << " done\n";
     }
@@ -354,7 +357,7 @@ Rule parseRule(std::string_view line, size_t number, int coefficients) {
         return c.empty() ? ' ' : c[0];
     };
     r.K = integer(1, 2, "the coefficient index");
-    r.name = paddedTo(columnsOf(line, 5, 14), 10);
+    r.name = fortio::padTo(columnsOf(line, 5, 14), 10);
     r.refs.first = integer(17, 18, "the first line number");
     r.refs.secondOperator = character(19);
     r.refs.second = integer(20, 21, "the second line number");
@@ -368,7 +371,7 @@ Rule parseRule(std::string_view line, size_t number, int coefficients) {
     r.J = integer(57, 58, "the linked coefficient");
     r.L = integer(59, 60, "the follow-up rule");
     r.G = integer(61, 62, "the guard coefficient");
-    r.trait = paddedTo(columnsOf(line, 62, 80), 25);
+    r.trait = fortio::padTo(columnsOf(line, 62, 80), 25);
     const auto outside = [&](int k, bool optional) {
         return optional ? k > coefficients : k < 1 || k > coefficients;
     };

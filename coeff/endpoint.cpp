@@ -1,5 +1,6 @@
 #include "coeff/endpoint.hpp"
 
+#include <cmath>
 #include <vector>
 
 #include "coeff/text.hpp"
@@ -56,8 +57,10 @@ bool readPair(const RunContext& ctx, const std::vector<std::string>& lines, bool
         const std::string& l = lines[i];
         ctx.out() << l << "\n";
         const bool shifted = wide && trimmed(columnsOf(l, 9, 12)).empty();
-        const auto sim = fortio::parseReal(shifted ? columnsOf(l, 46, 54) : columnsOf(l, 38, 46));
-        const auto meas = fortio::parseReal(shifted ? columnsOf(l, 58, 66) : columnsOf(l, 50, 58));
+        auto sim = fortio::parseReal(shifted ? columnsOf(l, 46, 54) : columnsOf(l, 38, 46));
+        auto meas = fortio::parseReal(shifted ? columnsOf(l, 58, 66) : columnsOf(l, 50, 58));
+        if (sim && !std::isfinite(*sim)) sim.reset();
+        if (meas && !std::isfinite(*meas)) meas.reset();
         // As a fixed-field read: the fields read before a bad one keep their
         // values.
         if (!sim) {
@@ -133,25 +136,25 @@ Measurement measure(const RunContext& ctx, std::string_view file, const Referenc
 void writeEndpointHeader() {
     const std::string dashes(78, '-');
     writeWorkFile("ENDPOINT.TMP",
-                  {"GENOTYPE COEFFICIENT CALCULATION - END POINT COMPARISONS.", paddedTo(dashes, 160),
-                   paddedTo(" EXPERIMENT TRTMT COEFF NAME      SIMULATED  MEASURED REFERENCE TRAIT(S)", 160),
-                   paddedTo(dashes, 160)});
+                  {"GENOTYPE COEFFICIENT CALCULATION - END POINT COMPARISONS.", fortio::padTo(dashes, 160),
+                   fortio::padTo(" EXPERIMENT TRTMT COEFF NAME      SIMULATED  MEASURED REFERENCE TRAIT(S)", 160),
+                   fortio::padTo(dashes, 160)});
 }
 
 std::string comparisonRow(const Comparison& c) {
-    return fortio::fmt("(2X,A9,I4,3X,I3,3X,A10,F9.3,1X,F9.3,1X,A25)", " " + paddedTo(c.experimentCode, 8),
-                       c.treatment, c.coefficientIndex, paddedTo(c.coefficientName, 10), c.simulated,
-                       c.measured, paddedTo(c.trait, 25));
+    return fortio::fmt("(2X,A9,I4,3X,I3,3X,A10,F9.3,1X,F9.3,1X,A25)", " " + fortio::padTo(c.experimentCode, 8),
+                       c.treatment, c.coefficientIndex, fortio::padTo(c.coefficientName, 10), c.simulated,
+                       c.measured, fortio::padTo(c.trait, 25));
 }
 
 void appendComparison(const Comparison& c) {
     std::vector<std::string> copy;
     if (const auto old = readWorkFile("ENDPOINT.TMP")) {
-        for (const auto& l : *old) copy.push_back(paddedTo(l, 220));
+        for (const auto& l : *old) copy.push_back(fortio::padTo(l, 220));
     }
     copy.push_back(comparisonRow(c));
     writeWorkFile("CObsF.GCT", copy);
-    for (auto& l : copy) l = paddedTo(l, 160);
+    for (auto& l : copy) l = fortio::padTo(l, 160);
     writeWorkFile("ENDPOINT.TMP", copy);
 }
 

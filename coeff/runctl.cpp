@@ -13,7 +13,7 @@ bool parseWord(std::string_view line, int& start, int& end, std::string& word) {
     if (start == 0) start = 1;
     if (end == 0) end = 1;
     // Buffer positions 1-81: a blank, then the first 80 characters.
-    std::string buf = " " + paddedTo(line, 80);
+    std::string buf = " " + fortio::padTo(line, 80);
     const auto at = [&](int p) { return buf[static_cast<size_t>(p - 1)]; };
     for (int open = std::max(end, 1); open <= 79; ++open) {
         const char c = at(open);
@@ -94,10 +94,6 @@ bool workFileExists(std::string_view name) {
     return dos::fileExists(name);
 }
 
-std::string paddedTo(std::string_view line, size_t width) {
-    return fortio::padTo(line, width);
-}
-
 std::vector<std::string> controlRows() {
     const auto lines = readRequiredFile("GCOEFF.CTR");
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -112,7 +108,7 @@ std::vector<std::string> controlRows() {
 std::array<std::string, 30> treatmentFields(std::string_view row) {
     std::array<std::string, 30> fields;
     for (size_t i = 0; i < fields.size(); ++i) {
-        fields[i] = paddedTo(columnsOf(row, 14 + 3 * i, 16 + 3 * i), 3);
+        fields[i] = fortio::padTo(columnsOf(row, 14 + 3 * i, 16 + 3 * i), 3);
     }
     return fields;
 }
@@ -164,7 +160,7 @@ WorkLine readWorkLine(std::string_view file, int count) {
         const std::string& l = lines[i];
         if (l.empty() || l[0] == '*' || l[0] == ' ' || l[0] == '!' || l[0] == '@') continue;
         WorkLine w;
-        w.institute = paddedTo(columnsOf(l, 1, 2), 2);
+        w.institute = fortio::padTo(columnsOf(l, 1, 2), 2);
         const auto where = [&](std::string_view field) {
             return "Field " + std::string(field) + " of the file " + std::string(file) + ", line " +
                    std::to_string(i + 1) + ", does not read as a number.";
@@ -172,7 +168,7 @@ WorkLine readWorkLine(std::string_view file, int count) {
         const auto number = fortio::parseInt(columnsOf(l, 3, 6));
         if (!number) throw RunStop(where("\"" + std::string(columnsOf(l, 3, 6)) + "\""));
         w.number = *number;
-        w.text = paddedTo(columnsOf(l, 7, 30), 24);
+        w.text = fortio::padTo(columnsOf(l, 7, 30), 24);
         for (int k = 0; k < count; ++k) {
             const auto field = columnsOf(l, 31 + 6 * static_cast<size_t>(k), 36 + 6 * static_cast<size_t>(k));
             const auto v = fortio::parseReal(field);
@@ -186,8 +182,8 @@ WorkLine readWorkLine(std::string_view file, int count) {
 
 void writeWorkCultivar(std::string_view file, const WorkLine& line, int count,
                        int (*decimals)(float)) {
-    std::string data = paddedTo(line.institute, 2) + fortio::fmt("(I4.4)", line.number) +
-                       paddedTo(line.text, 24);
+    std::string data = fortio::padTo(line.institute, 2) + fortio::fmt("(I4.4)", line.number) +
+                       fortio::padTo(line.text, 24);
     for (int k = 0; k < count; ++k) {
         const float v = k < static_cast<int>(line.values.size()) ? line.values[static_cast<size_t>(k)] : 0.0f;
         data += " " + fiveColumns(v, decimals(v), "coefficient " + std::to_string(k + 1));

@@ -84,9 +84,6 @@ std::vector<std::string> readRequiredFile(std::string_view name);
 void writeWorkFile(std::string_view name, const std::vector<std::string>& lines);
 bool workFileExists(std::string_view name);
 
-// A line cut or padded with blanks to `width` columns.
-std::string paddedTo(std::string_view line, size_t width);
-
 // ---- GCOEFF.CTR
 
 // The experiment rows of the control file: the lines after the one whose

@@ -45,7 +45,7 @@ std::optional<CultivarId> cultivarOf(const std::vector<std::string>& details, in
     if (!level) return std::nullopt;
     const std::string* cul = sectionLine("*CUL", *level);
     if (!cul) return std::nullopt;
-    return CultivarId{upperCased(paddedTo(columnsOf(*cul, 7, 8), 2)), leadingValue(columnsOf(*cul, 9, 12))};
+    return CultivarId{upperCased(fortio::padTo(columnsOf(*cul, 7, 8), 2)), leadingValue(columnsOf(*cul, 9, 12))};
 }
 
 // The initial values line of run `run` in the section "*" + crop of
@@ -56,13 +56,13 @@ struct InitialLine {
 };
 std::optional<InitialLine> initialLine(std::string_view crop, std::string_view run) {
     const auto lines = readRequiredFile("GCINIT.CTR");
-    const std::string head = "*" + paddedTo(crop, 2);
+    const std::string head = "*" + fortio::padTo(crop, 2);
     size_t i = 0;
     while (i < lines.size() && columnsOf(lines[i], 1, 3) != head) ++i;
     for (++i; i < lines.size(); ++i) {
         const std::string& l = lines[i];
         if (trimmed(l).empty() || l[0] == '*') return std::nullopt;
-        if (paddedTo(columnsOf(l, 4, 6), 3) == run) return InitialLine{l, i + 1};
+        if (fortio::padTo(columnsOf(l, 4, 6), 3) == run) return InitialLine{l, i + 1};
     }
     return std::nullopt;
 }
@@ -98,7 +98,7 @@ SetUp setUpTreatment(const RunContext& ctx, int experimentLines, std::string_vie
             writeWorkFile("INIT.TMP", {field});
             if (const auto init = initialLine(crop, field)) {
                 const std::string& l = init->text;
-                WorkLine work{cultivar->institute, cultivar->number, paddedTo(columnsOf(l, 7, 30), 24), {}};
+                WorkLine work{cultivar->institute, cultivar->number, fortio::padTo(columnsOf(l, 7, 30), 24), {}};
                 for (size_t k = 0; k < 30; ++k) {
                     const auto value = columnsOf(l, 32 + 6 * k, 36 + 6 * k);
                     const auto v = fortio::parseReal(value, 2);
@@ -126,7 +126,18 @@ SetUp setUpTreatment(const RunContext& ctx, int experimentLines, std::string_vie
     }
 }
 
+void checkStepRecord(const StepRecord& rec) {
+    // A value too wide for its field would leave a record that no later run
+    // can read.
+    for (const float v : {rec.simulated, rec.measured, rec.lastStep, rec.valueAfter, rec.valueBefore}) {
+        if (fortio::fmt("(F12.6)", v).find('*') != std::string::npos) {
+            throw RunStop("The value " + fortio::fmt("(G14.6)", v) + " does not fit in the step record COEFF.GCT.");
+        }
+    }
+}
+
 void writeStepRecord(const StepRecord& rec, bool firstRecord) {
+    checkStepRecord(rec);
     writeWorkFile("COEFF.GCT", {stepRecordLine(rec, firstRecord)});
 }
 
@@ -152,8 +163,8 @@ void nextExperiment(const RunContext& ctx, StepRecord rec) {
     const std::string& row = rows[index - 1];
     ctx.out() << row << "\n";
     rec.experimentLines = static_cast<int32_t>(index);
-    rec.cropRuleSet = paddedTo(columnsOf(row, 1, 4), 4);
-    rec.experimentCode = paddedTo(columnsOf(row, 6, 13), 8);
+    rec.cropRuleSet = fortio::padTo(columnsOf(row, 1, 4), 4);
+    rec.experimentCode = fortio::padTo(columnsOf(row, 6, 13), 8);
 
     // The experiment's number is its place among the data lines of the
     // list, as the input module counts them.
@@ -162,9 +173,9 @@ void nextExperiment(const RunContext& ctx, StepRecord rec) {
     for (const auto& l : readRequiredFile("EXP.LST")) {
         if (!expedit::isExpLstData(l)) continue;
         ++position;
-        if (paddedTo(columnsOf(l, 4, 11), 8) != rec.experimentCode) continue;
+        if (fortio::padTo(columnsOf(l, 4, 11), 8) != rec.experimentCode) continue;
         rec.experiment = position;
-        rec.detailsFile = rightTrimmed(columnsOf(l, 4, 11)) + "." + paddedTo(columnsOf(l, 13, 14), 2) + "X";
+        rec.detailsFile = rightTrimmed(columnsOf(l, 4, 11)) + "." + fortio::padTo(columnsOf(l, 13, 14), 2) + "X";
         listed = true;
         break;
     }

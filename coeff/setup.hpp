@@ -40,7 +40,10 @@ SetUp setUpTreatment(const RunContext& ctx, int experimentLines, std::string_vie
 // how many rows were started), or writes YESEND.END after the last row.
 void nextExperiment(const RunContext& ctx, StepRecord rec);
 
-// Writes COEFF.GCT anew with the record.
+// Writes COEFF.GCT anew with the record; a value too wide for its 12
+// columns is a RunStop (checkStepRecord alone tests for it), so that no
+// later run finds a record it cannot read.
+void checkStepRecord(const StepRecord& rec);
 void writeStepRecord(const StepRecord& rec, bool firstRecord = false);
 
 // The end of an experiment: NEWLN.GCT, and a step record with experiment

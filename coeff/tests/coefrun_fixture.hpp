@@ -10,6 +10,7 @@
 
 #include "coeff/runctl.hpp"
 #include "dos/dos.hpp"
+#include "fortio/fortio.hpp"
 #include "vorta/testing.hpp"
 
 namespace coefruntest {
@@ -55,8 +56,8 @@ inline std::string controlRow(const std::string& crop, char ruleSet, const std::
 // coefficient.
 inline std::string initialLine(const std::string& run, const std::string& text24,
                                const std::vector<std::pair<std::string, char>>& values) {
-    std::string l = "   " + run + coeff::paddedTo(text24, 24) + " ";
-    for (const auto& [v, f] : values) l += coeff::paddedTo(v, 5) + std::string(1, f);
+    std::string l = "   " + run + fortio::padTo(text24, 24) + " ";
+    for (const auto& [v, f] : values) l += fortio::padTo(v, 5) + std::string(1, f);
     return l + " ";
 }
 

@@ -275,7 +275,7 @@ TEST_F(Measure, ARowAppendedToTheHeaderGivesFiveLinesOf160Columns) {
     ASSERT_EQ(all.size(), 5u);
     for (const auto& l : all) EXPECT_EQ(l.size(), 160u);
     EXPECT_EQ(all[4].substr(0, 80),
-              coeff::paddedTo("   VRKL9101   3    12   PHT10       112.000   -99.000 MATURITY DATE", 80));
+              fortio::padTo("   VRKL9101   3    12   PHT10       112.000   -99.000 MATURITY DATE", 80));
     // The working copy: the file as it stood, at 220 columns, and the row.
     const auto copy = lines(readText("CObsF.GCT"));
     ASSERT_EQ(copy.size(), 5u);

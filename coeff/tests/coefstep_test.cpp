@@ -392,6 +392,8 @@ TEST_F(Step, ARunThatCannotGoOnWritesNoStepRecord) {
         {"a coefficient beyond the line", {"*MZSRV98 1", ruleLine({.K = "05"})}, overviewTable({{"1", "2"}}),
          "GCRULES.CTR, line 2"},
         {"no end-point table", {"*MZSRV98 1", ruleLine({})}, {"*SIMULATION OVERVIEW FILE"}, "End of overview file!"},
+        {"a simulated value too wide for the step record", {"*MZSRV98 1", ruleLine({})},
+         overviewTable({{"123456", "2"}}), "does not fit in the step record"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -404,6 +406,7 @@ TEST_F(Step, ARunThatCannotGoOnWritesNoStepRecord) {
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(readText("COEFF.GCT"), rec + "\n");
+        EXPECT_EQ(coeff::readWorkLine(workFile("MZ"), 1).values, std::vector<float>{10});
     }
 }
 
