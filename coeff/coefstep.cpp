@@ -391,7 +391,9 @@ RuleSection ruleSection(std::string_view key) {
         throw RunStop("The file GCRULES.CTR has no section " + std::string(key) + ".");
     }
     RuleSection s;
-    for (++i; i < lines.size() && !lines[i].empty() && lines[i][0] != '*' && lines[i][0] != ' '; ++i) {
+    // A rule line may begin with a blank: its coefficient index is a number
+    // right-aligned in columns 1-2 (" 3").  A blank line ends the section.
+    for (++i; i < lines.size() && !trimmed(lines[i]).empty() && lines[i][0] != '*'; ++i) {
         s.lines.push_back(lines[i]);
         s.numbers.push_back(i + 1);
     }

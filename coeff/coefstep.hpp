@@ -49,7 +49,8 @@ Rule parseRule(std::string_view line, size_t number, int coefficients);
 // The rule lines of the section of GCRULES.CTR whose line begins (columns
 // 1-10, exactly) with `key`: "*" + characters 1-7 of the work cultivar file
 // name + the rule-set digit's two columns ("*SBLGM98 1").  The section ends
-// at a line beginning with "*" or a blank, or at the end of the file.  With
+// at a line beginning with "*", a blank line or the end of the file; a rule
+// line whose index is right-aligned (" 3") begins with a blank.  With
 // the line numbers in the file.  A missing file or section is a RunStop.
 struct RuleSection {
     std::vector<std::string> lines;

@@ -267,6 +267,25 @@ TEST_F(Step, OneRunPerCaseOfTheFittingAlgorithm) {
     }
 }
 
+TEST_F(Step, TheRulesOfASectionUpToABlankLineOrTheNextSection) {
+    // Indexes right-aligned (" 2") or with a leading zero ("03"); a blank
+    // line ends the section.
+    writeText("GCRULES.CTR", text({"*MZSRV98 1", ruleLine({.K = " 2", .limit = " 0"}), ruleLine({.K = "03"}), "",
+                                   ruleLine({.K = "01"})}));
+    work("MZ", {10, 20, 30});
+    writeText("OVERVIEW.OUT", text(overviewTable({{"100", "112"}})));
+    writeText("COEFF.GCT", coeff::stepRecordLine(record("MZ")) + "\n");
+    ASSERT_EQ(coefrun(workFile("MZ"), "3").code, 0);
+    EXPECT_EQ(coeff::readWorkLine(workFile("MZ"), 3).values, (std::vector<float>{10, 20, 31}));
+    // The third rule is never reached: the treatment's rules are done.
+    coeff::StepRecord rec = record("MZ");
+    rec.ruleIndex = 3;
+    writeText("COEFF.GCT", coeff::stepRecordLine(rec) + "\n");
+    ASSERT_EQ(coefrun(workFile("MZ"), "3").code, 0);
+    EXPECT_TRUE(fs::exists("NEWLN.GCT"));
+    EXPECT_EQ(lines(readText("MZCoeff.tmp")).size(), 1u);
+}
+
 // A maize experiment of two treatments with initial values of run 1.
 class Treatments : public Step {
   protected:
