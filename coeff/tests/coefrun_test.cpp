@@ -447,6 +447,16 @@ TEST_F(StartExperiment, MissingFilesStopTheRunNamingThem) {
     EXPECT_NE(r.err.find("GCOEFF.CTR"), std::string::npos);
 }
 
+TEST_F(StartExperiment, AWorkFileThatCannotBeWrittenStopsTheRun) {
+    controlFile({controlRow("MZ", '1', "TLAB0101", {{1, "  1"}})});
+    fs::create_directory("BATCH.RUN");
+    const auto r = coefrun("MZSRV981.CUL", "12");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("BATCH.RUN"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists("COEFF.GCT"));
+    EXPECT_TRUE(fs::is_directory("BATCH.RUN"));
+}
+
 TEST_F(StartExperiment, WorkFilesAreFoundCaseBlind) {
     fs::rename("GCINIT.CTR", "gcinit.ctr");
     fs::rename("EXP.LST", "exp.lst");
