@@ -5,6 +5,7 @@
 // coefficient.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -395,6 +396,60 @@ TEST_F(Calibration, FitsFromAboveAndFromBelowInAFewSteps) {
         // comparison of each treatment.
         EXPECT_EQ(lines(readText("ENDPOINT.TMP")).size(), 6u);
     }
+}
+
+// A calibration of the sample's mid-maturity soybean on the first sample
+// treatment, run by the input module and the model as the coefficient
+// calculator runs them: the duration from emergence to first flower fitted
+// to the measured anthesis date.
+TEST_F(CoefRunTest, ACalibrationWithTheRealModel) {
+    vortatest::useSampleTree(dir_, {"SOYBEAN", "GENOTYPE", "SOIL", "WEATHER"});
+    fs::current_path(dir_ / "VORTA35" / "SOYBEAN");
+    fs::copy_file(vortatest::sourceRoot() / "data" / "VORTA35" / "VORTAPRO.FLE", "VORTAPRO.FLE");
+    std::string cul;
+    for (const auto& l : lines(readText(dir_ / "VORTA35" / "GENOTYPE" / "SBLGM980.CUL"))) {
+        if (l.starts_with("VR0001")) cul = l;
+    }
+    ASSERT_FALSE(cul.empty());
+    std::vector<std::pair<std::string, char>> values;
+    for (size_t c = 31; c + 5 <= cul.size(); c += 6) values.emplace_back(cul.substr(c, 5), 'F');
+    ASSERT_EQ(values.size(), 15u);
+    // PH2-5 starts 3 photothermal days early and is the one fitted.
+    values[2] = {fortio::fmt("(F5.2)", std::stof(values[2].first) - 3.0f), ' '};
+    writeText("GCINIT.CTR", text({"GENETIC COEFFICIENT INITIAL VALUES FILE", "", "*SB",
+                                  initialLine("  1", cul.substr(6, 24), values)}));
+    controlFile({controlRow("SB", '2', "VRKL9101", {{1, "  1"}})});
+    writeText("GCRULES.CTR", text({"*SBLGM98 2", ruleLine({.K = " 3", .name = "PH2-5", .step = "   2.000",
+                                                            .tolerance = "  0.500", .limit = "10", .lower = "  10.00",
+                                                            .upper = "  30.00", .trait = "ANTHESIS (DAP)"})}));
+    int models = 0;
+    for (int i = 0; i < 30 && !fs::exists("YESEND.END"); ++i) {
+        fs::remove("NEWLN.GCT");
+        const auto r = coefrun("SBLGM981.CUL", "15");
+        ASSERT_EQ(r.code, 0) << r.err;
+        if (fs::exists("YESEND.END") || fs::exists("NEWLN.GCT")) continue;
+        const auto rec = coeff::parseStepRecord(firstLine("COEFF.GCT"));
+        ASSERT_TRUE(rec);
+        ASSERT_EQ(program("modinput", {"SBLGM980.EXE", "XFile01.run", "I", "G", std::to_string(rec->experiment),
+                                       std::to_string(rec->treatment)})
+                      .code,
+                  0);
+        ASSERT_EQ(program("grelmod", {"XFile01.run", "I", "G", "1"}).code, 0);
+        ++models;
+    }
+    ASSERT_TRUE(fs::exists("YESEND.END"));
+    EXPECT_LE(models, 8);
+    // The converged comparison: simulated and measured anthesis within the
+    // tolerance.
+    const auto rows = lines(readText("ENDPOINT.TMP"));
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_LE(std::fabs(std::stof(rows[4].substr(34, 9)) - std::stof(rows[4].substr(44, 9))), 0.5f) << rows[4];
+    const auto result = lines(readText("SBCoeff.tmp"));
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(result[0].substr(0, 31), "VR0001 VRKL9101 2  1  1 SB0602 ");
+    EXPECT_EQ(result[0][48], ' ');  // PH2-5 fitted
+    EXPECT_EQ(result[0][36], 'F');
+    ::unsetenv("VORTA_DRIVE_C");
 }
 
 TEST_F(Step, ARunThatCannotGoOnWritesNoStepRecord) {
