@@ -70,7 +70,7 @@ std::optional<InitialLine> initialLine(std::string_view crop, std::string_view r
 }  // namespace
 
 int treatmentCount(const RunContext& ctx, std::string_view detailsFile) {
-    const auto lines = readRequiredFile(detailsFile);
+    const auto lines = readRequiredFile(rightTrimmed(detailsFile));
     size_t i = 0;
     for (; i < lines.size() && columnsOf(lines[i], 1, 4) != "*TRE"; ++i) ctx.out() << lines[i] << "\n";
     int count = 0;
@@ -89,7 +89,7 @@ SetUp setUpTreatment(const RunContext& ctx, int experimentLines, std::string_vie
     const std::string& row = rows[static_cast<size_t>(experimentLines - 1)];
     if (blankColumns(row, 1, 4)) return out;
     const auto fields = treatmentFields(row);
-    const auto details = readRequiredFile(detailsFile);
+    const auto details = readRequiredFile(rightTrimmed(detailsFile));
     const auto listed = readTreatTmp();
     for (int t = treatment;;) {
         const std::string field = t >= 1 && t <= 30 ? fields[static_cast<size_t>(t - 1)] : "   ";
