@@ -127,6 +127,31 @@ class CoefRunTest : public vortatest::ScratchDirTest {
     static Result coefrun(const std::string& work, const std::string& count) {
         return program("coefrun", {work, count});
     }
+    void TearDown() override {
+        ::unsetenv("VORTA_DRIVE_C");
+        vortatest::ScratchDirTest::TearDown();
+    }
+    // Makes a copy of the sample soybean data directory current, with the
+    // sample tree on drive C and the profile beside the data, as a
+    // calibration finds them.
+    void sampleDataDirectory() {
+        vortatest::useSampleTree(dir_, {"SOYBEAN", "GENOTYPE", "SOIL", "WEATHER"});
+        fs::current_path(dir_ / "VORTA35" / "SOYBEAN");
+        fs::copy_file(vortatest::sourceRoot() / "data" / "VORTA35" / "VORTAPRO.FLE", "VORTAPRO.FLE");
+    }
+    // The line of cultivar `id` in the sample cultivar file ("" when it has
+    // none), and its coefficient fields as initial values with one flag.
+    std::string sampleCultivar(const std::string& id) const {
+        for (const auto& l : lines(readText(dir_ / "VORTA35" / "GENOTYPE" / "SBLGM980.CUL"))) {
+            if (l.starts_with(id)) return l;
+        }
+        return "";
+    }
+    static std::vector<std::pair<std::string, char>> initialValues(const std::string& cultivar, char flag) {
+        std::vector<std::pair<std::string, char>> values;
+        for (size_t c = 31; c + 5 <= cultivar.size(); c += 6) values.emplace_back(cultivar.substr(c, 5), flag);
+        return values;
+    }
     // The first line of a file, or "" when it is absent.
     static std::string firstLine(const fs::path& file) {
         const auto ls = lines(readText(file));

@@ -237,9 +237,7 @@ TEST_F(Measure, TheExperimentsOwnOverviewWhenThereIsNoOverviewOut) {
 
 TEST_F(Measure, OnTheOverviewOfTheRealModel) {
     // The first sample treatment, run by the input module and the model.
-    vortatest::useSampleTree(dir_, {"SOYBEAN", "GENOTYPE", "SOIL", "WEATHER"});
-    fs::current_path(dir_ / "VORTA35" / "SOYBEAN");
-    fs::copy_file(vortatest::sourceRoot() / "data" / "VORTA35" / "VORTAPRO.FLE", "VORTAPRO.FLE");
+    sampleDataDirectory();
     // A calibration run reads the work cultivar file of the data directory.
     fs::copy_file(dir_ / "VORTA35" / "GENOTYPE" / "SBLGM980.CUL", "SBLGM981.CUL");
     ASSERT_EQ(program("modinput", {"SBLGM980.EXE", "XFile01.run", "I", "G", "1", "1"}).code, 0);
@@ -261,7 +259,6 @@ TEST_F(Measure, OnTheOverviewOfTheRealModel) {
         EXPECT_FLOAT_EQ(m.simulated, std::stof(w[w.size() - 2])) << n;
         EXPECT_FLOAT_EQ(m.measured, std::stof(w.back())) << n;
     }
-    ::unsetenv("VORTA_DRIVE_C");
 }
 
 TEST_F(Measure, ARowAppendedToTheHeaderGivesFiveLinesOf160Columns) {
@@ -478,18 +475,11 @@ TEST_F(StartExperiment, AValueThatFitsNoFieldStopsTheRun) {
 // The sample experiment: the work cultivar file that the run controller
 // writes is what the input module reads in a calibration run.
 TEST_F(CoefRunTest, TheInputModuleReadsTheWorkCultivarFile) {
-    vortatest::useSampleTree(dir_, {"SOYBEAN", "GENOTYPE", "SOIL", "WEATHER"});
-    fs::current_path(dir_ / "VORTA35" / "SOYBEAN");
-    fs::copy_file(vortatest::sourceRoot() / "data" / "VORTA35" / "VORTAPRO.FLE", "VORTAPRO.FLE");
+    sampleDataDirectory();
     // The mid-maturity cultivar's line of the sample cultivar file gives the
     // initial values of run 1.
-    std::string cul;
-    for (const auto& l : lines(readText(dir_ / "VORTA35" / "GENOTYPE" / "SBLGM980.CUL"))) {
-        if (l.starts_with("VR0001")) cul = l;
-    }
-    ASSERT_FALSE(cul.empty());
-    std::vector<std::pair<std::string, char>> values;
-    for (size_t c = 31; c + 5 <= cul.size(); c += 6) values.emplace_back(cul.substr(c, 5), ' ');
+    const std::string cul = sampleCultivar("VR0001");
+    const auto values = initialValues(cul, ' ');
     ASSERT_EQ(values.size(), 15u);
     writeText("GCINIT.CTR", text({"GENETIC COEFFICIENT INITIAL VALUES FILE", "", "*SB",
                                   initialLine("  1", cul.substr(6, 24), values)}));
@@ -508,7 +498,6 @@ TEST_F(CoefRunTest, TheInputModuleReadsTheWorkCultivarFile) {
     const std::string input = readText("XFile01.run");
     EXPECT_NE(input.find("CULTIVAR       SBLGM981.CUL"), std::string::npos);
     EXPECT_NE(input.find("\n" + cul.substr(0, 30)), std::string::npos);
-    ::unsetenv("VORTA_DRIVE_C");
 }
 
 }  // namespace

@@ -403,16 +403,9 @@ TEST_F(Calibration, FitsFromAboveAndFromBelowInAFewSteps) {
 // calculator runs them: the duration from emergence to first flower fitted
 // to the measured anthesis date.
 TEST_F(CoefRunTest, ACalibrationWithTheRealModel) {
-    vortatest::useSampleTree(dir_, {"SOYBEAN", "GENOTYPE", "SOIL", "WEATHER"});
-    fs::current_path(dir_ / "VORTA35" / "SOYBEAN");
-    fs::copy_file(vortatest::sourceRoot() / "data" / "VORTA35" / "VORTAPRO.FLE", "VORTAPRO.FLE");
-    std::string cul;
-    for (const auto& l : lines(readText(dir_ / "VORTA35" / "GENOTYPE" / "SBLGM980.CUL"))) {
-        if (l.starts_with("VR0001")) cul = l;
-    }
-    ASSERT_FALSE(cul.empty());
-    std::vector<std::pair<std::string, char>> values;
-    for (size_t c = 31; c + 5 <= cul.size(); c += 6) values.emplace_back(cul.substr(c, 5), 'F');
+    sampleDataDirectory();
+    const std::string cul = sampleCultivar("VR0001");
+    auto values = initialValues(cul, 'F');
     ASSERT_EQ(values.size(), 15u);
     // PH2-5 starts 3 photothermal days early and is the one fitted.
     values[2] = {fortio::fmt("(F5.2)", std::stof(values[2].first) - 3.0f), ' '};
@@ -449,7 +442,6 @@ TEST_F(CoefRunTest, ACalibrationWithTheRealModel) {
     EXPECT_EQ(result[0].substr(0, 31), "VR0001 VRKL9101 2  1  1 SB0602 ");
     EXPECT_EQ(result[0][48], ' ');  // PH2-5 fitted
     EXPECT_EQ(result[0][36], 'F');
-    ::unsetenv("VORTA_DRIVE_C");
 }
 
 TEST_F(Step, ARunThatCannotGoOnWritesNoStepRecord) {
