@@ -1,89 +1,31 @@
 // The cultivar addition program as a whole, headless under key scripts, on a
 // copy of the sample tree: what it appends to the cultivar file, what it
 // leaves untouched, and the screens a user reads on the way.
-#include <stdlib.h>
-
 #include <fstream>
 
-#include "vorta/scripted.hpp"
+#include "suite_copy.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using coefftest::keys;
+using coefftest::typed;
 using vortatest::lines;
 using vortatest::readText;
 using vortatest::writeText;
 
-// A key script from its items; typed("x") types a line answer.
-std::string keys(const std::vector<std::string>& items) {
-    std::string s;
-    for (const auto& i : items) s += i + "\n";
-    return s;
-}
-std::string typed(const std::string& text) {
-    return "text:" + text + "\nEnter";
-}
-
-class CulAdd : public vortatest::ScriptedProgramTest {
+class CulAdd : public coefftest::SuiteCopyTest {
   protected:
     void SetUp() override {
-        ScriptedProgramTest::SetUp();
-        suite_ = dir_ / "VORTA35";
-        fs::copy(vortatest::sourceRoot() / "data" / "VORTA35", suite_, fs::copy_options::recursive);
-        // The sample profile names no editor: the test's stand-in is one.
-        fs::create_directories(suite_ / "BIN");
-        fs::create_symlink(COEFF_TEST_PROG, suite_ / "BIN" / "editor");
-        std::ofstream(suite_ / "VORTAPRO.FLE", std::ios::app) << "TOE C: \\VORTA35\\BIN EDITOR.EXE\n";
-        ::setenv("VORTA_DRIVE_C", dir_.c_str(), 1);
-        ::setenv("VORTA3", "C:\\VORTA35", 1);
-        genotype_ = suite_ / "GENOTYPE";
+        SuiteCopyTest::SetUp();
         cul_ = genotype_ / "SBLGM980.CUL";
         fs::current_path(genotype_);  // as the menu shell starts it
-    }
-    void TearDown() override {
-        fs::current_path(dir_);
-        ::unsetenv("VORTA_DRIVE_C");
-        ::unsetenv("VORTA3");
-        ScriptedProgramTest::TearDown();
     }
     Result culadd(const std::vector<std::string>& args, const std::string& script) {
         return run(vortatest::binDir() / "culadd", args, script);
     }
-    // Row `r` (1-based) of a frame, from column 5 to the box's right edge,
-    // right-trimmed.
-    static std::string work(const Frame& f, int r) {
-        const std::string& s = f.rows.at(static_cast<size_t>(r - 1));
-        // Rows inside the box begin with two blanks, the 3-byte frame glyph
-        // and the blank of column 4.
-        std::string text = s.substr(6);
-        const size_t edge = text.rfind("\xE2\x94\x82");
-        if (edge != std::string::npos) text.resize(edge);
-        return text.substr(0, text.find_last_not_of(' ') + 1);
-    }
-    static std::string row(const Frame& f, int r) {
-        const std::string& s = f.rows.at(static_cast<size_t>(r - 1));
-        return s.substr(0, s.find_last_not_of(' ') + 1);
-    }
-    static int beeps(const Frame& f) {
-        const size_t at = f.header.find("beeps=");
-        return std::stoi(f.header.substr(at + 6));
-    }
-    // The first frame whose work row `r` reads `text`.
-    const Frame* findFrame(const std::vector<Frame>& fs, int r, const std::string& text) {
-        for (const Frame& f : fs) {
-            if (work(f, r) == text) return &f;
-        }
-        return nullptr;
-    }
-    void profileWithout(const std::string& key) {
-        std::string kept;
-        for (const auto& l : lines(readText(suite_ / "VORTAPRO.FLE"))) {
-            if (l.rfind(key + " ", 0) != 0) kept += l + "\n";
-        }
-        writeText(suite_ / "VORTAPRO.FLE", kept);
-    }
 
-    fs::path suite_, genotype_, cul_;
+    fs::path cul_;
 };
 
 // The cultivar "KELLA NEW" of institute VR, without types, with two notes.

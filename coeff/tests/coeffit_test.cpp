@@ -1,0 +1,320 @@
+// The coefficient calculator as a whole, headless under key scripts, on a
+// copy of the sample tree: the crop set-up, the experiment scan and its work
+// files, the screens of missing files and profile keys, and the clean-up.
+#include <fstream>
+
+#include "suite_copy.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using coefftest::keys;
+using coefftest::typed;
+using vortatest::lines;
+using vortatest::readText;
+using vortatest::writeText;
+
+class Coeffit : public coefftest::SuiteCopyTest {
+  protected:
+    void SetUp() override {
+        SuiteCopyTest::SetUp();
+        soybean_ = suite_ / "SOYBEAN";
+        fs::current_path(genotype_);  // as the menu shell starts it
+    }
+    Result coeffit(const std::vector<std::string>& args, const std::vector<std::string>& items) {
+        return run(vortatest::binDir() / "coeffit", args, keys(items));
+    }
+    static std::string golden(const std::string& name) {
+        return readText(fs::path(GOLDEN_DIR) / name);
+    }
+    // The frames whose work row `r` holds `text` somewhere.
+    const Frame* frameWith(const std::vector<Frame>& fs, int r, const std::string& text) {
+        for (const Frame& f : fs) {
+            if (row(f, r).find(text) != std::string::npos) return &f;
+        }
+        return nullptr;
+    }
+    // Replaces the profile line of `key` (or adds it).
+    void profileLine(const std::string& key, const std::string& line) {
+        profileWithout(key);
+        std::ofstream(suite_ / "VORTAPRO.FLE", std::ios::app) << line << "\n";
+    }
+
+    // The crop and model line of the soybean screens, from column 5.
+    static std::string cropLine(const std::string& model) {
+        std::string l = "   CROP: Soybean";
+        l.resize(40, ' ');
+        return l + "MODEL: " + model;
+    }
+
+    fs::path soybean_;
+};
+
+// I (individual), Y (soybean), Y (a new individual values file): the
+// genotype list; ENTER goes back to the crop menu, ESC to the main screen,
+// Q ends the run.
+const std::vector<std::string> kToTheList{"I", "Y", "Y"};
+const std::vector<std::string> kBackOut{"Enter", "Esc", "Q"};
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(Coeffit, TheSoybeanScanListsItsGenotypesAndWritesTheWorkFiles) {
+    const std::string cultivars = readText(genotype_ / "SBLGM980.CUL");
+    const Result r = coeffit({}, kToTheList + kBackOut);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto f = frames();
+    const Frame* list = frameWith(f, 11, " No Name");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(work(*list, 7), cropLine("SBLGM980"));
+    EXPECT_EQ(work(*list, 12), " 1 KELLA MID");
+    EXPECT_EQ(work(*list, 13), " 2 KELLA EARLY");
+    EXPECT_EQ(work(*list, 14), "");
+    EXPECT_EQ(work(*list, 19),
+              "Enter NUMBER to select genotype; press ENTER for previous screen -->");
+    EXPECT_EQ(beeps(f.back()), 0);
+
+    // The work files in the data directory, checked against the layouts.
+    for (const char* name : {"F8PATH.CTR", "GENO.DIR", "GENO2.DIR"}) {
+        EXPECT_EQ(readText(soybean_ / name), golden(name)) << name;
+    }
+    EXPECT_EQ(lines(readText(soybean_ / "GCOEFF.CTR")),
+              (std::vector<std::string>{
+                  "CONTROL FILE FOR COEFFICIENTS PROGRAM",
+                  "CROP EXPERIMENT    GENOTYPE TO BE TAKEN AS STANDARD FOR SPECIFIED TREATMENT",
+                  " RULES         1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16 17 18 19 20 21 22 "
+                  "23 24 25 26 27 28 29 30"}));
+    EXPECT_EQ(lines(readText(soybean_ / "ENDPOINT.TMP")),
+              (std::vector<std::string>{
+                  "*GENOTYPE COEFFICIENT CALCULATION - END POINT COMPARISONS.",
+                  std::string(72, '-') + " ",
+                  " EXPERIMENT TRTMT COEFF NAME      SIMULATED  MEASURED REFERENCE TRAIT(S) ",
+                  std::string(72, '-') + " "}));
+    EXPECT_EQ(readText(soybean_ / "gcrules.ctr"), readText(genotype_ / "GCRULES.FLE"));
+    EXPECT_EQ(readText(genotype_ / "SBLGM980.BAK"), cultivars);
+    EXPECT_EQ(readText(genotype_ / "SBLGM980.CUL"), cultivars);
+    // gen.tmp is the cultivar file sorted from column 3.
+    auto sorted = lines(cultivars);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+        const auto tail = [](const std::string& s) {
+            std::string t = s.size() > 2 ? s.substr(2) : "";
+            for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return t;
+        };
+        return tail(a) < tail(b);
+    });
+    EXPECT_EQ(lines(readText(soybean_ / "gen.tmp")), sorted);
+    // No work cultivar file was there before: none is left.
+    EXPECT_FALSE(fs::exists(soybean_ / "SBLGM981.CUL"));
+    EXPECT_FALSE(fs::exists(soybean_ / "SBLGM981.BAK"));
+}
+
+TEST_F(Coeffit, AWorkCultivarFileIsBackedUp) {
+    writeText(soybean_ / "SBLGM981.CUL", "*WORK\n\nVR0001 KELLA MID\n");
+    ASSERT_EQ(coeffit({}, kToTheList + kBackOut).code, 0);
+    EXPECT_EQ(readText(soybean_ / "SBLGM981.BAK"), "*WORK\n\nVR0001 KELLA MID\n");
+    // A file of one byte is none.
+    writeText(soybean_ / "SBLGM981.CUL", "\n");
+    fs::remove(soybean_ / "SBLGM981.BAK");
+    ASSERT_EQ(coeffit({}, kToTheList + kBackOut).code, 0);
+    EXPECT_FALSE(fs::exists(soybean_ / "SBLGM981.CUL"));
+    EXPECT_FALSE(fs::exists(soybean_ / "SBLGM981.BAK"));
+}
+
+// The crop from the command line: two characters in either case; a single
+// character is no crop.
+TEST_F(Coeffit, TheCropOfTheCommandLine) {
+    Result r = coeffit({"sb"}, {"Enter", "Y", "Enter"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    auto f = frames();
+    const Frame* list = frameWith(f, 11, " No Name");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(work(*list, 7), cropLine("SBLGM980"));
+    EXPECT_EQ(work(*list, 19), "Enter NUMBER to select genotype; press ENTER to exit Coeffit -->");
+    ASSERT_FALSE(f.empty());
+    EXPECT_EQ(work(f.front(), 7), "     This program is designed to help in the calculation of the");
+
+    r = coeffit({"s"}, {"Q"});
+    EXPECT_EQ(r.code, 0);
+    f = frames();
+    ASSERT_FALSE(f.empty());
+    EXPECT_EQ(work(f.front(), 12), "     'I' for INDIVIDUAL determinations");
+}
+
+// Wheat from the crop menu also takes the cereal experiments of code CE;
+// from the command line only its own.
+TEST_F(Coeffit, WheatFromTheMenuAlsoReadsCerealExperiments) {
+    const fs::path wheat = suite_ / "WHEAT";
+    fs::create_directories(wheat);
+    profileLine("MWH", "MWH C: \\VORTA35 RUNMODEL.EXE MODINPUT.EXE WHSRV980.EXE I");
+    profileLine("WHD", "WHD C: \\VORTA35\\WHEAT 0 0 0 0");
+    writeText(wheat / "EXP.LST",
+              "*EXPERIMENT LIST\n@# FILENAME EXT ENAME\n 1 KLWH9101 WHX WINTER WHEAT\n"
+              " 2 KLCE9101 CEX CEREAL MIXTURE\n 3 KLMZ9101 MZX MAIZE\n");
+    std::string treatment = " 1 1 0 0 SOWN IN OCTOBER";
+    treatment.resize(34, ' ');
+    const std::string x = "*TREATMENTS\n@N R O C TNAME.................... CU FL\n" + treatment +
+                          "  1  1\n*CULTIVARS\n@C CR INGENO CNAME\n 1 WH KL0007 KELLA WINTER\n";
+    writeText(wheat / "KLWH9101.WHX", x);
+    writeText(wheat / "KLCE9101.CEX", x);
+    writeText(genotype_ / "WHSRV980.CUL",
+              "*WHEAT CULTIVARS\n@VAR#  VAR-NAME........   ECO#    P1V\n"
+              "KL0007 KELLA WINTER      WH0001   45.\n");
+    ASSERT_EQ(coeffit({}, {"I", "W", "Y", "Enter", "Esc", "Q"}).code, 0);
+    EXPECT_EQ(lines(readText(wheat / "F8PATH.CTR")),
+              (std::vector<std::string>{"KLWH9101   1     7KL", "KLCE9101   1     7KL"}));
+    EXPECT_EQ(lines(readText(wheat / "GENO2.DIR")), (std::vector<std::string>{"   7KL   2    2 "}));
+    ASSERT_EQ(coeffit({"WH"}, {"Enter", "Y", "Enter"}).code, 0);
+    EXPECT_EQ(lines(readText(wheat / "F8PATH.CTR")), (std::vector<std::string>{"KLWH9101   1     7KL"}));
+}
+
+// The model name of a model record, and the screens of a record without
+// one and of a cultivar file that is nowhere.
+TEST_F(Coeffit, ModelRecords) {
+    profileLine("MSB", "MSB C: \\VORTA35 RUNMODEL.EXE 0 0 I");
+    Result r = coeffit({}, {"I", "Y", "Esc", "Esc", "Q"});
+    EXPECT_EQ(r.code, 0);
+    auto f = frames();
+    const Frame* missing = frameWith(f, 10, "Cultivar file not found.");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(work(*missing, 7), cropLine("RUNMODEL"));
+    EXPECT_EQ(work(*missing, 12), "   C:\\VORTA35\\GENOTYPE\\SBNMODE0.CUL");
+    EXPECT_FALSE(fs::exists(soybean_ / "SBNMODE0.CUL"));
+    EXPECT_FALSE(fs::exists(genotype_ / "SBNMODE0.CUL"));
+
+    profileLine("MSB", "MSB C: \\VORTA35 0 0 0 I");
+    r = coeffit({"SB"}, {"Enter", "x", "Esc", "Esc", typed("Q")});
+    EXPECT_EQ(r.code, 0);
+    f = frames();
+    const Frame* none = frameWith(f, 7, "No model installed !");
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(work(*none, 10), "   Press ESC to return to the crop menu. Then, if desired,");
+    // The refused key's hint; ESC then leads to the crop menu even with a
+    // crop from the command line.
+    EXPECT_NE(frameWith(f, 14, "Please press ESC if you are ready to return to the crop menu."), nullptr);
+    EXPECT_NE(frameWith(f, 16, "O   for  OTHER"), nullptr);
+}
+
+// An empty cultivar file in the data directory counts as absent and is
+// not left there; the genotype directory's is used.
+TEST_F(Coeffit, AnEmptyCultivarFileIsAbsent) {
+    writeText(soybean_ / "SBLGM980.CUL", "");
+    ASSERT_EQ(coeffit({}, kToTheList + kBackOut).code, 0);
+    EXPECT_FALSE(fs::exists(soybean_ / "SBLGM980.CUL"));
+    EXPECT_TRUE(fs::exists(genotype_ / "SBLGM980.BAK"));
+    // Empty in both places: the screen, and no empty file anywhere.
+    writeText(genotype_ / "SBLGM980.CUL", "");
+    const Result r = coeffit({"SB"}, {"Enter", "Esc"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(frameWith(frames(), 10, "Cultivar file not found."), nullptr);
+    EXPECT_FALSE(fs::exists(soybean_ / "SBLGM980.CUL"));
+    EXPECT_FALSE(fs::exists(genotype_ / "SBLGM980.CUL"));
+}
+
+// Each profile key the calculator needs, missing: the message, exit 1.
+TEST_F(Coeffit, MissingProfileKeysEndTheRun) {
+    for (const std::string key : {"DCG", "TOE", "MGR", "CRD", "MSB", "SBD"}) {
+        SCOPED_TRACE(key);
+        const std::string kept = readText(suite_ / "VORTAPRO.FLE");
+        profileWithout(key);
+        const Result r = coeffit({"SB"}, {"Enter", "Enter"});
+        EXPECT_EQ(r.code, 1);
+        const std::string screen = readText(dir_ / "screen.txt");
+        EXPECT_NE(screen.find("Unable to find code :" + key + " in VORTA set-up"), std::string::npos);
+        EXPECT_NE(screen.find("Press <ENTER> to exit"), std::string::npos);
+        writeText(suite_ / "VORTAPRO.FLE", kept);
+    }
+}
+
+// A data directory or profile that is not there: the error screen.
+TEST_F(Coeffit, MissingDirectoriesShowTheErrorScreen) {
+    profileLine("SBD", "SBD C: \\VORTA35\\NOWHERE 0 0 0 0");
+    Result r = coeffit({"SB"}, {"Enter", "Enter"});
+    EXPECT_EQ(r.code, 1);
+    auto f = frames();
+    ASSERT_FALSE(f.empty());
+    EXPECT_EQ(row(f.back(), 5), "");  // cleared at the end
+    EXPECT_NE(frameWith(f, 5, "ERROR 76 HAS OCCURRED"), nullptr);
+    EXPECT_NE(frameWith(f, 6, "MOST LIKELY A NON EXISTENT DIRECTORY HAS BEEN SPECIFIED"), nullptr);
+
+    ::setenv("VORTA3", "C:\\NOWHERE", 1);
+    r = coeffit({"SB"}, {"Enter"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(frameWith(frames(), 5, "ERROR 76 HAS OCCURRED"), nullptr);
+    ::setenv("VORTA3", "C", 1);
+    r = coeffit({}, {"Enter"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(frameWith(frames(), 7, "Configuration directory not identified!"), nullptr);
+}
+
+// The files of the scan that must be there.
+TEST_F(Coeffit, MissingScanFilesEndTheRun) {
+    struct Case {
+        const char* what;
+        fs::path file;
+        int row;
+        const char* text;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {"experiment list", soybean_ / "EXP.LST", 12, "Experiment list file not found.", {"Esc", "q"}},
+        {"X file", soybean_ / "VRKL9201.SBX", 11, "Experiment details (X) file not found.", {"Esc"}},
+        {"rules file", genotype_ / "GCRULES.FLE", 11, "Coefficient rules file not found.", {"Esc"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string kept = readText(c.file);
+        fs::remove(c.file);
+        const Result r = coeffit({"SB"}, std::vector<std::string>{"Enter", "Y"} + c.keys);
+        EXPECT_EQ(r.code, 1);
+        const auto f = frames();
+        EXPECT_NE(frameWith(f, c.row, c.text), nullptr);
+        EXPECT_FALSE(fs::exists(c.file));  // the empty file made by the test is gone
+        writeText(c.file, kept);
+    }
+    // An X file of one byte is absent too, and stays.
+    writeText(soybean_ / "VRKL9201.SBX", "\n");
+    EXPECT_EQ(coeffit({"SB"}, {"Enter", "Y", "Esc"}).code, 1);
+    EXPECT_NE(frameWith(frames(), 13, "   VRKL9201.SBX"), nullptr);
+}
+
+// A treatment on a cultivar level that its X file does not define: the
+// missing-genotype screen, whose Q deletes every work file.
+TEST_F(Coeffit, AnUndefinedCultivarLevelLeadsToTheMissingGenotypeScreen) {
+    std::string x = readText(soybean_ / "VRKL9201.SBX");
+    x.replace(x.find(" 2 1 0 0 KELLA EARLY, RAINFED       2"), 37,
+              " 2 1 0 0 KELLA EARLY, RAINFED       7");
+    writeText(soybean_ / "VRKL9201.SBX", x);
+    const Result r = coeffit({}, {"I", "Y", "Y", "x", "Q"});
+    EXPECT_EQ(r.code, 1);
+    const auto f = frames();
+    const Frame* missing = frameWith(f, 12, "   Genotype ");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(work(*missing, 12),
+              "   Genotype " + std::string(6, ' ') + " missing from file C:\\VORTA35\\GENOTYPE\\SBLGM980.CUL");
+    EXPECT_NE(frameWith(f, 19, "Please press 'Q' if you are ready to quit"), nullptr);
+    for (const char* name : {"F8PATH.CTR", "gen.tmp", "GENO.DIR", "GENO2.DIR", "GENO3.DIR",
+                             "TREAT.TMP", "GCOEFF.CTR", "GCINIT.CTR", "gcrules.ctr"}) {
+        EXPECT_FALSE(fs::exists(soybean_ / name)) << name;
+    }
+    EXPECT_TRUE(fs::exists(soybean_ / "ENDPOINT.TMP"));
+}
+
+// The individual values file kept (N): its run numbers raise the run
+// counter; an empty one is started anew.  ESC at the question goes back.
+TEST_F(Coeffit, TheIndividualValuesQuestion) {
+    Result r = coeffit({}, {"I", "Y", "x", "Esc", "Esc", "Q"});
+    EXPECT_EQ(r.code, 0);
+    auto f = frames();
+    EXPECT_NE(frameWith(f, 12, "   Please press Y, N, or ESC ...."), nullptr);
+    EXPECT_TRUE(fs::exists(genotype_ / "SBLGM980.BAK"));
+    EXPECT_FALSE(fs::exists(soybean_ / "GCOEFF.CTR"));
+    r = coeffit({}, {"I", "Y", "N", "Enter", "Esc", "Q"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(fs::exists(soybean_ / "SBCoeff.tmp"));
+    EXPECT_NE(frameWith(frames(), 11, " No Name"), nullptr);
+}
+
+}  // namespace
