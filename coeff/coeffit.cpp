@@ -41,7 +41,7 @@ namespace fs = std::filesystem;
 namespace ctl = coeff::controls;
 
 constexpr std::string_view kTitle = " GENOTYPE COEFFICIENT CALCULATOR 3.5";
-constexpr std::string_view kCredits = "VORTA crop-simulation suite ";
+constexpr std::string_view kCredits = "VORTA suite ";
 constexpr std::string_view kIndividual = " - INDIVIDUAL";
 
 constexpr const char* kMainHint1 =
@@ -111,10 +111,10 @@ class Calculator {
     }
     void hints(std::string_view hint1, std::string_view hint2, int column = 6) {
         con_.color(colour::Yellow, colour::Black);
-        con_.blank(22, column, 70);
-        con_.print(hint1);
-        con_.blank(23, column, 70);
-        con_.print(hint2);
+        con_.blank(22, 1, 80);
+        con_.at(22, column, hint1);
+        con_.blank(23, 1, 80);
+        con_.at(23, column, hint2);
         con_.color(colour::Grey, colour::Black);
     }
     void outerBox() {
@@ -499,7 +499,7 @@ class Calculator {
 
         std::vector<std::string> f8path;
         for (const scan::ListedExperiment& e : experiments) {
-            con_.blank(16, 30, 50);
+            con_.blank(16, 30, 48);
             con_.at(16, 5, "   Reading treatment file: " + e.xFile);
             const std::string crop = upperCased(e.crop);
             if (crop != crop_ && crop != second_) continue;
@@ -637,15 +637,345 @@ class Calculator {
         }
     }
 
-    // The runs of the chosen genotype (its coefficients, rules, experiments
-    // and treatments); then the proceed question.
-    Go chooseRuns() { return Go::Proceed; }
+    // ---- the runs of the chosen genotype
 
-    // The proceed question.
-    Go proceed() {
-        closeControlFile();
-        return tailCrop_ ? (quit(), Go::Main) : Go::Main;
+    const scan::Genotype& genotype() const { return genotypes_[chosen_]; }
+    size_t headerLength() const { return rightTrimmed(header_).size(); }
+
+    // From the coefficient screen through the rules, the run number, the
+    // experiments and treatments to the completion question.
+    Go chooseRuns() {
+        values_ = ctl::coefficientsOf(genotype().cultivarLine, headerLength());
+        for (;;) {
+            const std::optional<Go> shown = coefficientScreen();
+            if (shown) return *shown;
+            if (firstRun_ && !chooseRules()) continue;
+            if (ruleSetFailed_) {
+                ruleSetFailed_ = false;
+                return Go::CropMenu;
+            }
+            const std::optional<Go> after = runOfGenotype();
+            if (!after) continue;
+            return *after;
+        }
     }
+
+    // The coefficients shown, their question and the change dialog; nullopt
+    // for Y, else where the program goes.
+    std::optional<Go> coefficientScreen() {
+        for (;;) {
+            const size_t n = values_.size();
+            const bool many = n >= 13;
+            if (many) {
+                blankRows(22, 23, 3, 77);
+            } else {
+                hints("Generally, the displayed coefficients should be used for the first run;",
+                      "changed for subsequent runs. This helps in obtaining multi-site fits.");
+            }
+            innerBox(many ? 12 : 9);
+            con_.at(12, 5, " Current coefficients are:");
+            showCoefficients(0, 13);
+            if (n > 12) showCoefficients(12, 16);
+            const int q = many ? 20 : 16;
+            con_.at(q, 5, " Use these for first simulation of new run ?");
+            con_.at(many ? 21 : 18, 5, " Press : Y or N");
+            const char k = key("YN\x1b", many ? 22 : 19, 5, " Please press Y, N, or ESC ....");
+            if (k == 'Y') return std::nullopt;
+            if (k == '\x1b') {
+                blankRows(20, 23, 3, 77);
+                return Go::GenotypeList;
+            }
+            changeCoefficient(many ? 20 : 16);
+        }
+    }
+
+    // Coefficients from+1 to from+12 at rows `row` (codes), row+1
+    // (numbers) and row+2 (values).
+    void showCoefficients(size_t from, int row) {
+        const size_t to = std::min(values_.size(), from + 12);
+        const bool second = from > 0;
+        con_.at(row, 5, std::string(columnsOf(header_, 32 + 6 * from, 31 + 6 * to)));
+        std::string numbers, values;
+        for (size_t i = from; i < to; ++i) {
+            char cell[8];
+            std::snprintf(cell, sizeof cell, i + 1 < 10 ? " %-5zu" : " %-5zu", i + 1);
+            numbers += cell;
+            values += ctl::shownValue(values_[i], second);
+        }
+        con_.at(row + 1, 5, numbers);
+        con_.at(row + 2, 5, values);
+    }
+
+    // The change dialog at rows `row` to row+2; Esc keeps the coefficients.
+    void changeCoefficient(int row) {
+        blankRows(row, row + 2);
+        con_.at(row, 5, " Which coefficient to change ? ");
+        int which = 0;
+        while (which < 1) {
+            con_.blank(row + 1, 4, 74);
+            con_.at(row + 1, 5, " ENTER 1,2 etc. --> ");
+            const screen::Line l = con_.readLine();
+            if (l.escaped) return;
+            which = leadingValue(trimmed(l.text));
+            // A number past the coefficients is asked again.
+            if (which > static_cast<int>(values_.size())) which = 0;
+        }
+        for (;;) {
+            con_.blank(row + 2, 4, 74);
+            con_.at(row + 2, 5, " ENTER new value --> ");
+            const screen::Line l = con_.readLine();
+            if (l.escaped) return;
+            const std::string text = trimmed(l.text);
+            if (text.empty()) continue;
+            char* end = nullptr;
+            const float v = std::strtof(text.c_str(), &end);
+            if (!end || *end != '\0' || !std::isfinite(v)) continue;
+            values_[static_cast<size_t>(which - 1)] = v;
+            return;
+        }
+    }
+
+    // The rule set of the genotype's first run: true when one was chosen
+    // (or the rules file has no section for it: ruleSetFailed_), false for
+    // the way back to the coefficient screen.
+    bool chooseRules() {
+        static const char* const questions[] = {"   Calculate ALL coefficients ?",
+                                                "   Calculate DEVELOPMENT coefficients only ?",
+                                                "   Calculate GROWTH coefficients only ?"};
+        int set = 1;
+        for (;;) {
+            blankRows(20, 23, 3, 77);
+            hints("To save time it is generally preferable to work first with development",
+                  "(phenology); to proceed to growth only when phenology is well fitted.");
+            innerBox();
+            con_.at(12, 5, questions[set - 1]);
+            con_.at(14, 5, "   Press : Y or N");
+            con_.at(16, 5, "   [ ENTER to view/edit coefficients included in the rules file ]");
+            const char k = key("YN\r\x1b", 19, 5, "   Please press Y, N, ENTER, or ESC ....");
+            if (k == '\x1b') return false;
+            if (k == 'N') {
+                if (set == 3) return false;
+                ++set;
+                continue;
+            }
+            if (k == '\r') {
+                showFile(con_, editor_, " gcrules.ctr");
+                frame(true);
+                cropLine();
+                set = 1;
+                continue;
+            }
+            blankRows(18, 19);
+            con_.at(18, 5, "   Working .... wait ... ");
+            const std::string section = "*" + crop_ + std::string(columnsOf(model_, 3, 7)) + " " +
+                                        std::to_string(set);
+            bool found = false;
+            if (mustExist("gcrules.ctr")) {
+                for (const std::string& l : readLines("gcrules.ctr")) {
+                    if (upperCased(std::string(columnsOf(l, 1, 10))) == upperCased(section)) {
+                        found = true;
+                        break;
+                    }
+                }
+            }
+            if (!found) {
+                blankRows(12, 18);
+                con_.at(12, 5, "   No appropriate set of rules found for : " +
+                                   std::string(columnsOf(section, 2, 11)));
+                con_.at(14, 5, "   Press ESC to return to the crop menu. Then, if desired,");
+                con_.at(15, 5, "   exit and enter a set of rules into the GCRULES file.");
+                con_.at(16, 5, "   Details of this file are contained in the Users Guide.");
+                key("Q\x1b", 18, 5,
+                    "   Please press ESC if you are ready to return to the crop menu.");
+                ruleSetFailed_ = true;
+                return true;
+            }
+            ruleSet_ = set;
+            return true;
+        }
+    }
+
+    // The run number and its initial values, then the experiments and
+    // treatments (first run) or the stored rows again (later runs), and the
+    // completion question.  nullopt: back to the coefficient screen.
+    std::optional<Go> runOfGenotype() {
+        for (;;) {
+            ++runCounter_;
+            const std::string run = ctl::runText(runCounter_);
+            const std::string line = ctl::initialValuesLine(run, genotype().cultivarLine, values_,
+                                                            std::vector<char>(values_.size(), ' '));
+            if (runSet_ == 1) {
+                std::vector<std::string> lines = ctl::initialValuesHeader(crop_);
+                lines.push_back(line);
+                writeLines(ctl::kInitialValuesFile, lines);
+            } else {
+                appendLines(ctl::kInitialValuesFile, {line});
+            }
+            if (firstRun_) {
+                if (!experimentsOfRun(run)) {
+                    // Esc at an experiment: the rule sets again.
+                    if (!chooseRules()) return std::nullopt;
+                    if (ruleSetFailed_) {
+                        ruleSetFailed_ = false;
+                        return Go::CropMenu;
+                    }
+                    continue;
+                }
+            } else {
+                for (const std::string& row : storedRows_) {
+                    writeControlRow(ctl::laterRunRow(row, run));
+                }
+            }
+            return completion();
+        }
+    }
+
+    // The experiments and treatments of the genotype's first run; false
+    // when the user went back (Esc at an experiment).
+    bool experimentsOfRun(const std::string& run) {
+        currentFile_ = "GENO.DIR";
+        const std::vector<std::string> genoDir = readLines("GENO.DIR");
+        currentFile_ = "GENO3.DIR";
+        writeLines("GENO3.DIR", scan::linesOfGenotype(genoDir, genotype().geno2Line));
+        const std::vector<std::string> geno3 = readLines("GENO3.DIR");
+        currentFile_.clear();
+        if (geno3.empty()) quit(1);
+        for (size_t i = 0; i < geno3.size();) {
+            const std::string experiment = padded(columnsOf(geno3[i], 1, 8), 8);
+            ctl::TreatmentTable table = ctl::emptyTable();
+            for (; i < geno3.size() && padded(columnsOf(geno3[i], 1, 8), 8) == experiment; ++i) {
+                const int treatment = leadingValue(columnsOf(geno3[i], 11, 12));
+                // GCOEFF.CTR has fields for treatments 1 to 30 only.
+                if (treatment >= 1 && treatment <= ctl::kTreatments) {
+                    table[static_cast<size_t>(treatment - 1)] = run;
+                }
+            }
+            if (!acceptExperiment(experiment, table)) return false;
+        }
+        return true;
+    }
+
+    // One experiment's question and its treatments; false for Esc.
+    bool acceptExperiment(const std::string& experiment, const ctl::TreatmentTable& all) {
+        for (;;) {
+            hints("Generally it is preferable to work first with few experiments and/or ",
+                  "treatments, then to proceed using the coefficients so determined.");
+            innerBox();
+            con_.at(12, 5, "   The selected genotype was included in experiment: " + experiment);
+            con_.at(14, 5, "   Accept this experiment ? ");
+            con_.at(16, 5, "   Press : Y or N");
+            const char k = key("YN\x1b", 18, 5, "   Please press Y, N, or ESC ....");
+            if (k == '\x1b') return false;
+            blankRows(13, 16);
+            if (k == 'N') return true;
+            ctl::TreatmentTable table = all;
+            const std::optional<bool> taken = acceptTreatments(table);
+            if (!taken) continue;  // Esc: the experiment's question again
+            if (*taken) {
+                const std::string row = ctl::controlRow(crop_, ruleSet_, experiment, table);
+                storedRows_.push_back(row);
+                ++accepted_;
+                writeControlRow(row);
+            }
+            return true;
+        }
+    }
+
+    // The treatments of an experiment and their rejection: true to store
+    // the row, false when every treatment was rejected, nullopt for Esc.
+    std::optional<bool> acceptTreatments(ctl::TreatmentTable& table) {
+        const auto listed = [&] {
+            return static_cast<int>(std::count_if(table.begin(), table.end(), [](const std::string& f) {
+                return !trimmed(f).empty();
+            }));
+        };
+        const auto showList = [&] {
+            blankRows(15, 16);
+            int shown = 0;
+            for (int t = 1; t <= ctl::kTreatments; ++t) {
+                if (trimmed(table[static_cast<size_t>(t - 1)]).empty()) continue;
+                char cell[8];
+                std::snprintf(cell, sizeof cell, "%3d", t);
+                con_.at(15 + shown / 23, 6 + 3 * (shown % 23), cell);
+                ++shown;
+            }
+        };
+        con_.at(13, 4, "    ....... in the following treatments:     ");
+        showList();
+        con_.at(18, 5, "   Accept all treatments ?   Press : Y or N");
+        const char k = key("YN\x1b", 19, 5, "   Please press Y, N, or ESC ....");
+        if (k == '\x1b') return std::nullopt;
+        if (k == 'Y') return true;
+        for (;;) {
+            blankRows(17, 18);
+            con_.at(17, 5, "   Which treatment to reject ?   ");
+            con_.at(18, 5, "   Enter NUMBER, or press ENTER if no more to reject  -->  ");
+            const screen::Line l = con_.readLine();
+            const std::string answer = trimmed(l.text);
+            if (l.escaped || answer.empty()) return true;
+            const int t = leadingValue(answer);
+            if (t >= 1 && t <= ctl::kTreatments &&
+                !trimmed(table[static_cast<size_t>(t - 1)]).empty()) {
+                table[static_cast<size_t>(t - 1)] = "   ";
+                if (listed() == 0) return false;
+                showList();
+            }
+        }
+    }
+
+    // "Selection of runs for this genotype complete ?"  nullopt (N, or
+    // Esc): another run; else the proceed question.
+    std::optional<Go> completion() {
+        innerBox();
+        hints("It may be useful to select another run with different initial values.",
+              "This will allow examination of the variability in coefficient 'fits'.");
+        con_.at(13, 5, "   Selection of runs for this genotype complete ?   ");
+        con_.at(15, 5, "   Press : Y or N");
+        const char k = key("YN\x1b", 17, 5, "   Please press Y, N, or ESC");
+        blankRows(13, 17);
+        if (k != 'Y') {
+            runSet_ = std::min(runSet_ + 1, 15);
+            firstRun_ = false;
+            values_ = ctl::coefficientsOf(genotype().cultivarLine, headerLength());
+            return std::nullopt;
+        }
+        firstRun_ = true;
+        accepted_ = 0;
+        storedRows_.clear();
+        if (startAnew_) {
+            writeLines(crop_ + "Coeff.tmp", ctl::individualValuesHeader(cropName_, header_));
+            startAnew_ = false;
+        }
+        return Go::Proceed;
+    }
+
+    // ---- the proceed question
+
+    Go proceed() {
+        for (;;) {
+            frame(false, "The program will now run the model and check outputs. If the initial",
+                  "values are poor, this will take some time. Assess available time !!");
+            cropLine();
+            innerBox();
+            blankRows(13, 18);
+            con_.at(13, 5, "   PROCEED to analysis ?");
+            con_.at(15, 5, "   Remember ... it may take some time !");
+            con_.at(17, 5, "   Press : Y or N [ C for starting coefficients; R for rules ]");
+            const char k = key("YNCR\x1b", 18, 5, "   Please press Y, N, or ESC ....");
+            if (k == 'C' || k == 'R') {
+                showFile(con_, editor_, k == 'C' ? " gcinit.ctr" : " gcrules.ctr");
+                continue;
+            }
+            closeControlFile();
+            if (k == '\x1b') return Go::IndividualValues;
+            if (k == 'N') return tailCrop_ ? (quit(), Go::Main) : Go::Main;
+            return runLoop();
+        }
+    }
+
+    // The calibration run loop starts here; until it is built, the program
+    // goes back as after N.
+    Go runLoop() { return tailCrop_ ? (quit(), Go::Main) : Go::Main; }
 
     Console& con_;
     std::optional<std::string> tailCrop_;
@@ -670,6 +1000,11 @@ class Calculator {
     std::vector<scan::Genotype> genotypes_;
     std::string header_;
     size_t chosen_ = 0;
+    // The runs of the chosen genotype.
+    std::vector<float> values_;
+    int ruleSet_ = 1;
+    bool ruleSetFailed_ = false;
+    std::vector<std::string> storedRows_;
 };
 
 }  // namespace

@@ -317,4 +317,224 @@ TEST_F(Coeffit, TheIndividualValuesQuestion) {
     EXPECT_NE(frameWith(frames(), 11, " No Name"), nullptr);
 }
 
+// ---- the runs of a genotype
+
+// Genotype 1 (KELLA MID); coefficient 12 to 0.200 (a number past the
+// coefficients asked again); all rules; VRKL9101 with treatments 2, 4 and
+// 5 rejected; VRKL9201 skipped; complete.
+const std::vector<std::string> kFirstRun{
+    "I", "Y", "Y", typed("1"),
+    "N", typed("16"), typed("12"), typed("0.200"),  // the change dialog
+    "Y",                                            // these coefficients
+    "Y",                                            // all rules
+    "Y", "N", typed("2"), typed("4"), typed("5"), "Enter",  // VRKL9101
+    "N",                                                    // VRKL9201
+};
+
+// The cultivar line and coefficient header of the sample cultivar file.
+struct SampleCultivar {
+    std::string line, header;
+};
+SampleCultivar sampleCultivar(const fs::path& file, const std::string& id) {
+    SampleCultivar c;
+    for (const std::string& l : lines(readText(file))) {
+        if (l.rfind("@VAR#", 0) == 0) c.header = l;
+        if (l.rfind(id, 0) == 0) c.line = l;
+    }
+    return c;
+}
+
+// A GCINIT.CTR run line: its run, the cultivar's columns 7-31, then each
+// coefficient in 5 characters and a blank flag: the sample's value, or
+// `changed` for coefficient 12.
+void expectRunLine(const std::string& line, const std::string& run, const SampleCultivar& c,
+                   const char* changed) {
+    SCOPED_TRACE(line);
+    size_t n = 0;
+    for (size_t p = 31; p + 1 <= c.header.size(); p += 6) ++n;
+    ASSERT_EQ(line.size(), 6 + 25 + 6 * n + 1);
+    EXPECT_EQ(line.substr(0, 6), "   " + run);
+    EXPECT_EQ(line.substr(6, 25), c.line.substr(6, 25));
+    for (size_t i = 0; i < n; ++i) {
+        const std::string cell = line.substr(31 + 6 * i, 6);
+        EXPECT_EQ(cell[5], ' ') << i + 1;
+        if (i == 11 && changed) {
+            EXPECT_EQ(cell.substr(0, 5), changed);
+        } else {
+            EXPECT_NEAR(std::stof(cell.substr(0, 5)), std::stof(c.line.substr(30 + 6 * i, 6)), 0.0006)
+                << i + 1;
+        }
+    }
+    EXPECT_EQ(line.back(), ' ');
+}
+
+TEST_F(Coeffit, TheFirstRunOfAGenotypeWritesTheRunControlFiles) {
+    const Result r = coeffit({}, kFirstRun + std::vector<std::string>{"Y", "N", "Q"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const char* name : {"GCOEFF.CTR", "GENO3.DIR"}) {
+        EXPECT_EQ(readText(soybean_ / name), golden(name)) << name;
+    }
+    const SampleCultivar c = sampleCultivar(genotype_ / "SBLGM980.CUL", "VR0001");
+    const auto init = lines(readText(soybean_ / "GCINIT.CTR"));
+    ASSERT_EQ(init.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(init.begin(), init.begin() + 3),
+              (std::vector<std::string>{"GENETIC COEFFICIENT INITIAL VALUES FILE", "", "*SB"}));
+    expectRunLine(init[3], "  1", c, "0.200");
+    EXPECT_EQ(lines(readText(soybean_ / "SBCoeff.tmp")),
+              (std::vector<std::string>{"*SOYBEAN COEFFICIENTS", "",
+                                        "@NGENO EXPMENT RL RUN TR ETYPE" + c.header.substr(30) + "   "}));
+
+    // What the user read: the coefficients, the changed one, the questions.
+    const auto f = frames();
+    const Frame* shown = frameWith(f, 12, " Current coefficients are:");
+    ASSERT_NE(shown, nullptr);
+    // The sample's 15 coefficients: 12 on rows 13-15, the rest on 16-18,
+    // the question on rows 20-21 of the box 12 rows high.
+    const auto trimmed = [](std::string t) { return t.substr(0, t.find_last_not_of(' ') + 1); };
+    EXPECT_EQ(work(*shown, 13), trimmed(c.header.substr(31, 72)));
+    EXPECT_EQ(work(*shown, 14).substr(0, 18), " 1     2     3    ");
+    EXPECT_EQ(work(*shown, 16), trimmed(c.header.substr(103)));
+    EXPECT_EQ(work(*shown, 17), " 13    14    15");
+    EXPECT_EQ(work(*shown, 20), " Use these for first simulation of new run ?");
+    EXPECT_EQ(work(*shown, 21), " Press : Y or N");
+    const Frame* changed = nullptr;
+    for (const Frame& one : f) {
+        if (work(one, 12) == " Current coefficients are:" && work(one, 15).find(" .200") != std::string::npos) {
+            changed = &one;
+        }
+    }
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(work(*changed, 15).substr(66, 5), " .200");
+    EXPECT_NE(frameWith(f, 12, "   Calculate ALL coefficients ?"), nullptr);
+    const Frame* experiment = frameWith(f, 12, "was included in experiment: VRKL9101");
+    ASSERT_NE(experiment, nullptr);
+    const Frame* treatments = frameWith(f, 13, "....... in the following treatments:");
+    ASSERT_NE(treatments, nullptr);
+    EXPECT_EQ(work(*treatments, 15), "   1  2  4  5");
+    EXPECT_NE(frameWith(f, 13, "   Selection of runs for this genotype complete ?"), nullptr);
+    EXPECT_NE(frameWith(f, 17, "Press : Y or N [ C for starting coefficients; R for rules ]"), nullptr);
+    EXPECT_EQ(beeps(f.back()), 0);
+}
+
+TEST_F(Coeffit, ASecondRunRepeatsTheRowsWithItsNumber) {
+    const Result r = coeffit({}, kFirstRun + std::vector<std::string>{"N", "Y", "Y", "N", "Q"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(readText(soybean_ / "GCOEFF.CTR"), golden("GCOEFF2.CTR"));
+    const SampleCultivar c = sampleCultivar(genotype_ / "SBLGM980.CUL", "VR0001");
+    const auto init = lines(readText(soybean_ / "GCINIT.CTR"));
+    ASSERT_EQ(init.size(), 5u);
+    EXPECT_EQ(init[2], "*SB");
+    expectRunLine(init[3], "  1", c, "0.200");
+    expectRunLine(init[4], "  2", c, nullptr);  // read again from the cultivar line
+    // The later run asks no rules and no experiments.
+    const auto f = frames();
+    int rules = 0;
+    for (const Frame& one : f) {
+        if (work(one, 12) == "   Calculate ALL coefficients ?") ++rules;
+    }
+    EXPECT_GE(rules, 1);
+    EXPECT_EQ(frameWith(f, 12, "was included in experiment: VRKL9201") != nullptr, true);
+}
+
+// Every treatment of an experiment rejected: no row; the next experiment's
+// row is stored.  The editor on the proceed question's C and R.
+TEST_F(Coeffit, RejectingEveryTreatmentStoresNoRow) {
+    const Result r = coeffit({}, {"I", "Y", "Y", typed("2"), "Y", "Y",
+                                  "Y", "N", typed("7"), typed("3"),  // VRKL9101: 7 is not listed
+                                  "Y", "Y",                          // VRKL9201: all
+                                  "Y", "C", "x", "R", "x", "N", "Q"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto control = lines(readText(soybean_ / "GCOEFF.CTR"));
+    ASSERT_EQ(control.size(), 4u);
+    EXPECT_EQ(control[3], "SB 1 VRKL9201     1" + std::string(84, ' '));
+    EXPECT_EQ(lines(readText(soybean_ / "edits.log")),
+              (std::vector<std::string>{"edited gcinit.ctr", "edited gcrules.ctr"}));
+}
+
+// A rule set without a section in the rules file: its screen, then the
+// crop menu.
+TEST_F(Coeffit, NoRulesForTheSet) {
+    std::string rules;
+    for (const std::string& l : lines(readText(genotype_ / "GCRULES.FLE"))) {
+        if (l == "*SBLGM98 3") break;
+        rules += l + "\n";
+    }
+    writeText(genotype_ / "GCRULES.FLE", rules);
+    const Result r = coeffit({"SB"}, {"Enter", "Y", typed("1"), "Y", "N", "N", "Y", "x", "Esc",
+                                      "Esc", typed("Q")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto f = frames();
+    const Frame* none = frameWith(f, 12, "No appropriate set of rules found for : SBLGM98 3");
+    ASSERT_NE(none, nullptr);
+    EXPECT_NE(frameWith(f, 18, "   Please press ESC if you are ready to return to the crop menu."), nullptr);
+    EXPECT_NE(frameWith(f, 16, "O   for  OTHER"), nullptr);
+    EXPECT_EQ(lines(readText(soybean_ / "GCOEFF.CTR")).size(), 3u);
+}
+
+// A data directory of many cultivars, each in a treatment of its own, with
+// 13 coefficients.
+class ManyGenotypes : public Coeffit {
+  protected:
+    void make(int count) {
+        writeText(soybean_ / "EXP.LST", "*EXPERIMENT LIST\n@# FILENAME EXT ENAME\n 1 KLMN9401 SBX MANY\n");
+        std::string x = "*TREATMENTS\n@N R O C TNAME.................... CU FL\n";
+        std::string cultivars = "*CULTIVARS\n@C CR INGENO CNAME\n";
+        std::string cul = "*SOYBEAN CULTIVARS\n@VAR#  VAR-NAME........   ECO#";
+        for (int i = 1; i <= 13; ++i) cul += "   C" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+        cul += "\n";
+        for (int i = 1; i <= count; ++i) {
+            char line[128];
+            std::snprintf(line, sizeof line, "%2d 1 0 0 %-25s %2d  1\n", i, ("LINE " + std::to_string(i)).c_str(), i);
+            x += line;
+            std::snprintf(line, sizeof line, "%2d SB KL%04d LINE %d\n", i, i, i);
+            cultivars += line;
+            std::snprintf(line, sizeof line, "KL%04d %-16s SB0602", i, ("LINE " + std::to_string(i)).c_str());
+            cul += line;
+            for (int k = 1; k <= 13; ++k) cul += k == 13 ? "  150." : "  1.00";
+            cul += "\n";
+        }
+        writeText(soybean_ / "KLMN9401.SBX", x + cultivars);
+        writeText(genotype_ / "SBLGM980.CUL", cul);
+    }
+};
+
+TEST_F(ManyGenotypes, PagesOfTwentyOne) {
+    make(22);
+    const Result r = coeffit({}, {"I", "Y", "Y", typed("A"), typed("B"), typed("0"), typed("22"),
+                                  "Esc", "Enter", "Esc", "Q"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto f = frames();
+    const Frame* first = frameWith(f, 11, " No Name");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(work(*first, 19).rfind("Enter NUMBER, A to advance, B to back up  -->", 0), 0u);
+    // Entry 21 at column 57 (the frame glyph of column 3 takes 3 bytes).
+    EXPECT_EQ(row(*first, 18).find("21 LINE 21"), size_t{58});
+    const Frame* second = frameWith(f, 12, "22 LINE 22");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(work(*second, 12), "22 LINE 22");
+    EXPECT_EQ(work(*second, 13), "");
+    // 13 coefficients: the box 12 rows high, the question on rows 20-21,
+    // the second group's value of 150.
+    const Frame* shown = frameWith(f, 12, " Current coefficients are:");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(work(*shown, 16), "  C13");  // header characters 104 on
+    EXPECT_EQ(work(*shown, 17), " 13");
+    EXPECT_EQ(work(*shown, 18), " 150.");
+    EXPECT_EQ(work(*shown, 20), " Use these for first simulation of new run ?");
+    EXPECT_EQ(work(*shown, 21), " Press : Y or N");
+    EXPECT_EQ(row(*shown, 23).substr(0, 5), "  \xE2\x94\x94");  // the box's corner on row 23
+    EXPECT_EQ(beeps(*shown), 1);                             // the number 0
+}
+
+TEST_F(ManyGenotypes, TwentyOneFitOnePage) {
+    make(21);
+    const Result r = coeffit({}, {"I", "Y", "Y", "Enter", "Esc", "Q"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto f = frames();
+    const Frame* list = frameWith(f, 11, " No Name");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(work(*list, 19), "Enter NUMBER to select genotype; press ENTER for previous screen -->");
+    EXPECT_NE(row(*list, 18).find("21 LINE 21"), std::string::npos);
+}
+
 }  // namespace
