@@ -31,6 +31,7 @@
 #include "coeff/profile.hpp"
 #include "coeff/scan.hpp"
 #include "coeff/text.hpp"
+#include "fortio/fortio.hpp"
 #include "dos/dos.hpp"
 #include "expedit/core/files.hpp"
 
@@ -64,12 +65,6 @@ struct ReturnToMain {};
 // experiments of the cereal code CE.
 std::string secondCode(std::string_view crop) {
     return crop == "WH" ? "CE" : std::string(crop);
-}
-
-std::string padded(std::string_view s, size_t width) {
-    std::string out(s.substr(0, width));
-    out.resize(width, ' ');
-    return out;
 }
 
 class Calculator {
@@ -601,7 +596,7 @@ class Calculator {
                     char number[8];
                     std::snprintf(number, sizeof number, "%2d", k % 100);
                     con_.at(r, 5 + 26 * c, number);
-                    con_.at(r, 8 + 26 * c, padded(genotypes_[static_cast<size_t>(k - 1)].name.substr(0, 16), 18));
+                    con_.at(r, 8 + 26 * c, fortio::padTo(genotypes_[static_cast<size_t>(k - 1)].name.substr(0, 16), 18));
                 }
             }
             const char* prompt =
@@ -841,9 +836,9 @@ class Calculator {
         currentFile_.clear();
         if (geno3.empty()) quit(1);
         for (size_t i = 0; i < geno3.size();) {
-            const std::string experiment = padded(columnsOf(geno3[i], 1, 8), 8);
+            const std::string experiment = fortio::padTo(columnsOf(geno3[i], 1, 8), 8);
             ctl::TreatmentTable table = ctl::emptyTable();
-            for (; i < geno3.size() && padded(columnsOf(geno3[i], 1, 8), 8) == experiment; ++i) {
+            for (; i < geno3.size() && fortio::padTo(columnsOf(geno3[i], 1, 8), 8) == experiment; ++i) {
                 const int treatment = leadingValue(columnsOf(geno3[i], 11, 12));
                 // GCOEFF.CTR has fields for treatments 1 to 30 only.
                 if (treatment >= 1 && treatment <= ctl::kTreatments) {

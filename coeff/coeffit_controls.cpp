@@ -5,18 +5,9 @@
 #include <cstdlib>
 
 #include "coeff/text.hpp"
+#include "fortio/fortio.hpp"
 
 namespace coeff::controls {
-
-namespace {
-
-std::string padded(std::string_view s, size_t width) {
-    std::string out(s.substr(0, width));
-    out.resize(width, ' ');
-    return out;
-}
-
-}  // namespace
 
 std::vector<float> coefficientsOf(std::string_view cultivarLine, size_t headerLength) {
     std::vector<float> values;
@@ -69,8 +60,8 @@ TreatmentTable emptyTable() {
 
 std::string controlRow(std::string_view crop, int ruleSet, std::string_view experiment,
                        const TreatmentTable& table) {
-    std::string row = upperCased(padded(crop, 2)) + ruleText(ruleSet) + padded(experiment, 8);
-    for (const std::string& field : table) row += padded(field, 3);
+    std::string row = upperCased(fortio::padTo(crop, 2)) + ruleText(ruleSet) + fortio::padTo(experiment, 8);
+    for (const std::string& field : table) row += fortio::padTo(field, 3);
     return row;
 }
 
@@ -81,7 +72,7 @@ std::string laterRunRow(std::string_view storedRow, std::string_view run) {
         const size_t at = 14 + 3 * static_cast<size_t>(k - 1);
         const bool holds = !trimmed(columnsOf(storedRow, at, at + 2)).empty();
         if (k == kTreatments && !holds) break;
-        row += holds ? padded(run, 3) : "   ";
+        row += holds ? fortio::padTo(run, 3) : "   ";
     }
     return row + " ";
 }
@@ -130,7 +121,7 @@ std::string shownValue(float v, bool second) {
 
 std::string initialValuesLine(std::string_view run, std::string_view cultivarLine,
                               const std::vector<float>& values, const std::vector<char>& flags) {
-    std::string line = "   " + padded(run, 3) + padded(columnsOf(cultivarLine, 7, 31), 25);
+    std::string line = "   " + fortio::padTo(run, 3) + fortio::padTo(columnsOf(cultivarLine, 7, 31), 25);
     for (size_t i = 0; i < values.size(); ++i) {
         line += initialValue(values[i]);
         line += i < flags.size() ? flags[i] : ' ';

@@ -2,16 +2,11 @@
 
 #include "coeff/cultivar.hpp"
 #include "coeff/text.hpp"
+#include "fortio/fortio.hpp"
 
 namespace coeff::scan {
 
 namespace {
-
-std::string padded(std::string_view s, size_t width) {
-    std::string out(s.substr(0, width));
-    out.resize(width, ' ');
-    return out;
-}
 
 std::string rightAligned(int n, size_t width) {
     std::string s = std::to_string(n);
@@ -46,15 +41,15 @@ std::optional<ListedExperiment> listedExperiment(std::string_view row) {
     if (row.starts_with("*") || row.starts_with("@")) return std::nullopt;
     if (rowNumber(row) <= 0) return std::nullopt;
     ListedExperiment e;
-    e.name = padded(columnsOf(row, 4, 11), 8);
-    e.crop = padded(columnsOf(row, 13, 14), 2);
+    e.name = fortio::padTo(columnsOf(row, 4, 11), 8);
+    e.crop = fortio::padTo(columnsOf(row, 13, 14), 2);
     e.xFile = rightTrimmed(e.name) + "." + e.crop + "X";
     return e;
 }
 
 std::string genotypeKey(std::string_view identifier) {
     return rightAligned(leadingValue(columnsOf(identifier, 3, 6)), 4) +
-           padded(columnsOf(identifier, 1, 2), 2);
+           fortio::padTo(columnsOf(identifier, 1, 2), 2);
 }
 
 std::vector<std::string> treatmentLines(const std::vector<std::string>& xFile,
@@ -66,8 +61,8 @@ std::vector<std::string> treatmentLines(const std::vector<std::string>& xFile,
     std::vector<std::string> out;
     sectionLines(xFile, "*TREA", [&](const std::string& line) {
         const auto key = keys.find(leadingValue(columnsOf(line, 36, 38)));
-        out.push_back(padded(experimentName, 8) + "  " + padded(columnsOf(line, 1, 2), 2) + "  " +
-                      padded(key == keys.end() ? "" : key->second, 6));
+        out.push_back(fortio::padTo(experimentName, 8) + "  " + fortio::padTo(columnsOf(line, 1, 2), 2) + "  " +
+                      fortio::padTo(key == keys.end() ? "" : key->second, 6));
     });
     return out;
 }
@@ -77,7 +72,7 @@ std::string freeCount(int n) {
 }
 
 std::string Group::line() const {
-    return padded(number, 4) + padded(institute, 2) + "  " + freeCount(experiments) + "  " +
+    return fortio::padTo(number, 4) + fortio::padTo(institute, 2) + "  " + freeCount(experiments) + "  " +
            freeCount(treatments);
 }
 
@@ -87,7 +82,7 @@ int numberOf(std::string_view genoLine) {
     return leadingValue(columnsOf(genoLine, 15, 18));
 }
 std::string instituteOf(std::string_view genoLine) {
-    return upperCased(padded(columnsOf(genoLine, 19, 20), 2));
+    return upperCased(fortio::padTo(columnsOf(genoLine, 19, 20), 2));
 }
 
 }  // namespace
@@ -96,7 +91,7 @@ std::vector<Group> groups(const std::vector<std::string>& genoDir) {
     std::vector<Group> out;
     std::string lastExperiment;
     for (const std::string& line : genoDir) {
-        const std::string experiment = padded(columnsOf(line, 1, 8), 8);
+        const std::string experiment = fortio::padTo(columnsOf(line, 1, 8), 8);
         if (!out.empty() && numberOf(line) == leadingValue(out.back().number) &&
             instituteOf(line) == out.back().institute) {
             Group& g = out.back();
@@ -107,7 +102,7 @@ std::vector<Group> groups(const std::vector<std::string>& genoDir) {
             }
             continue;
         }
-        out.push_back(Group{padded(columnsOf(line, 15, 18), 4), instituteOf(line), 1, 1});
+        out.push_back(Group{fortio::padTo(columnsOf(line, 15, 18), 4), instituteOf(line), 1, 1});
         lastExperiment = experiment;
     }
     return out;
@@ -116,7 +111,7 @@ std::vector<Group> groups(const std::vector<std::string>& genoDir) {
 std::vector<std::string> linesOfGenotype(const std::vector<std::string>& genoDir,
                                          std::string_view geno2Line) {
     const int number = leadingValue(columnsOf(geno2Line, 1, 4));
-    const std::string institute = upperCased(padded(columnsOf(geno2Line, 5, 6), 2));
+    const std::string institute = upperCased(fortio::padTo(columnsOf(geno2Line, 5, 6), 2));
     std::vector<std::string> out;
     for (const std::string& line : genoDir) {
         if (numberOf(line) == number && instituteOf(line) == institute) out.push_back(line);
@@ -127,14 +122,14 @@ std::vector<std::string> linesOfGenotype(const std::vector<std::string>& genoDir
 std::optional<std::string> cultivarLineOf(const std::vector<std::string>& genTmp,
                                           std::string_view geno2Line) {
     const int number = leadingValue(columnsOf(geno2Line, 1, 4));
-    const std::string institute = upperCased(padded(columnsOf(geno2Line, 5, 6), 2));
+    const std::string institute = upperCased(fortio::padTo(columnsOf(geno2Line, 5, 6), 2));
     size_t i = 0;
     while (i < genTmp.size() && genTmp[i].starts_with("!")) ++i;
     for (; i < genTmp.size(); ++i) {
         const std::string& line = genTmp[i];
         if (lineKind(line) == LineKind::Blank) continue;
         if (leadingValue(columnsOf(line, 3, 6)) == number &&
-            upperCased(padded(columnsOf(line, 1, 2), 2)) == institute) {
+            upperCased(fortio::padTo(columnsOf(line, 1, 2), 2)) == institute) {
             return line;
         }
     }
