@@ -156,7 +156,8 @@ class Calculator {
     }
     static void remove(std::string_view name) {
         std::error_code ec;
-        if (auto p = dos::findExisting(name)) fs::remove(*p, ec);
+        const auto p = dos::findExisting(name);
+        if (p && fs::is_regular_file(*p, ec)) fs::remove(*p, ec);
     }
     static std::uintmax_t sizeOf(std::string_view name) {
         std::error_code ec;
@@ -223,12 +224,13 @@ class Calculator {
 
     ProfileEntry lookUp(std::string_view key) {
         const ProfileEntry e = FindProfileEntryInFile(key, profile_);
-        if (!e.found()) {
-            // The message goes on the lines below what the screen shows.
-            if (con_.screen().cursorCol() != 0) con_.printLine();
-            unknownKeyScreen(con_, key);
-        }
+        if (!e.found()) missingKey(key);
         return e;
+    }
+    // "Unable to find code :" on the lines below what the screen shows.
+    [[noreturn]] void missingKey(std::string_view key) {
+        if (con_.screen().cursorCol() != 0) con_.printLine();
+        unknownKeyScreen(con_, key);
     }
 
     void startUp() {
@@ -352,7 +354,7 @@ class Calculator {
         std::string directory;
         std::array<std::string, 4> fields{"", "0", "0", letter_};
         FindProfileFields(modelKey, directory, fields, profile_);
-        if (directory == kNotFound) unknownKeyScreen(con_, modelKey);
+        if (directory == kNotFound) missingKey(modelKey);
         modelDir_ = directory;
         const auto module = [](const std::string& s) {
             const std::string m = upperCased(leftTrimmed(s));
@@ -498,8 +500,11 @@ class Calculator {
             con_.at(16, 5, "   Reading treatment file: " + e.xFile);
             const std::string crop = upperCased(e.crop);
             if (crop != crop_ && crop != second_) continue;
-            if (!mustExist(e.xFile) || sizeOf(e.xFile) < 2) {
-                if (sizeOf(e.xFile) == 0) remove(e.xFile);
+            // A name that would lead out of the data directory is no file
+            // of it.
+            const bool plain = scan::plainName(rightTrimmed(e.name)) && scan::plainName(e.crop);
+            if (!plain || !mustExist(e.xFile) || sizeOf(e.xFile) < 2) {
+                if (plain && sizeOf(e.xFile) == 0) remove(e.xFile);
                 blankRows(11, 19);
                 con_.at(11, 5, "   Experiment details (X) file not found. File searched for was:");
                 con_.at(13, 5, "   " + upperCased(e.xFile));
@@ -583,9 +588,9 @@ class Calculator {
         const int count = static_cast<int>(genotypes_.size());
         int page = 1;
         for (;;) {
-            // The grid is blanked, so that a shorter page shows only its own
-            // genotypes.
-            blankRows(11, 18, 4, 74);
+            // The box drawn anew blanks the grid, so that a shorter page
+            // shows only its own genotypes.
+            innerBox();
             int k = 21 * (page - 1);
             for (int c = 0; c < 3; ++c) {
                 if (c > 0 && (k >= 21 * page || k >= count)) break;

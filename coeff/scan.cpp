@@ -47,6 +47,14 @@ std::optional<ListedExperiment> listedExperiment(std::string_view row) {
     return e;
 }
 
+bool plainName(std::string_view name) {
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f || c == '/' || c == '\\' || c == ':' || c == '.') return false;
+    }
+    return true;
+}
+
 std::string genotypeKey(std::string_view identifier) {
     return rightAligned(leadingValue(columnsOf(identifier, 3, 6)), 4) +
            fortio::padTo(columnsOf(identifier, 1, 2), 2);

@@ -36,6 +36,10 @@ struct ListedExperiment {
 // number in columns 1-2.
 std::optional<ListedExperiment> listedExperiment(std::string_view row);
 
+// A file name of the list that stays in the data directory: no path
+// separator, drive colon, point or control character.
+bool plainName(std::string_view name);
+
 // The genotype key of a cultivar identifier (institute in characters 1-2,
 // number in 3-6): the value of the number (its leading digits: "00A1" is
 // 0) right-aligned in 4 characters, then the institute as written.

@@ -274,6 +274,14 @@ TEST_F(Coeffit, MissingScanFilesEndTheRun) {
         EXPECT_FALSE(fs::exists(c.file));  // the empty file made by the test is gone
         writeText(c.file, kept);
     }
+    // A file name that leads out of the data directory is no X file: none
+    // is made there.
+    const std::string list = readText(soybean_ / "EXP.LST");
+    writeText(soybean_ / "EXP.LST", list + " 3 ../VRKL  SBX ESCAPING\n");
+    EXPECT_EQ(coeffit({"SB"}, {"Enter", "Y", "Esc"}).code, 1);
+    EXPECT_NE(frameWith(frames(), 13, "   ../VRKL.SBX"), nullptr);
+    EXPECT_FALSE(fs::exists(suite_ / "VRKL.SBX"));
+    writeText(soybean_ / "EXP.LST", list);
     // An X file of one byte is absent too, and stays.
     writeText(soybean_ / "VRKL9201.SBX", "\n");
     EXPECT_EQ(coeffit({"SB"}, {"Enter", "Y", "Esc"}).code, 1);
