@@ -430,9 +430,21 @@ class Calculator {
 
     void openControlFile() {
         writeLines(ctl::kControlFile, ctl::controlHeader());
+        controlRows_.clear();
         controlOpen_ = true;
     }
-    void writeControlRow(const std::string& row) { appendLines(ctl::kControlFile, {row}); }
+    void writeControlRow(const std::string& row) {
+        appendLines(ctl::kControlFile, {row});
+        controlRows_.push_back(row);
+    }
+    // The control file without its rows from the `kept`-th on.
+    void withdrawControlRows(size_t kept) {
+        if (kept >= controlRows_.size()) return;
+        controlRows_.resize(kept);
+        std::vector<std::string> lines = ctl::controlHeader();
+        lines.insert(lines.end(), controlRows_.begin(), controlRows_.end());
+        writeLines(ctl::kControlFile, lines);
+    }
     void closeControlFile() { controlOpen_ = false; }
 
     Go individualValues() {
@@ -598,9 +610,10 @@ class Calculator {
                 for (int r = 12; r <= 18; ++r) {
                     if (k >= 21 * page || k >= count) break;
                     ++k;
-                    char number[8];
-                    std::snprintf(number, sizeof number, "%2d", k % 100);
-                    con_.at(r, 5 + 26 * c, number);
+                    // Numbers from 100 on take the column before.
+                    char number[16];
+                    std::snprintf(number, sizeof number, k < 100 ? "%2d" : "%3d", k);
+                    con_.at(r, (k < 100 ? 5 : 4) + 26 * c, number);
                     con_.at(r, 8 + 26 * c, fortio::padTo(genotypes_[static_cast<size_t>(k - 1)].name.substr(0, 16), 18));
                 }
             }
@@ -812,8 +825,14 @@ class Calculator {
                 appendLines(ctl::kInitialValuesFile, {line});
             }
             if (firstRun_) {
+                const size_t kept = controlRows_.size();
                 if (!experimentsOfRun(run)) {
-                    // Esc at an experiment: the rule sets again.
+                    // Esc at an experiment: the run is given up, and the
+                    // rows it stored with it (its initial values line is
+                    // replaced by the next run's), then the rule sets again.
+                    withdrawControlRows(kept);
+                    storedRows_.clear();
+                    accepted_ = 0;
                     if (!chooseRules()) return std::nullopt;
                     if (ruleSetFailed_) {
                         ruleSetFailed_ = false;
@@ -1005,6 +1024,8 @@ class Calculator {
     int ruleSet_ = 1;
     bool ruleSetFailed_ = false;
     std::vector<std::string> storedRows_;
+    // The rows written to the control file since its header.
+    std::vector<std::string> controlRows_;
 };
 
 }  // namespace

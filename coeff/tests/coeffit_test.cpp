@@ -459,6 +459,25 @@ TEST_F(Coeffit, RejectingEveryTreatmentStoresNoRow) {
               (std::vector<std::string>{"edited gcinit.ctr", "edited gcrules.ctr"}));
 }
 
+// Esc at an experiment gives the run up: the rows it stored go, and the
+// rule sets are asked again for a run of the next number.
+TEST_F(Coeffit, EscAtAnExperimentGivesTheRunUp) {
+    const Result r = coeffit({}, {"I", "Y", "Y", typed("1"), "Y", "Y",
+                                  "Y", "Y",     // VRKL9101, all treatments
+                                  "Esc",        // at VRKL9201
+                                  "Esc", "Y",   // the rule sets: back to the coefficients, Y
+                                  "Y",          // all rules
+                                  "N", "Y", "Y",  // VRKL9101 skipped, VRKL9201 all
+                                  "Y", "N", "Q"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto control = lines(readText(soybean_ / "GCOEFF.CTR"));
+    ASSERT_EQ(control.size(), 4u);
+    EXPECT_EQ(control[3], "SB 1 VRKL9201  2" + std::string(87, ' '));
+    const auto init = lines(readText(soybean_ / "GCINIT.CTR"));
+    ASSERT_EQ(init.size(), 4u);
+    EXPECT_EQ(init[3].substr(0, 6), "     2");
+}
+
 // A rule set without a section in the rules file: its screen, then the
 // crop menu.
 TEST_F(Coeffit, NoRulesForTheSet) {
