@@ -25,6 +25,7 @@
 
 #include "coeff/addition.hpp"
 #include "coeff/coeffit_controls.hpp"
+#include "coeff/coeffit_errors.hpp"
 #include "coeff/console.hpp"
 #include "coeff/cultivar.hpp"
 #include "coeff/files.hpp"
@@ -57,9 +58,6 @@ constexpr const char* kWorkFiles[] = {"F8PATH.CTR", "gen.tmp",   "GENO.DIR",
 
 // Where the program goes next.
 enum class Go { Main, CropMenu, CropSetup, IndividualValues, GenotypeList, Proceed };
-
-// The error handler's return to the main screen.
-struct ReturnToMain {};
 
 // The second crop code of a crop chosen from the menu: wheat also takes the
 // experiments of the cereal code CE.
@@ -173,7 +171,7 @@ class Calculator {
         std::optional<std::vector<std::string>> lines;
         if (p) lines = dos::readTextLines(*p);
         if (!lines) {
-            fileError(53);
+            errors_.onError(runerror::kFileNotFound);
             return {};
         }
         return *lines;
@@ -191,33 +189,6 @@ class Calculator {
         if (!dos::appendTextLines(hostOf(name), lines)) {
             throw FileUnreadable{std::string(name), 75};
         }
-    }
-
-    // The handler of file errors: `error` is the run time's number (55 a
-    // file already open, 53 a file not found, 76 a path not found, 52 a bad
-    // file name).
-    void fileError(int error) {
-        if (error == 55) {
-            blankRows(22, 23, 3, 77);
-            con_.at(22, 3, "ERROR - File " + currentFile_ + " already open.");
-            con_.at(23, 3, "Press ENTER to continue.");
-            con_.readLine();
-            status_ = "FILE OPEN";
-            return;
-        }
-        if (error == 53 && !currentFile_.empty()) {
-            closeControlFile();
-            blankRows(22, 23, 3, 77);
-            con_.at(22, 3, "ERROR - File " + currentFile_ + " does not exist.");
-            con_.at(23, 3, "Press ENTER to return to the main menu.");
-            con_.readLine();
-            throw ReturnToMain{};
-        }
-        if (error == 53) {
-            status_ = "NO FILE";
-            return;
-        }
-        if (error == 76 || error == 52) missingDirectoryScreen(con_, error);
     }
 
     // ---- start-up
@@ -379,12 +350,12 @@ class Calculator {
         // The data directory becomes current: its drive, then the path.
         const std::string path = leftTrimmed(dataDir_);
         if (!dos::changeDirectory(path.substr(0, 2)) || !dos::changeDirectory(path)) {
-            missingDirectoryScreen(con_, 76);
+            errors_.onError(runerror::kPathNotFound);
         }
         // The cultivar file: in the data directory, else in the genotype
         // directory.
         const std::string name = cultivarFileName(crop_, model_);
-        currentFile_ = name;
+        errors_.currentFile = name;
         if (mustExist(name)) {
             cultivar_ = name;
             cultivarBackup_ = cultivarFileName(crop_, model_, false, ".BAK");
@@ -406,7 +377,7 @@ class Calculator {
                 return cropMenuOrExit(1);
             }
         }
-        currentFile_.clear();
+        errors_.currentFile.clear();
         dos::copyFile(cultivar_, cultivarBackup_);
         // The work cultivar file of the calibration, kept when it was there.
         work_ = cultivarFileName(crop_, model_, true);
@@ -491,7 +462,7 @@ class Calculator {
         hints(kMainHint1, kMainHint2);
         innerBox();
         con_.at(16, 5, "   Reading experiment list ....");
-        currentFile_ = "EXP.LST";
+        errors_.currentFile = "EXP.LST";
         const std::string list = dataDir_ + "\\EXP.LST";
         if (!mustExist(list)) {
             remove(list);
@@ -504,7 +475,7 @@ class Calculator {
         for (const std::string& row : readLines(list)) {
             if (auto e = scan::listedExperiment(row)) experiments.push_back(*e);
         }
-        currentFile_.clear();
+        errors_.currentFile.clear();
 
         std::vector<std::string> f8path;
         for (const scan::ListedExperiment& e : experiments) {
@@ -533,10 +504,10 @@ class Calculator {
 
         con_.at(16, 5, "   Working .... wait ... ");
         if (!dos::sortFile("F8PATH.CTR", "GENO.DIR", 15)) throw FileUnreadable{"GENO.DIR", 75};
-        currentFile_ = "GENO.DIR";
+        errors_.currentFile = "GENO.DIR";
         std::vector<std::string> geno2;
         for (const scan::Group& g : scan::groups(readLines("GENO.DIR"))) geno2.push_back(g.line());
-        currentFile_.clear();
+        errors_.currentFile.clear();
         writeLines("GENO2.DIR", geno2);
 
         const std::string rules = genotypeDir_ + "gcrules.fle";
@@ -555,9 +526,9 @@ class Calculator {
         firstRun_ = true;
         accepted_ = 0;
 
-        currentFile_ = cultivar_;
-        if (!dos::sortFile(cultivar_, "gen.tmp", 3)) fileError(53);
-        currentFile_.clear();
+        errors_.currentFile = cultivar_;
+        if (!dos::sortFile(cultivar_, "gen.tmp", 3)) errors_.onError(runerror::kFileNotFound);
+        errors_.currentFile.clear();
         const std::vector<std::string> genTmp = readLines("gen.tmp");
         genotypes_.clear();
         for (const std::string& g : geno2) {
@@ -588,7 +559,7 @@ class Calculator {
     // The work files of the pass deleted (the work cultivar file too when
     // the calibration made it).
     void cleanUp() {
-        currentFile_.clear();
+        errors_.currentFile.clear();
         closeControlFile();
         for (const char* f : kWorkFiles) remove(f);
         if (!workExisted_) remove(work_);
@@ -852,12 +823,12 @@ class Calculator {
     // The experiments and treatments of the genotype's first run; false
     // when the user went back (Esc at an experiment).
     bool experimentsOfRun(const std::string& run) {
-        currentFile_ = "GENO.DIR";
+        errors_.currentFile = "GENO.DIR";
         const std::vector<std::string> genoDir = readLines("GENO.DIR");
-        currentFile_ = "GENO3.DIR";
+        errors_.currentFile = "GENO3.DIR";
         writeLines("GENO3.DIR", scan::linesOfGenotype(genoDir, genotype().geno2Line));
         const std::vector<std::string> geno3 = readLines("GENO3.DIR");
-        currentFile_.clear();
+        errors_.currentFile.clear();
         if (geno3.empty()) quit(1);
         for (size_t i = 0; i < geno3.size();) {
             const std::string experiment = fortio::padTo(columnsOf(geno3[i], 1, 8), 8);
@@ -1003,8 +974,7 @@ class Calculator {
     std::string modelDir_, driver_, input_, runtime_, letter_ = "X", model_;
     std::string dataDir_, cultivar_, cultivarBackup_, work_, workBackup_;
     bool workExisted_ = false;
-    // The error handler's current file name and status.
-    std::string currentFile_, status_;
+    FileErrorHandler errors_{con_, [this] { closeControlFile(); }};
     bool averagesRun_ = false;
     // More genotypes of the same crop asked for: the rules file copy is
     // kept.
