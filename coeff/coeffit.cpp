@@ -133,7 +133,11 @@ class Calculator {
             [&](const screen::Key& key) {
                 return key.ch != 0 && keys.find(static_cast<char>(key.ch)) != std::string_view::npos;
             },
-            [&] { con_.at(hintRow, hintColumn, hint); });
+            [&] {
+                // Padded to the box's right edge, over what stood there.
+                const size_t width = static_cast<size_t>(std::max(78 - hintColumn, 0));
+                con_.at(hintRow, hintColumn, fortio::padTo(hint, std::max(width, hint.size())));
+            });
         return static_cast<char>(k.ch);
     }
     // A line answer at the cursor.  Esc counts as "Q".
