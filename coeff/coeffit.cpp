@@ -406,7 +406,6 @@ class Calculator {
     void openControlFile() {
         writeLines(ctl::kControlFile, ctl::controlHeader());
         controlRows_.clear();
-        controlOpen_ = true;
     }
     void writeControlRow(const std::string& row) {
         appendLines(ctl::kControlFile, {row});
@@ -420,7 +419,9 @@ class Calculator {
         lines.insert(lines.end(), controlRows_.begin(), controlRows_.end());
         writeLines(ctl::kControlFile, lines);
     }
-    void closeControlFile() { controlOpen_ = false; }
+    // Each row reaches the file as it is written, so nothing of it stays
+    // open: the places where the control file is done with call this.
+    void closeControlFile() {}
 
     Go individualValues() {
         outerBox();
@@ -989,7 +990,6 @@ class Calculator {
     int runSet_ = 1;
     bool firstRun_ = true;
     int accepted_ = 0;
-    bool controlOpen_ = false;
     std::vector<scan::Genotype> genotypes_;
     std::string header_;
     size_t chosen_ = 0;
