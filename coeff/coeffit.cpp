@@ -748,7 +748,7 @@ class Calculator {
                 continue;
             }
             if (k == '\r') {
-                showFile(con_, editor_, " gcrules.ctr");
+                showFile(con_, editor_, "gcrules.ctr");
                 frame(true);
                 cropLine();
                 set = 1;
@@ -958,7 +958,7 @@ class Calculator {
             con_.at(17, 5, "   Press : Y or N [ C for starting coefficients; R for rules ]");
             const char k = key("YNCR\x1b", 18, 5, "   Please press Y, N, or ESC ....");
             if (k == 'C' || k == 'R') {
-                showFile(con_, editor_, k == 'C' ? " gcinit.ctr" : " gcrules.ctr");
+                showFile(con_, editor_, k == 'C' ? "gcinit.ctr" : "gcrules.ctr");
                 continue;
             }
             closeControlFile();

@@ -3,23 +3,24 @@
 // files, the screens of missing files and profile keys, and the clean-up.
 #include <fstream>
 
-#include "suite_copy.hpp"
+#include "vorta/tooltree.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using coefftest::keys;
-using coefftest::typed;
+using vortatest::keys;
+using vortatest::typed;
 using vortatest::lines;
 using vortatest::readText;
 using vortatest::writeText;
 
-class Coeffit : public coefftest::SuiteCopyTest {
+class Coeffit : public vortatest::SampleToolTest {
   protected:
     void SetUp() override {
-        SuiteCopyTest::SetUp();
+        SampleToolTest::SetUp();
+        useSampleTree(COEFF_TEST_PROG, "GENOTYPE");  // as the menu shell starts it
         soybean_ = suite_ / "SOYBEAN";
-        fs::current_path(genotype_);  // as the menu shell starts it
+        genotype_ = suite_ / "GENOTYPE";
     }
     Result coeffit(const std::vector<std::string>& args, const std::vector<std::string>& items) {
         return run(vortatest::binDir() / "coeffit", args, keys(items));
@@ -47,7 +48,7 @@ class Coeffit : public coefftest::SuiteCopyTest {
         return l + "MODEL: " + model;
     }
 
-    fs::path soybean_;
+    fs::path soybean_, genotype_;
 };
 
 // I (individual), Y (soybean), Y (a new individual values file): the
@@ -455,8 +456,10 @@ TEST_F(Coeffit, RejectingEveryTreatmentStoresNoRow) {
     const auto control = lines(readText(soybean_ / "GCOEFF.CTR"));
     ASSERT_EQ(control.size(), 4u);
     EXPECT_EQ(control[3], "SB 1 VRKL9201     1" + std::string(84, ' '));
+    // The editor gets the files of the data directory as they are named
+    // there.
     EXPECT_EQ(lines(readText(soybean_ / "edits.log")),
-              (std::vector<std::string>{"edited gcinit.ctr", "edited gcrules.ctr"}));
+              (std::vector<std::string>{"edited GCINIT.CTR", "edited gcrules.ctr"}));
 }
 
 // Esc at an experiment gives the run up: the rows it stored go, and the

@@ -1,31 +1,42 @@
 // The cultivar addition program as a whole, headless under key scripts, on a
 // copy of the sample tree: what it appends to the cultivar file, what it
 // leaves untouched, and the screens a user reads on the way.
+#include <stdlib.h>
+
 #include <fstream>
 
-#include "suite_copy.hpp"
+#include "vorta/tooltree.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using coefftest::keys;
-using coefftest::typed;
 using vortatest::lines;
 using vortatest::readText;
 using vortatest::writeText;
 
-class CulAdd : public coefftest::SuiteCopyTest {
+using vortatest::keys;
+using vortatest::typed;
+
+class CulAdd : public vortatest::SampleToolTest {
   protected:
     void SetUp() override {
-        SuiteCopyTest::SetUp();
+        SampleToolTest::SetUp();
+        useSampleTree(COEFF_TEST_PROG, "GENOTYPE");
+        genotype_ = suite_ / "GENOTYPE";
         cul_ = genotype_ / "SBLGM980.CUL";
-        fs::current_path(genotype_);  // as the menu shell starts it
     }
     Result culadd(const std::vector<std::string>& args, const std::string& script) {
         return run(vortatest::binDir() / "culadd", args, script);
     }
+    // The first frame whose work row `r` reads `text`.
+    const Frame* findFrame(const std::vector<Frame>& fs, int r, const std::string& text) {
+        for (const Frame& f : fs) {
+            if (work(f, r) == text) return &f;
+        }
+        return nullptr;
+    }
 
-    fs::path cul_;
+    fs::path genotype_, cul_;
 };
 
 // The cultivar "KELLA NEW" of institute VR, without types, with two notes.
@@ -233,8 +244,9 @@ TEST_F(CulAdd, CropMenuAndTheEditor) {
     const Result r = culadd({}, keys({"Enter", "x", "y", typed("kella new"), typed("VR"), "Enter",
                                       "Enter", typed("n"), typed("y"), "Enter" /* the editor's key */, "q"}));
     ASSERT_EQ(r.code, 0) << r.err;
+    // The editor gets the host path of the file.
     EXPECT_EQ(lines(readText(genotype_ / "edits.log")),
-              std::vector<std::string>{"edited C:\\VORTA35\\GENOTYPE\\SBLGM980.CUL"});
+              std::vector<std::string>{"edited " + (genotype_ / "SBLGM980.CUL").string()});
     const auto f = frames();
     ASSERT_GE(f.size(), 3u);
     // The menu, then a refused key: the hint and the bell.

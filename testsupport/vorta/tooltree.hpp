@@ -1,7 +1,6 @@
-// Whole-program tests of the sequential tools on a copy of the sample tree:
-// the tree under C:\VORTA35 of a scratch directory, the test's stand-in
-// editor as the profile's TOE program, key scripts and the frames taken
-// apart.
+// Whole-program tests of the sequential screen tools on a copy of the
+// sample tree: drive C holds the copy as C:\VORTA35, VORTA3 names it, and
+// the profile's editor (TOE) is a stand-in program the test gives.
 #pragma once
 
 #include <stdlib.h>
@@ -12,40 +11,50 @@
 
 #include "vorta/scripted.hpp"
 
-namespace coefftest {
+namespace vortatest {
 
-namespace fs = std::filesystem;
-
-// A key script from its items; typed("x") types a line answer.
+// A key script from its items, one a line.
 inline std::string keys(const std::vector<std::string>& items) {
     std::string s;
     for (const auto& i : items) s += i + "\n";
     return s;
 }
+// The items of a typed line answer.
 inline std::string typed(const std::string& text) {
-    return "text:" + text + "\nEnter";
+    return text.empty() ? "Enter" : "text:" + text + "\nEnter";
 }
 
-class SuiteCopyTest : public vortatest::ScriptedProgramTest {
+class SampleToolTest : public ScriptedProgramTest {
   protected:
-    void SetUp() override {
-        ScriptedProgramTest::SetUp();
+    // Copies the sample tree, links `editor` in as C:\VORTA35\BIN\EDITOR
+    // and names it in the profile, and makes `startDir` (below the copy)
+    // current, as the menu shell starts the tool.
+    void useSampleTree(const fs::path& editor, const fs::path& startDir) {
         suite_ = dir_ / "VORTA35";
-        fs::copy(vortatest::sourceRoot() / "data" / "VORTA35", suite_, fs::copy_options::recursive);
-        // The test's stand-in is the editor.
+        fs::copy(sourceRoot() / "data" / "VORTA35", suite_, fs::copy_options::recursive);
         fs::create_directories(suite_ / "BIN");
-        fs::create_symlink(COEFF_TEST_PROG, suite_ / "BIN" / "editor");
+        fs::create_symlink(editor, suite_ / "BIN" / "editor");
+        // The tools take the first record of a key: the sample's own editor
+        // record goes.
         profileWithout("TOE");
         std::ofstream(suite_ / "VORTAPRO.FLE", std::ios::app) << "TOE C: \\VORTA35\\BIN EDITOR.EXE\n";
         ::setenv("VORTA_DRIVE_C", dir_.c_str(), 1);
         ::setenv("VORTA3", "C:\\VORTA35", 1);
-        genotype_ = suite_ / "GENOTYPE";
+        fs::current_path(suite_ / startDir);
     }
     void TearDown() override {
         fs::current_path(dir_);
         ::unsetenv("VORTA_DRIVE_C");
         ::unsetenv("VORTA3");
         ScriptedProgramTest::TearDown();
+    }
+    // Takes the records of `key` out of the copy's profile.
+    void profileWithout(const std::string& key) {
+        std::string kept;
+        for (const auto& l : lines(readText(suite_ / "VORTAPRO.FLE"))) {
+            if (l.rfind(key + " ", 0) != 0) kept += l + "\n";
+        }
+        writeText(suite_ / "VORTAPRO.FLE", kept);
     }
     // Row `r` (1-based) of a frame, from column 5 to the box's right edge,
     // right-trimmed.
@@ -58,30 +67,13 @@ class SuiteCopyTest : public vortatest::ScriptedProgramTest {
         if (edge != std::string::npos) text.resize(edge);
         return text.substr(0, text.find_last_not_of(' ') + 1);
     }
+    // Row `r` (1-based) of a frame, right-trimmed.
     static std::string row(const Frame& f, int r) {
         const std::string& s = f.rows.at(static_cast<size_t>(r - 1));
         return s.substr(0, s.find_last_not_of(' ') + 1);
     }
-    static int beeps(const Frame& f) {
-        const size_t at = f.header.find("beeps=");
-        return std::stoi(f.header.substr(at + 6));
-    }
-    // The first frame whose work row `r` reads `text`.
-    const Frame* findFrame(const std::vector<Frame>& fs, int r, const std::string& text) {
-        for (const Frame& f : fs) {
-            if (work(f, r) == text) return &f;
-        }
-        return nullptr;
-    }
-    void profileWithout(const std::string& key) {
-        std::string kept;
-        for (const auto& l : vortatest::lines(vortatest::readText(suite_ / "VORTAPRO.FLE"))) {
-            if (l.rfind(key + " ", 0) != 0) kept += l + "\n";
-        }
-        vortatest::writeText(suite_ / "VORTAPRO.FLE", kept);
-    }
 
-    fs::path suite_, genotype_;
+    fs::path suite_;
 };
 
-}  // namespace coefftest
+}  // namespace vortatest
