@@ -126,8 +126,9 @@ TEST_F(ExpLst, UnwritableTemporaryListLeavesTheListAlone) {
     EXPECT_EQ(files(), std::vector<std::string>({"EXP.LST", "TEMP.LST"}));
 }
 
-// The sample directory's list: its experiments carry no numbers.
-TEST_F(ExpLst, SampleListGetsAnUnnumberedLine) {
+// The sample directory's list: its experiments are numbered, and a new one
+// takes the next number.
+TEST_F(ExpLst, SampleListGetsTheNextNumber) {
     fs::copy_file(vortatest::sourceRoot() / "data" / "VORTA35" / "SOYBEAN" / "EXP.LST", "EXP.LST");
     const std::vector<std::string> before = readExpLst();
     ASSERT_FALSE(before.empty());
@@ -135,7 +136,7 @@ TEST_F(ExpLst, SampleListGetsAnUnnumberedLine) {
     const std::vector<std::string> after = readExpLst();
     ASSERT_EQ(after.size(), before.size() + 1);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
-    EXPECT_EQ(after.back(), "   VRKL9301 SBX A THIRD YEAR");
+    EXPECT_EQ(after.back(), " 3 VRKL9301 SBX A THIRD YEAR");
 }
 
 // A whole list written anew: the old title, comments and header kept (a
