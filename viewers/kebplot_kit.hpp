@@ -138,7 +138,12 @@ struct PickResult {
     uint8_t ch = 0, ext = 0;
 };
 
+// Corners out of range place the list by its size, centred; a list given
+// only x1 and y1 (x2 and y2 left 0) keeps that top left corner.
 PickResult PickList(PickDesc& desc, const std::vector<std::string>& items);
+// The pick list in a window of its own: the screen is saved before and
+// restored after.
+PickResult PickListWindow(PickDesc& desc, const std::vector<std::string>& items);
 
 // ---- Prompts
 
