@@ -209,11 +209,18 @@ NiceAxis NiceScale(double minimum, double maximum, int mode) {
         return a;
     }
     const int e = IntLog10(range);
-    const double base = POWER(10, e);
+    // The power of ten exactly (through exp and ln, 10 would come out a
+    // little above 10, and 1020 / step a little below 102).
+    const double base = std::pow(10.0, e);
     const double f = range / base;
     const double step = f >= 5 ? base : f >= 2 ? base * 0.5 : base * 0.2;
-    a.min = Floor(minimum / step) * step;
-    a.max = Ceiling(maximum / step) * step;
+    // A quotient within rounding error of a whole number is that number.
+    auto whole = [](double q) {
+        const double r = std::round(q);
+        return std::fabs(q - r) < 1e-9 * std::max(1.0, std::fabs(r)) ? r : q;
+    };
+    a.min = Floor(whole(minimum / step)) * step;
+    a.max = Ceiling(whole(maximum / step)) * step;
     a.intervals = std::max(1, roundInt((a.max - a.min) / step));
     return a;
 }
@@ -225,9 +232,9 @@ int AxisExponent(const NiceAxis& axis) {
 
 std::string TickLabel(const NiceAxis& axis, int i) {
     const int k = AxisExponent(axis);
-    const double scale = POWER(10, -k);
+    const double scale = std::pow(10.0, -k);
     const double step = (axis.max - axis.min) / axis.intervals;
-    const double s = step * scale;
+    const double s = step * scale * (1 + 1e-9);  // 0.1 stays 0.1 through the scaling
     const int decimals = s >= 1 ? 0 : s >= 0.1 ? 1 : s >= 0.01 ? 2 : 3;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%5.*f", decimals, (axis.min + i * step) * scale);
@@ -338,7 +345,7 @@ void ConvertDates(SeriesTable& table, ConfigState& cfg) {
             for (int r = 1; r <= rows; ++r) {
                 const double v = s.values.Get(r, date);
                 // A row without a date has no day count either.
-                const bool known = v != missing && static_cast<double>(from) != missing;
+                const bool known = v != missing;
                 s.values.Put(r, column,
                              known ? DaysBetween(from, static_cast<int32_t>(std::lround(v))) : missing);
             }
