@@ -20,13 +20,20 @@ std::optional<TAbbrevEntry> ParseAbbrevLine(std::string_view line) {
 
 std::vector<TAbbrevEntry> BuiltInAbbreviations() {
     static const std::pair<const char*, const char*> kSet[] = {
-        {"Days after sowing (DAS)", "CDAY"},   {"Date", "DATE"},
-        {"Daily incident radiation", "SRAD"},  {"Daily mean temperature", "TMED"},
-        {"Daily mean vapour pressure", "MVPD"}, {"Daily rainfall", "RAIN"},
-        {"Growth stage", "GSTG"},              {"Crop growth rate", "CGRD"},
-        {"Total biomass", "TWAD"},             {"Leaf weight", "LWAD"},
-        {"Stem weight", "SWAD"},               {"Root weight", "RWAD"},
-        {"Yield", "EWAD"},                     {"Leaf area index", "LAID"},
+        {"Days after sowing (DAS)", "CDAY"},
+        {"Date", "DATE"},
+        {"Daily incident radiation", "SRAD"},
+        {"Daily mean temperature", "TMED"},
+        {"Daily mean vapour pressure", "MVPD"},
+        {"Daily rainfall", "RAIN"},
+        {"Growth stage", "GSTG"},
+        {"Crop growth rate", "CGRD"},
+        {"Total biomass", "TWAD"},
+        {"Leaf weight", "LWAD"},
+        {"Stem weight", "SWAD"},
+        {"Root weight", "RWAD"},
+        {"Yield", "EWAD"},
+        {"Leaf area index", "LAID"},
         {"Total root length", "TRLD"},
     };
     std::vector<TAbbrevEntry> out;
@@ -39,20 +46,17 @@ namespace {
 
 // The notice that the file is not present, until a key.
 void notPresentNotice(std::string_view name) {
-    const std::string first = "The variable abbreviation file " + std::string(name) + " is not present";
+    const std::string first =
+        "The variable abbreviation file " + std::string(name) + " is not present";
     const std::string second = "Limited default abbreviation set will be used";
     const int w = static_cast<int>(std::max(first.size(), second.size()));
-    ++gLevel;
-    PushScreen(gLevel);
-    ShowMemory();
-    OpenWindow(38 - w / 2, 10, 38 - w / 2 + w + 4, 14, gColour ? colour::White : colour::Black,
-               gColour ? colour::Red : colour::LightGrey, 1, gShadow, "");
+    const WindowGuard window(38 - w / 2, 10, 38 - w / 2 + w + 4, 14,
+                             gColour ? colour::White : colour::Black,
+                             gColour ? colour::Red : colour::LightGrey, 1, "");
     CentredLine(11, first);
     CentredLine(13, second);
     KeyLine("Press any key to continue");
     KitScreen().readKey();
-    PopScreen(gLevel);
-    --gLevel;
 }
 
 void builtIn(AbbrevTable& table) {
@@ -84,7 +88,8 @@ void LoadAbbreviations(AbbrevTable& table, std::string_view fileName) {
             for (; i < lines->size(); ++i) {
                 const auto e = ParseAbbrevLine((*lines)[i]);
                 if (!e) continue;
-                if (static_cast<int>(table.entries.size()) >= kMaxAbbreviations || !MemoryCheck(61)) {
+                if (static_cast<int>(table.entries.size()) >= kMaxAbbreviations ||
+                    !MemoryCheck(61)) {
                     stopped = true;
                     break;
                 }
@@ -93,9 +98,10 @@ void LoadAbbreviations(AbbrevTable& table, std::string_view fileName) {
             if (stopped) MessageBox("WARNING: Not all variables have been read in", false);
         }
     }
-    std::stable_sort(table.entries.begin(), table.entries.end(), [](const TAbbrevEntry& a, const TAbbrevEntry& b) {
-        return UpperCase(a.abbreviation) < UpperCase(b.abbreviation);
-    });
+    std::stable_sort(table.entries.begin(), table.entries.end(),
+                     [](const TAbbrevEntry& a, const TAbbrevEntry& b) {
+                         return UpperCase(a.abbreviation) < UpperCase(b.abbreviation);
+                     });
 }
 
 void FreeAbbreviations(AbbrevTable& table) {

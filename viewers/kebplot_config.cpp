@@ -13,11 +13,13 @@
 namespace kebplot {
 
 const std::array<const char*, 16> kColourNames = {
-    "Black",    "Blue",      "Green",      "Cyan",      "Red",      "Magenta",      "Brown",  "LightGray",
-    "DarkGray", "LightBlue", "LightGreen", "LightCyan", "LightRed", "LightMagenta", "Yellow", "White"};
+    "Black",    "Blue",         "Green",    "Cyan",      "Red",        "Magenta",
+    "Brown",    "LightGray",    "DarkGray", "LightBlue", "LightGreen", "LightCyan",
+    "LightRed", "LightMagenta", "Yellow",   "White"};
 const std::array<const char*, 5> kLineTypeNames = {"None", "Solid", "Dotted", "Centre", "Dash"};
-const std::array<const char*, 7> kMarkerNames = {"None",         "OpenCircle",   "FilledCircle",  "OpenSquare",
-                                                 "FilledSquare", "OpenTriangle", "FilledTriangle"};
+const std::array<const char*, 7> kMarkerNames = {"None",          "OpenCircle",   "FilledCircle",
+                                                 "OpenSquare",    "FilledSquare", "OpenTriangle",
+                                                 "FilledTriangle"};
 const std::array<const char*, 3> kAxisModeNames = {"Auto", "Zero", "Manual"};
 
 std::optional<int> NameNumber(const char* const* names, size_t count, std::string_view text) {
@@ -39,7 +41,9 @@ TGraphSpec StartGraphSpec() {
     return g;
 }
 
-std::string StartMissingText() { return "  -99"; }
+std::string StartMissingText() {
+    return "  -99";
+}
 
 TConfigRec StartConfig() {
     TConfigRec r;
@@ -248,17 +252,18 @@ namespace {
 
 constexpr std::string_view kEnter = "\x11\xC4\xD9";
 
-int formBackground() { return gColour ? colour::Green : colour::LightGrey; }
-int formText() { return gColour ? colour::White : colour::Black; }
+int formBackground() {
+    return gColour ? colour::Green : colour::LightGrey;
+}
+int formText() {
+    return gColour ? colour::White : colour::Black;
+}
 
 // The one-field window of Keep and Load; true with the typed text when
 // Enter ended it.
 bool configFileField(std::string& text) {
-    ++gLevel;
-    PushScreen(gLevel);
-    ShowMemory();
     const int bg = gColour ? colour::Green : colour::Black;
-    OpenWindow(12, 6, 33, 8, colour::White, bg, 1, gShadow, "Config File");
+    const WindowGuard w(12, 6, 33, 8, colour::White, bg, 1, "Config File");
     KeyLine(std::string(kEnter) + ":Accept  Esc:Exit");
     EditOptions o;
     o.longText = true;
@@ -266,14 +271,13 @@ bool configFileField(std::string& text) {
     KeyResult r;
     do r = EditLine(text, 13, 7, 20, o);
     while (r.ch != 13 && r.ch != 27);
-    PopScreen(gLevel);
-    --gLevel;
     return r.ch == 13;
 }
 
 // A pick list of names in its own saved screen; the chosen number (0-based)
 // or -1 for Esc.
-int pickName(const std::string& title, int col, int row, const std::vector<std::string>& names, int cursor = 1) {
+int pickName(const std::string& title, int col, int row, const std::vector<std::string>& names,
+             int cursor = 1) {
     PickDesc d;
     d.title = title;
     d.x1 = col;
@@ -287,6 +291,41 @@ int pickName(const std::string& title, int col, int row, const std::vector<std::
 template <size_t N>
 std::vector<std::string> names(const std::array<const char*, N>& table) {
     return {table.begin(), table.end()};
+}
+
+// The double-framed form of the setup dialogs, white on green (black on
+// white in monochrome); the dialog opens its window itself.
+Form dialogForm(std::string title, int x1, int y1, int x2, int y2) {
+    Form f;
+    f.title = std::move(title);
+    f.x1 = x1;
+    f.y1 = y1;
+    f.x2 = x2;
+    f.y2 = y2;
+    f.text = formText();
+    f.background = formBackground();
+    f.frame = 2;
+    f.openWindow = false;
+    return f;
+}
+
+// The global dialog's form until F10 (true) or Esc; F1 on a colour field
+// picks the colour from a list.
+bool editGlobalForm(Form& f) {
+    const WindowGuard w(f.x1, f.y1, f.x2, f.y2, f.text, f.background, f.frame, f.title);
+    int current = 1;
+    while (true) {
+        KeyLine("F1:Help  \x18\x19\x1A\x1B:cursor  Esc:quit  F10:exit");
+        const KeyResult r = EditForm(f, current);
+        if (r.ch == 27) return false;
+        if (r.ch == 0 && r.ext == screen::scan::F10) return true;
+        if (r.ch == 0 && r.ext == screen::scan::F1 && (current == 2 || current == 3)) {
+            const int c = pickName("Colours", 34, 6, names(kColourNames));
+            if (c >= 0)
+                f.fields[static_cast<size_t>(current - 1)].text =
+                    kColourNames[static_cast<size_t>(c)];
+        }
+    }
 }
 
 }  // namespace
@@ -322,24 +361,18 @@ void LoadConfigDialog(ConfigState& st) {
 }
 
 bool GlobalSetup(ConfigState& st) {
-    Form f;
-    f.title = "Set up global configuration";
-    f.x1 = 7;
-    f.y1 = 4;
-    f.x2 = 55;
-    f.y2 = 17;
-    f.text = formText();
-    f.background = formBackground();
-    f.frame = 2;
-    const char* labels[] = {"Mono/color (next session)", "Main foreground color", "Main background color",
-                            "Abbreviation file",         "Default file extension ", "Missing value indicator"};
+    Form f = dialogForm("Set up global configuration", 7, 4, 55, 17);
+    const char* labels[] = {"Mono/color (next session)", "Main foreground color",
+                            "Main background color",     "Abbreviation file",
+                            "Default file extension ",   "Missing value indicator"};
     const int widths[] = {5, 12, 12, 12, 12, 12};
-    const std::string texts[] = {"MONO/COLOR",
-                                 kColourNames[static_cast<size_t>(std::clamp(st.foreground, 0, 15))],
-                                 kColourNames[static_cast<size_t>(std::clamp(st.background, 0, 15))],
-                                 st.abbrevFile,
-                                 st.rec.defaultMask,
-                                 st.missingText};
+    const std::string texts[] = {
+        "MONO/COLOR",
+        kColourNames[static_cast<size_t>(std::clamp(st.foreground, 0, 15))],
+        kColourNames[static_cast<size_t>(std::clamp(st.background, 0, 15))],
+        st.abbrevFile,
+        st.rec.defaultMask,
+        st.missingText};
     for (int i = 0; i < 6; ++i) {
         FormField fld;
         fld.label = labels[i];
@@ -354,29 +387,7 @@ bool GlobalSetup(ConfigState& st) {
         fld.option = st.rec.colourMode + 1;
         f.fields.push_back(fld);
     }
-    ++gLevel;
-    PushScreen(gLevel);
-    ShowMemory();
-    OpenWindow(f.x1, f.y1, f.x2, f.y2, f.text, f.background, f.frame, gShadow, f.title);
-    f.openWindow = false;
-    int current = 1;
-    bool accepted = false;
-    while (true) {
-        KeyLine("F1:Help  \x18\x19\x1A\x1B:cursor  Esc:quit  F10:exit");
-        const KeyResult r = EditForm(f, current);
-        if (r.ch == 27) break;
-        if (r.ch == 0 && r.ext == screen::scan::F10) {
-            accepted = true;
-            break;
-        }
-        if (r.ch == 0 && r.ext == screen::scan::F1 && (current == 2 || current == 3)) {
-            const int c = pickName("Colours", 34, 6, names(kColourNames));
-            if (c >= 0) f.fields[static_cast<size_t>(current - 1)].text = kColourNames[static_cast<size_t>(c)];
-        }
-    }
-    PopScreen(gLevel);
-    --gLevel;
-    if (!accepted) return false;
+    if (!editGlobalForm(f)) return false;
     st.rec.colourMode = static_cast<uint8_t>(f.fields[0].option - 1);
     if (const auto c = NameNumber(kColourNames, f.fields[1].text)) st.foreground = *c;
     if (const auto c = NameNumber(kColourNames, f.fields[2].text)) st.background = *c;
@@ -395,23 +406,17 @@ bool GlobalSetup(ConfigState& st) {
 namespace {
 
 // Field numbers of the editor's form (1-based).
-constexpr int kXVar = 1, kYVar = 2, kXLabel = 3, kYLabel = 4, kTitle = 5, kXMode = 6, kXMin = 7, kXMax = 8,
-              kYMode = 9, kYMin = 10, kYMax = 11, kFirstSlot = 12;
+constexpr int kXVar = 1, kYVar = 2, kXLabel = 3, kYLabel = 4, kTitle = 5, kXMode = 6, kXMin = 7,
+              kXMax = 8, kYMode = 9, kYMin = 10, kYMax = 11, kFirstSlot = 12;
 
-int slotColourField(int k) { return kFirstSlot + 3 * (k - 1); }
+int slotColourField(int k) {
+    return kFirstSlot + 3 * (k - 1);
+}
 
 Form editorForm() {
-    Form f;
-    f.title = "Graph specifications";
-    f.x1 = 9;
-    f.y1 = 2;
-    f.x2 = 59;
-    f.y2 = 23;
-    f.text = formText();
-    f.background = formBackground();
-    f.frame = 2;
-    f.openWindow = false;
-    auto add = [&](std::string label, int labelCol, int row, int textCol, int width, bool choice = false) {
+    Form f = dialogForm("Graph specifications", 9, 2, 59, 23);
+    auto add = [&](std::string label, int labelCol, int row, int textCol, int width,
+                   bool choice = false) {
         FormField fld;
         fld.label = std::move(label);
         fld.labelCol = labelCol;
@@ -445,7 +450,9 @@ Form editorForm() {
 
 // The graph shown in the form; `untouched` for a graph beyond the count.
 void loadForm(Form& f, const ConfigState& st, int n, bool& untouched) {
-    auto text = [&](int field) -> std::string& { return f.fields[static_cast<size_t>(field - 1)].text; };
+    auto text = [&](int field) -> std::string& {
+        return f.fields[static_cast<size_t>(field - 1)].text;
+    };
     untouched = n > st.graphCount;
     const TGraphSpec g = untouched ? StartGraphSpec() : st.graphs[static_cast<size_t>(n - 1)];
     text(kXVar) = g.xVar;
@@ -467,9 +474,12 @@ void loadForm(Form& f, const ConfigState& st, int n, bool& untouched) {
             s.lineType = static_cast<int16_t>((k - 1) % 4 + 1);
             s.marker = static_cast<int16_t>((k - 1) % 6 + 1);
         }
-        text(slotColourField(k)) = kColourNames[static_cast<size_t>(std::clamp<int>(s.colour, 0, 15))];
-        text(slotColourField(k) + 1) = kLineTypeNames[static_cast<size_t>(std::clamp<int>(s.lineType, 0, 4))];
-        text(slotColourField(k) + 2) = kMarkerNames[static_cast<size_t>(std::clamp<int>(s.marker, 0, 6))];
+        text(slotColourField(k)) =
+            kColourNames[static_cast<size_t>(std::clamp<int>(s.colour, 0, 15))];
+        text(slotColourField(k) + 1) =
+            kLineTypeNames[static_cast<size_t>(std::clamp<int>(s.lineType, 0, 4))];
+        text(slotColourField(k) + 2) =
+            kMarkerNames[static_cast<size_t>(std::clamp<int>(s.marker, 0, 6))];
     }
 }
 
@@ -491,9 +501,12 @@ void saveForm(const Form& f, ConfigState& st, int n, bool untouched) {
     g.yMax = text(kYMax).substr(0, 12);
     for (int k = 1; k <= kSlots; ++k) {
         TSeriesSlot& s = g.slots[static_cast<size_t>(k - 1)];
-        if (const auto c = NameNumber(kColourNames, text(slotColourField(k)))) s.colour = static_cast<int16_t>(*c);
-        if (const auto l = NameNumber(kLineTypeNames, text(slotColourField(k) + 1))) s.lineType = static_cast<int16_t>(*l);
-        if (const auto m = NameNumber(kMarkerNames, text(slotColourField(k) + 2))) s.marker = static_cast<int16_t>(*m);
+        if (const auto c = NameNumber(kColourNames, text(slotColourField(k))))
+            s.colour = static_cast<int16_t>(*c);
+        if (const auto l = NameNumber(kLineTypeNames, text(slotColourField(k) + 1)))
+            s.lineType = static_cast<int16_t>(*l);
+        if (const auto m = NameNumber(kMarkerNames, text(slotColourField(k) + 2)))
+            s.marker = static_cast<int16_t>(*m);
     }
     if (st.graphCount < n) st.graphCount = n;
 }
@@ -510,7 +523,8 @@ void emptyGraph(TGraphSpec& g) {
 void drawMarks(const ConfigState& st, int n) {
     screen::Screen& s = KitScreen();
     const uint8_t attr = Attr(formText(), formBackground());
-    std::string mark = " " + std::to_string(n) + "/" + (n <= st.graphCount ? std::to_string(st.graphCount) + " " : "EOF ");
+    std::string mark = " " + std::to_string(n) + "/" +
+                       (n <= st.graphCount ? std::to_string(st.graphCount) + " " : "EOF ");
     for (int c = 0; c < 10; ++c) s.put(11 - 1 + c, 2 - 1, 205, attr);
     s.putText(11 - 1, 2 - 1, mark.substr(0, 10), attr);
     s.put(59 - 1, 3 - 1, n >= 2 ? 24 : 186, attr);
@@ -544,11 +558,9 @@ bool pickVariable(Form& f, const ConfigState& st, int field) {
 
 bool GraphSpecEditor(ConfigState& st) {
     Form f = editorForm();
-    ++gLevel;
-    PushScreen(gLevel);
-    ShowMemory();
-    OpenWindow(f.x1, f.y1, f.x2, f.y2, f.text, f.background, f.frame, gShadow, f.title);
-    KitScreen().putText(11 - 1, 12 - 1, "Series    Colour     LineType     Marker", Attr(f.text, f.background));
+    const WindowGuard w(f.x1, f.y1, f.x2, f.y2, f.text, f.background, f.frame, f.title);
+    KitScreen().putText(11 - 1, 12 - 1, "Series    Colour     LineType     Marker",
+                        Attr(f.text, f.background));
     KeyLine("F1:Help F6:All ^Y:DelGraf ^N:InsGraf PgUp/PgDn:Last/Next Esc:quit F10:exit");
     int n = std::max(1, std::min(st.currentGraph, st.graphCount));
     bool untouched = false;
@@ -635,8 +647,6 @@ bool GraphSpecEditor(ConfigState& st) {
             }
         }
     }
-    PopScreen(gLevel);
-    --gLevel;
     st.currentGraph = n;
     return accepted;
 }

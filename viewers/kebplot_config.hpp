@@ -57,10 +57,10 @@ struct TSeriesSlot {
 struct TGraphSpec {
     std::string title;  // 60
     bool oneToOne = false;
-    std::string xVar, yVar;                // 12, upper case
-    std::string xMin, yMin, xMax, yMax;    // 12, texts of numbers
-    int16_t xMode = 1, yMode = 1;          // 1 Auto, 2 Zero, 3 Manual
-    std::string xLabel, yLabel;            // 30
+    std::string xVar, yVar;              // 12, upper case
+    std::string xMin, yMin, xMax, yMax;  // 12, texts of numbers
+    int16_t xMode = 1, yMode = 1;        // 1 Auto, 2 Zero, 3 Manual
+    std::string xLabel, yLabel;          // 30
     std::array<TSeriesSlot, kSlots> slots;
     bool operator==(const TGraphSpec&) const = default;
 };
@@ -69,9 +69,9 @@ struct TConfigRec {
     int16_t foreground = 15, background = 1;
     int16_t graphCount = 0;
     uint8_t colourMode = 1;
-    std::string missingText;   // 12
-    std::string defaultMask;   // 80
-    std::string abbrevFile;    // 80
+    std::string missingText;  // 12
+    std::string defaultMask;  // 80
+    std::string abbrevFile;   // 80
     std::array<TGraphSpec, kMaxGraphs> graphs;
     std::string signature = "GRAF";
     bool operator==(const TConfigRec&) const = default;
@@ -111,7 +111,7 @@ std::optional<TConfigRec> DecodeConfig(std::string_view bytes);
 // concerns it.  The colour and shadow flags are the kit's gColour and
 // gShadow.
 struct ConfigState {
-    std::string startDir;    // the current directory at start
+    std::string startDir;  // the current directory at start
     std::string configName = "KEBPLOT3.CFG";
     int foreground = 15, background = 1;
     std::string fileMask = "*.??T";

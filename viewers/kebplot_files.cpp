@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // The year as the serial day count sees it: 00-49 after 99.
-int32_t centuryYear(int32_t year) { return year >= 0 && year < 50 ? year + 100 : year; }
+int32_t centuryYear(int32_t year) {
+    return year >= 0 && year < 50 ? year + 100 : year;
+}
 
 int32_t serialDay(int32_t date) {
     // Truncated division, as the dates are written: -99 is day -99 of year 0.
@@ -31,7 +33,9 @@ int32_t serialDay(int32_t date) {
 
 }  // namespace
 
-bool ValidYYDDD(int32_t date) { return simframe::validDate(date); }
+bool ValidYYDDD(int32_t date) {
+    return simframe::validDate(date);
+}
 
 YYDDDDate YYDDDToDate(int32_t date) {
     YYDDDDate d;
@@ -47,11 +51,14 @@ YYDDDDate YYDDDToDate(int32_t date) {
         }
     }
     d.day = doy - (d.month > 1 ? simframe::MONEND(year, d.month - 1) : 0);
-    d.text = (std::to_string(d.day) + "-" + MonthName(d.month) + "-" + std::to_string(d.year % 100)).substr(0, 10);
+    d.text = (std::to_string(d.day) + "-" + MonthName(d.month) + "-" + std::to_string(d.year % 100))
+                 .substr(0, 10);
     return d;
 }
 
-int32_t DaysBetween(int32_t a, int32_t b) { return serialDay(b) - serialDay(a); }
+int32_t DaysBetween(int32_t a, int32_t b) {
+    return serialDay(b) - serialDay(a);
+}
 
 bool DateBefore(int32_t a, int32_t b) {
     auto key = [](int32_t d) { return d >= 0 && d < 50000 ? d + 100000 : d; };
@@ -70,8 +77,10 @@ uint32_t dosTime(const fs::path& p) {
     std::tm tm{};
     localtime_r(&tt, &tm);
     const uint32_t date = static_cast<uint32_t>(std::max(0, tm.tm_year - 80)) << 9 |
-                          static_cast<uint32_t>(tm.tm_mon + 1) << 5 | static_cast<uint32_t>(tm.tm_mday);
-    const uint32_t time = static_cast<uint32_t>(tm.tm_hour) << 11 | static_cast<uint32_t>(tm.tm_min) << 5 |
+                          static_cast<uint32_t>(tm.tm_mon + 1) << 5 |
+                          static_cast<uint32_t>(tm.tm_mday);
+    const uint32_t time = static_cast<uint32_t>(tm.tm_hour) << 11 |
+                          static_cast<uint32_t>(tm.tm_min) << 5 |
                           static_cast<uint32_t>(tm.tm_sec / 2);
     return date << 16 | time;
 }
@@ -164,7 +173,9 @@ void TFileList::PlainScan() {
     }
 }
 
-void TFileList::Scan() { PlainScan(); }
+void TFileList::Scan() {
+    PlainScan();
+}
 
 void TFileList::Sort() {
     std::vector<TFileEntry> all;
@@ -178,7 +189,9 @@ void TFileList::Sort() {
 
 // ---- TExpFileList
 
-TExpFileList::TExpFileList(std::string_view mask, std::string_view list) : listFile(list) { SetMask(mask); }
+TExpFileList::TExpFileList(std::string_view mask, std::string_view list) : listFile(list) {
+    SetMask(mask);
+}
 
 void TExpFileList::Scan() {
     PlainScan();
@@ -231,11 +244,13 @@ void TExpFileList::ReadExpList() {
         std::string name;
         if (fileCol < line.size()) {
             const size_t end = line.find_first_of(" ,", fileCol);
-            name = line.substr(fileCol, end == std::string::npos ? std::string::npos : end - fileCol);
+            name =
+                line.substr(fileCol, end == std::string::npos ? std::string::npos : end - fileCol);
         }
         name = name.substr(0, name.find('.'));
-        const std::string crop = cropCol != std::string::npos ? SafeCopy(line, static_cast<int>(cropCol) + 1, 2)
-                                                              : SafeCopy(line, 1, 2);
+        const std::string crop = cropCol != std::string::npos
+                                     ? SafeCopy(line, static_cast<int>(cropCol) + 1, 2)
+                                     : SafeCopy(line, 1, 2);
         if (experiments.size() >= kMaxExperiments) {
             SetPendingMessage("Maximum number of experiments loaded");
             break;
@@ -260,7 +275,8 @@ void TExpFileList::ReadExpList() {
             const size_t dot = file.rfind('.');
             if (dot == std::string::npos) continue;
             const std::string ext = UpperCase(file.substr(dot + 1, 3));
-            if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) extensions.push_back(ext);
+            if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end())
+                extensions.push_back(ext);
         }
     }
     for (const Experiment& e : experiments) {

@@ -24,11 +24,17 @@ bool isAlt(const PickResult& r, char letter) {
     static constexpr uint8_t kS = 0x1F, kD = 0x20;
     return r.ch == 0 && r.ext == (letter == 'S' ? kS : kD);
 }
-bool isFn(const PickResult& r, int n) { return r.ch == 0 && r.ext == F1 + n - 1; }
+bool isFn(const PickResult& r, int n) {
+    return r.ch == 0 && r.ext == F1 + n - 1;
+}
 
-void writeAt(int col, int row, std::string_view text, uint8_t attr) { KitScreen().putText(col - 1, row - 1, text, attr); }
+void writeAt(int col, int row, std::string_view text, uint8_t attr) {
+    KitScreen().putText(col - 1, row - 1, text, attr);
+}
 
-uint8_t seriesAttr() { return gColour ? Attr(colour::Yellow, colour::Cyan) : Attr(colour::White, colour::Black); }
+uint8_t seriesAttr() {
+    return gColour ? Attr(colour::Yellow, colour::Cyan) : Attr(colour::White, colour::Black);
+}
 
 std::string pad2(int n) {
     std::string s = std::to_string(n);
@@ -49,8 +55,8 @@ std::string seriesLine(const TSeriesRec& s, int n) {
 
 // The series window with the loaded series from the list top.
 void drawSeriesWindow(const SeriesTable& t) {
-    OpenWindow(5, 14, 75, 23, gColour ? colour::Yellow : colour::White, gColour ? colour::Cyan : colour::Black, 1,
-               false, "Series");
+    OpenWindow(5, 14, 75, 23, gColour ? colour::Yellow : colour::White,
+               gColour ? colour::Cyan : colour::Black, 1, false, "Series");
     KitScreen().setWindow({});
     const uint8_t attr = seriesAttr();
     const int top = std::max(1, t.listTop);
@@ -73,7 +79,8 @@ void drawMainScreen(Program& p, bool seriesScreen) {
     s.setCursor(15, 0);
     HighlightWrite("Directory", colour::White, colour::Black, high, 1);
     ShowMemory();
-    const uint8_t box = gColour ? Attr(colour::Brown, colour::Black) : Attr(colour::White, colour::Black);
+    const uint8_t box =
+        gColour ? Attr(colour::Brown, colour::Black) : Attr(colour::White, colour::Black);
     for (int c = 2; c < 80; ++c) {
         s.put(c - 1, 1, 196, box);
         s.put(c - 1, 3, 196, box);
@@ -90,21 +97,13 @@ void drawMainScreen(Program& p, bool seriesScreen) {
     drawSeriesWindow(p.series);
 }
 
-// A window of the program: pushed, shown, and closed by its guard.
-struct Window {
-    Window(int x1, int y1, int x2, int y2, int text, int background, int frame, std::string_view title) {
-        ++gLevel;
-        PushScreen(gLevel);
-        ShowMemory();
-        OpenWindow(x1, y1, x2, y2, text, background, frame, gShadow, title);
+// A window of the program whose texts are written at screen positions.
+struct Window : WindowGuard {
+    Window(int x1, int y1, int x2, int y2, int text, int background, int frame,
+           std::string_view title)
+        : WindowGuard(x1, y1, x2, y2, text, background, frame, title) {
         KitScreen().setWindow({});
     }
-    ~Window() {
-        PopScreen(gLevel);
-        --gLevel;
-    }
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
 };
 
 void waitForEsc() {
@@ -113,7 +112,8 @@ void waitForEsc() {
 }
 
 void informationBox() {
-    const int text = gColour ? colour::White : colour::Black, bg = gColour ? colour::Blue : colour::LightGrey;
+    const int text = gColour ? colour::White : colour::Black,
+              bg = gColour ? colour::Blue : colour::LightGrey;
     Window w(13, 7, 67, 20, text, bg, 1, kProgramTitle);
     static const char* const kCredits[] = {
         "Series graph program for crop model output",
@@ -163,14 +163,16 @@ void viewSeries(const SeriesTable& t, int n) {
         "Source filename: " + s.sourceFile,
         "Created : " + s.created,
         "Title: " + s.title,
-        "No. of columns: " + pad2(s.columnCount) + "          No. of rows: " + padW(s.values.RowCount(), 3),
+        "No. of columns: " + pad2(s.columnCount) +
+            "          No. of rows: " + padW(s.values.RowCount(), 3),
         "           Selected: " + std::string(s.selected ? "Yes" : "No"),
         "",
         "Header codes:",
     };
     for (int c = 0; c < s.columnCount; c += 10) {
         std::string l;
-        for (int i = c; i < std::min(c + 10, s.columnCount); ++i) l += s.names[static_cast<size_t>(i)] + "  ";
+        for (int i = c; i < std::min(c + 10, s.columnCount); ++i)
+            l += s.names[static_cast<size_t>(i)] + "  ";
         lines.push_back(l);
     }
     const int last = 11 + static_cast<int>(lines.size()) - 1;
@@ -185,9 +187,11 @@ void viewSeries(const SeriesTable& t, int n) {
 // Y answers yes, N no; other keys are ignored.
 bool exitQuestion(const Program& p) {
     if (p.shell) return true;
-    const std::string q = "Do you really want to exit " + std::string(kProgramTitle).substr(0, 7) + " (y/n) ?";
+    const std::string q =
+        "Do you really want to exit " + std::string(kProgramTitle).substr(0, 7) + " (y/n) ?";
     const int l = static_cast<int>(q.size());
-    const int text = gColour ? colour::White : colour::Black, bg = gColour ? colour::Red : colour::LightGrey;
+    const int text = gColour ? colour::White : colour::Black,
+              bg = gColour ? colour::Red : colour::LightGrey;
     Window w(38 - l / 2, 12, l - l / 2 + 42, 14, text, bg, 1, "");
     writeAt(38 - l / 2 + 2, 13, q, Attr(text, bg));
     KeyLine("Press Y(es) to exit or N(o) to continue");
@@ -207,8 +211,9 @@ bool directoryMenu(Program& p) {
     d.count = -2;
     const PickResult r = PickListWindow(d, items);
     if (r.ch != 13 || r.item < 1) return false;
-    if (r.item == 1) return DirectoryPrompt();
-    return MaskPrompt(p.cfg.fileMask);
+    const bool changed = r.item == 1 ? DirectoryPrompt() : MaskPrompt(p.cfg.fileMask);
+    if (changed) p.listStale = true;
+    return changed;
 }
 
 void plot(Program& p) {
@@ -251,7 +256,8 @@ void selectSeries(Program& p) {
     d.openWindow = false;
     d.text = gColour ? colour::Yellow : colour::White;
     d.background = gColour ? colour::Cyan : colour::Black;
-    d.keyLine = std::string(kEnter) + ":Select F1:Help F2:View F3:Graphs F5:Clear F9:Files F10:Plot";
+    d.keyLine =
+        std::string(kEnter) + ":Select F1:Help F2:View F3:Graphs F5:Clear F9:Files F10:Plot";
     d.first = std::max(1, t.listTop);
     d.cursor = std::max(1, t.listCursor);
     while (!p.exitFlag && t.Count() > 0) {
@@ -311,6 +317,7 @@ void selectSeries(Program& p) {
 }
 
 void rebuildFileList(Program& p, std::vector<std::string>& items) {
+    p.listStale = false;
     p.files.SetMask(p.cfg.fileMask);
     p.files.Clear();
     p.files.Scan();
@@ -330,9 +337,17 @@ void selectFiles(Program& p) {
     d.x2 = 78;
     d.y2 = 12;
     d.columns = 5;
-    d.keyLine = std::string(kEnter) + ":Select F1:Help F2:View F3:Graphs F5:Clear F9:Series F10:Plot";
+    d.keyLine =
+        std::string(kEnter) + ":Select F1:Help F2:View F3:Graphs F5:Clear F9:Series F10:Plot";
     p.series.redraw = [&p] { drawSeriesWindow(p.series); };
     while (!p.exitFlag) {
+        if (p.listStale) {
+            // Every listed file counts as not loaded after a change, even
+            // when series read from it are still loaded.
+            rebuildFileList(p, items);
+            d.first = 1;
+            d.cursor = 1;
+        }
         drawMainScreen(p, false);
         d.title = "Files: " + CurrentDir() + UpperCase(p.cfg.fileMask);
         d.count = -static_cast<int>(items.size());
@@ -347,9 +362,7 @@ void selectFiles(Program& p) {
                 selectSeries(p);
         } else if (isAlt(r, 'D')) {
             directoryMenu(p);
-            rebuildFileList(p, items);
-            d.first = 1;
-            d.cursor = 1;
+            p.listStale = true;
         } else if (isFn(r, 2)) {
             if (!items.empty() && i >= 1) viewFile(p.files.Name(i));
         } else if (isFn(r, 5)) {

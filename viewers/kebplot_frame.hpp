@@ -25,6 +25,8 @@ struct Program {
     std::string programDir;
     bool shell = false;
     bool exitFlag = false;
+    // The directory or the mask changed: the file list is built anew.
+    bool listStale = false;
 };
 
 // The command line: "/SHELL" (any case) and the configuration file, the

@@ -203,6 +203,18 @@ void MessageBox(std::string_view text, bool halt) {
     }
 }
 
+WindowGuard::WindowGuard(int x1, int y1, int x2, int y2, int text, int background, int frame, std::string_view title) {
+    ++gLevel;
+    PushScreen(gLevel);
+    ShowMemory();
+    OpenWindow(x1, y1, x2, y2, text, background, frame, gShadow, title);
+}
+
+WindowGuard::~WindowGuard() {
+    PopScreen(gLevel);
+    --gLevel;
+}
+
 // ---- The field editor
 
 namespace {

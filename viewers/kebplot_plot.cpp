@@ -34,7 +34,9 @@ Layer& layer() {
     Halt();
 }
 
-int roundInt(double v) { return static_cast<int>(std::lround(v)); }
+int roundInt(double v) {
+    return static_cast<int>(std::lround(v));
+}
 
 }  // namespace
 
@@ -43,8 +45,8 @@ bool StartGraphics() {
         const char* name;
         bool font;
     };
-    for (const Item& i : {Item{"CGA", false}, Item{"EGA/VGA", false}, Item{"Herc", false}, Item{"Small", true},
-                          Item{"Triplex", true}}) {
+    for (const Item& i : {Item{"CGA", false}, Item{"EGA/VGA", false}, Item{"Herc", false},
+                          Item{"Small", true}, Item{"Triplex", true}}) {
         const int r = i.font ? bgi::registerbgifont(nullptr) : bgi::registerbgidriver(nullptr);
         if (r < 0) {
             std::cerr << i.name << ": " << bgi::grapherrormsg(bgi::graphresult()) << "\n";
@@ -74,9 +76,15 @@ void CloseGraphics() {
     layer().open = false;
 }
 
-bool GraphicsOpen() { return layer().open; }
-int MaxX() { return layer().maxX; }
-int MaxY() { return layer().maxY; }
+bool GraphicsOpen() {
+    return layer().open;
+}
+int MaxX() {
+    return layer().maxX;
+}
+int MaxY() {
+    return layer().maxY;
+}
 
 void SetWindow(int index, int x1, int y1, int x2, int y2) {
     Layer& l = layer();
@@ -102,8 +110,12 @@ void SelectWorld(int index) {
     layer().world = index - 1;
 }
 
-PixelRect CurrentWindow() { return layer().windows[static_cast<size_t>(layer().window)]; }
-WorldRect CurrentWorld() { return layer().worlds[static_cast<size_t>(layer().world)]; }
+PixelRect CurrentWindow() {
+    return layer().windows[static_cast<size_t>(layer().window)];
+}
+WorldRect CurrentWorld() {
+    return layer().worlds[static_cast<size_t>(layer().world)];
+}
 
 bool WorldToDevice(double x, double y, int& px, int& py) {
     const PixelRect w = CurrentWindow();
@@ -152,7 +164,9 @@ void DrawMarker(int marker, int x, int y) {
     const int colour = bgi::getcolor();
     bgi::setfillstyle(bgi::SOLID_FILL, colour);
     switch (marker) {
-        case 1: bgi::circle(x, y, h); break;
+        case 1:
+            bgi::circle(x, y, h);
+            break;
         case 2: {
             int pts[16];
             for (int i = 0; i < 8; ++i) {
@@ -163,7 +177,9 @@ void DrawMarker(int marker, int x, int y) {
             bgi::fillpoly(8, pts);
             break;
         }
-        case 3: bgi::rectangle(x - h, y - h, x + h, y + h); break;
+        case 3:
+            bgi::rectangle(x - h, y - h, x + h, y + h);
+            break;
         case 4: {
             const int pts[8] = {x - h, y - h, x + h, y - h, x + h, y + h, x - h, y + h};
             bgi::fillpoly(4, pts);
@@ -179,13 +195,14 @@ void DrawMarker(int marker, int x, int y) {
             bgi::fillpoly(3, pts);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 void SetLineType(int lineType) {
-    static const int styles[] = {bgi::SOLID_LINE, bgi::SOLID_LINE, bgi::DOTTED_LINE, bgi::CENTER_LINE,
-                                 bgi::DASHED_LINE};
+    static const int styles[] = {bgi::SOLID_LINE, bgi::SOLID_LINE, bgi::DOTTED_LINE,
+                                 bgi::CENTER_LINE, bgi::DASHED_LINE};
     bgi::setlinestyle(styles[std::clamp(lineType, 0, 4)], 0, bgi::NORM_WIDTH);
 }
 
@@ -250,11 +267,14 @@ void textStyle(int font, int direction, int size, int h, int v) {
     bgi::settextjustify(h, v);
 }
 
-void outText(int x, int y, const std::string& t) { bgi::outtextxy(x, y, t.c_str()); }
+void outText(int x, int y, const std::string& t) {
+    bgi::outtextxy(x, y, t.c_str());
+}
 
 }  // namespace
 
-void DrawAxes(int xMode, int yMode, const Ranges& r, std::string_view xLabel, std::string_view yLabel) {
+void DrawAxes(int xMode, int yMode, const Ranges& r, std::string_view xLabel,
+              std::string_view yLabel) {
     const PixelRect outer = CurrentWindow();
     const std::string xl = Trim(xLabel), yl = Trim(yLabel);
     textStyle(bgi::SMALL_FONT, bgi::VERT_DIR, 6, bgi::LEFT_TEXT, bgi::CENTER_TEXT);
@@ -346,8 +366,9 @@ void ConvertDates(SeriesTable& table, ConfigState& cfg) {
                 const double v = s.values.Get(r, date);
                 // A row without a date has no day count either.
                 const bool known = v != missing;
-                s.values.Put(r, column,
-                             known ? DaysBetween(from, static_cast<int32_t>(std::lround(v))) : missing);
+                s.values.Put(
+                    r, column,
+                    known ? DaysBetween(from, static_cast<int32_t>(std::lround(v))) : missing);
             }
         };
         append("CDAY", first, s.cdayColumn);
@@ -356,7 +377,8 @@ void ConvertDates(SeriesTable& table, ConfigState& cfg) {
     if (smallest && ValidYYDDD(*smallest)) {
         const std::string label = ("Days from " + YYDDDToDate(*smallest).text).substr(0, 30);
         for (int g = 0; g < cfg.graphCount; ++g)
-            if (cfg.graphs[static_cast<size_t>(g)].xVar == "DATE") cfg.graphs[static_cast<size_t>(g)].xLabel = label;
+            if (cfg.graphs[static_cast<size_t>(g)].xVar == "DATE")
+                cfg.graphs[static_cast<size_t>(g)].xLabel = label;
     }
 }
 
@@ -368,7 +390,8 @@ void RemoveDateColumns(SeriesTable& table) {
         for (const int c : cols) {
             if (c < 1 || c > s.columnCount) continue;
             s.values.DeleteColumn(c);
-            for (int i = c; i < s.columnCount; ++i) s.names[static_cast<size_t>(i - 1)] = s.names[static_cast<size_t>(i)];
+            for (int i = c; i < s.columnCount; ++i)
+                s.names[static_cast<size_t>(i - 1)] = s.names[static_cast<size_t>(i)];
             s.names[static_cast<size_t>(s.columnCount - 1)].clear();
             --s.columnCount;
         }
@@ -393,7 +416,8 @@ int assignSlots(SeriesTable& table, ConfigState& cfg) {
             const bool used = k < static_cast<int>(selected.size());
             slot.series = static_cast<int16_t>(used ? selected[static_cast<size_t>(k)] : 0);
             slot.firstRow = 1;
-            slot.lastRow = static_cast<int16_t>(used ? table.At(selected[static_cast<size_t>(k)]).values.RowCount() : 0);
+            slot.lastRow = static_cast<int16_t>(
+                used ? table.At(selected[static_cast<size_t>(k)]).values.RowCount() : 0);
             slot.plottable = false;
         }
     }
@@ -437,7 +461,8 @@ Ranges pointsAndRanges(const SeriesTable& table, TGraphSpec& g, bool& any, Point
     if (r.xmin == r.xmax) r.xmax = r.xmin + 1;
     if (r.ymin == r.ymax) r.ymax = r.ymin + 1;
     // Manual limits replace a range when both convert and differ.
-    auto manual = [](int mode, const std::string& lo, const std::string& hi, double& mn, double& mx) {
+    auto manual = [](int mode, const std::string& lo, const std::string& hi, double& mn,
+                     double& mx) {
         if (mode != 3) return;
         const auto a = StrToReal(lo), b = StrToReal(hi);
         if (!a || !b || *a == *b) return;
@@ -460,7 +485,9 @@ Ranges PointsAndRanges(const SeriesTable& table, TGraphSpec& graph, bool& any) {
 
 namespace {
 
-int seriesColour(const TSeriesSlot& slot) { return gColour ? std::clamp<int>(slot.colour, 0, 15) : 15; }
+int seriesColour(const TSeriesSlot& slot) {
+    return gColour ? std::clamp<int>(slot.colour, 0, 15) : 15;
+}
 
 void drawSeries(const TSeriesSlot& slot, const std::vector<std::pair<double, double>>& pts) {
     const double missing = MissingValue();
@@ -516,16 +543,20 @@ void oneToOneLine(int colour) {
     bgi::line(x1, y1, x2, y2);
 }
 
-int foreground(const ConfigState& cfg) { return gColour ? std::clamp(cfg.foreground, 0, 15) : 15; }
-int background(const ConfigState& cfg) { return gColour ? std::clamp(cfg.background, 0, 15) : 0; }
+int foreground(const ConfigState& cfg) {
+    return gColour ? std::clamp(cfg.foreground, 0, 15) : 15;
+}
+int background(const ConfigState& cfg) {
+    return gColour ? std::clamp(cfg.background, 0, 15) : 0;
+}
 
 // The notice for a graph that no selected series can serve.
 void noSeriesNotice(const TGraphSpec& g, int n) {
     ++gLevel;
     PushScreen(gLevel);
     ShowMemory();
-    OpenWindow(16, 10, 63, 14, gColour ? colour::White : colour::Black, gColour ? colour::Red : colour::LightGrey, 1,
-               gShadow, "");
+    OpenWindow(16, 10, 63, 14, gColour ? colour::White : colour::Black,
+               gColour ? colour::Red : colour::LightGrey, 1, gShadow, "");
     std::string number = std::to_string(n);
     if (number.size() < 2) number.insert(0, 1, ' ');
     CentredLine(11, "Graph " + number + ": No series contains these variables");
@@ -570,7 +601,8 @@ void PlotGraphs(SeriesTable& table, ConfigState& cfg) {
             const PixelRect w1 = CurrentWindow();
             textStyle(bgi::TRIPLEX_FONT, bgi::HORIZ_DIR, 2, bgi::LEFT_TEXT, bgi::TOP_TEXT);
             outText(w1.x1 + 40, w1.y1 + 10, g.title);
-            SetWindow(1, w1.x1, std::min(w1.y2, w1.y1 + 10 + bgi::textheight(g.title.c_str())), w1.x2, w1.y2);
+            SetWindow(1, w1.x1, std::min(w1.y2, w1.y1 + 10 + bgi::textheight(g.title.c_str())),
+                      w1.x2, w1.y2);
             SelectWindow(1);
             DrawAxes(g.xMode, g.yMode, r, g.xLabel, g.yLabel);
             drawLegend(table, g, 16, split - 5);
@@ -580,7 +612,8 @@ void PlotGraphs(SeriesTable& table, ConfigState& cfg) {
             textStyle(bgi::SMALL_FONT, bgi::HORIZ_DIR, 5, bgi::LEFT_TEXT, bgi::TOP_TEXT);
             // Top-justified at row 4 rather than 0: the layer leaves out a
             // character whose ink would reach above the screen.
-            outText(500, 4, "Graph No: " + std::to_string(n) + "/" + std::to_string(cfg.graphCount));
+            outText(500, 4,
+                    "Graph No: " + std::to_string(n) + "/" + std::to_string(cfg.graphCount));
             for (int k = 0; k < kSlots; ++k)
                 if (g.slots[static_cast<size_t>(k)].plottable)
                     drawSeries(g.slots[static_cast<size_t>(k)], points[static_cast<size_t>(k)]);

@@ -73,7 +73,8 @@ struct Ranges {
 };
 // Draws both axes with ticks, labels and the "x10" exponents in the
 // current window; window 2 and world 2 become the plot area.
-void DrawAxes(int xMode, int yMode, const Ranges& r, std::string_view xLabel, std::string_view yLabel);
+void DrawAxes(int xMode, int yMode, const Ranges& r, std::string_view xLabel,
+              std::string_view yLabel);
 
 // ---- The graph screens
 

@@ -28,7 +28,8 @@ int SplitItems(std::string_view line, std::vector<std::string>& items, bool head
         while (i < t.size() && t[i] != ' ' && t[i] != '\t') ++i;
         if (static_cast<int>(items.size()) == kMaxItems) {
             if (header)
-                MessageBox("Can only read a maximum of " + std::string(" 43") + " data columns", false);
+                MessageBox("Can only read a maximum of " + std::string(" 43") + " data columns",
+                           false);
             break;
         }
         items.push_back(UpperCase(Trim(t.substr(from, i - from))).substr(0, 12));
@@ -91,8 +92,10 @@ class FileReader {
                 header_ = true;
                 openSeries();
                 return;
-            case '!': return;
-            default: break;
+            case '!':
+                return;
+            default:
+                break;
         }
         if (!header_) return;
         if (!open_) openSeries();
@@ -203,7 +206,8 @@ bool MergeSeries(SeriesTable& table, int newNo, int oldNo) {
         }
         added = true;
     }
-    if (refused) MessageBox("Can only hold a maximum of " + std::string(" 45") + " data columns", false);
+    if (refused)
+        MessageBox("Can only hold a maximum of " + std::string(" 45") + " data columns", false);
     if (added) {
         old.title = (old.title + " (Merged)").substr(0, 70);
         DeleteSeries(table, newNo);
@@ -217,7 +221,8 @@ std::string ChooseMergeFile(const SeriesTable& table, std::string_view justLoade
     const std::string loaded = Trim(justLoaded);
     for (int n = 2; n <= table.Count(); ++n) {
         const std::string& s = table.At(n).sourceFile;
-        if (std::find(candidates.begin(), candidates.end(), s) == candidates.end() && Trim(s) != loaded)
+        if (std::find(candidates.begin(), candidates.end(), s) == candidates.end() &&
+            Trim(s) != loaded)
             candidates.push_back(s);
     }
     if (candidates.size() <= 2) return UpperCase(candidates.front());
@@ -229,7 +234,8 @@ std::string ChooseMergeFile(const SeriesTable& table, std::string_view justLoade
     d.y1 = 12;
     d.count = -static_cast<int>(shown.size());
     const PickResult r = PickListWindow(d, shown);
-    if ((r.ch == 13 || r.ch == 10) && r.item >= 1) return UpperCase(candidates[static_cast<size_t>(r.item - 1)]);
+    if ((r.ch == 13 || r.ch == 10) && r.item >= 1)
+        return UpperCase(candidates[static_cast<size_t>(r.item - 1)]);
     return {};
 }
 
@@ -247,15 +253,26 @@ void LoadDataFile(SeriesTable& table, TFileList& files, int index, bool merge) {
     const ReadResult r = ReadDataFile(table, name);
     bool ok = false;
     switch (r.status) {
-        case kReadOk: ok = true; break;
-        case kStoreFull: MessageBox("Maximum number of series loaded", false); break;
-        case kTooManyRows:
-            MessageBox("Series exceeds maximum number of points (" + std::to_string(kMaxRows) + ")", false);
+        case kReadOk:
             ok = true;
             break;
-        case kNoHeader: MessageBox("Variable identifier line not found in " + name, false); break;
-        case kNoSeries: MessageBox("No valid series found in " + name, false); break;
-        case kCannotRead: MessageBox("Cannot read " + name, false); break;
+        case kStoreFull:
+            MessageBox("Maximum number of series loaded", false);
+            break;
+        case kTooManyRows:
+            MessageBox("Series exceeds maximum number of points (" + std::to_string(kMaxRows) + ")",
+                       false);
+            ok = true;
+            break;
+        case kNoHeader:
+            MessageBox("Variable identifier line not found in " + name, false);
+            break;
+        case kNoSeries:
+            MessageBox("No valid series found in " + name, false);
+            break;
+        case kCannotRead:
+            MessageBox("Cannot read " + name, false);
+            break;
     }
     if (ok) {
         files.MarkLoaded(index);
@@ -269,7 +286,8 @@ void LoadDataFile(SeriesTable& table, TFileList& files, int index, bool merge) {
                 if (static_cast<int>(olds.size()) != fresh) {
                     MessageBox("Files contain unequal numbers of series", false);
                 } else {
-                    for (int k = fresh; k >= 1; --k) MergeSeries(table, before + k, olds[static_cast<size_t>(k - 1)]);
+                    for (int k = fresh; k >= 1; --k)
+                        MergeSeries(table, before + k, olds[static_cast<size_t>(k - 1)]);
                 }
                 files.MarkNotLoaded(index);
             }

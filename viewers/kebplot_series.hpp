@@ -26,8 +26,8 @@
 namespace kebplot {
 
 inline constexpr int kMaxSeries = 50;
-inline constexpr int kMaxItems = 43;     // named columns of one header
-inline constexpr int kMaxColumns = 45;   // columns of a series (merging)
+inline constexpr int kMaxItems = 43;    // named columns of one header
+inline constexpr int kMaxColumns = 45;  // columns of a series (merging)
 inline constexpr int kMaxRows = 500;
 inline constexpr int kMaxSelected = 8;
 
@@ -63,11 +63,11 @@ int SplitItems(std::string_view line, std::vector<std::string>& items, bool head
 
 enum ReadStatus {
     kReadOk = 0,
-    kStoreFull = 1,   // the store became full
-    kTooManyRows = 2, // a series exceeded 500 rows
-    kNoHeader = 3,    // no "@" line
-    kNoSeries = 4,    // no series of at least two rows
-    kCannotRead = 5,  // the file cannot be opened or read
+    kStoreFull = 1,    // the store became full
+    kTooManyRows = 2,  // a series exceeded 500 rows
+    kNoHeader = 3,     // no "@" line
+    kNoSeries = 4,     // no series of at least two rows
+    kCannotRead = 5,   // the file cannot be opened or read
 };
 struct ReadResult {
     int kept = 0;

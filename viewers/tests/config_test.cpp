@@ -70,7 +70,9 @@ TConfigRec knownConfig() {
     return r;
 }
 
-std::string goldenBytes() { return readText(kGolden); }
+std::string goldenBytes() {
+    return readText(kGolden);
+}
 
 int16_t i16(const std::string& b, size_t at) {
     return static_cast<int16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
@@ -318,11 +320,14 @@ class EditorTest : public KitDirTest {
     }
     std::vector<std::string> titles() const {
         std::vector<std::string> out;
-        for (int g = 1; g <= st.graphCount; ++g) out.push_back(st.graphs[static_cast<size_t>(g - 1)].title);
+        for (int g = 1; g <= st.graphCount; ++g)
+            out.push_back(st.graphs[static_cast<size_t>(g - 1)].title);
         return out;
     }
     // The top border's graph number of the frame where the key was taken.
-    std::string border(size_t frame) const { return ks.backend->frames.at(frame).rows[1].substr(10, 10); }
+    std::string border(size_t frame) const {
+        return ks.backend->frames.at(frame).rows[1].substr(10, 10);
+    }
     ConfigState st;
 };
 
@@ -448,10 +453,11 @@ TEST(Abbreviations, LineColumns) {
         {"LAID Leaf area        Leaf area index", true, "LAID", "Leaf area", "Leaf area index"},
         // The fifth letter is also the label's first character.
         {"SWXMLSoil water       Soil water, mm", true, "SWXML", "LSoil water", "Soil water, mm"},
-        {"   \tLAID Leaf area        Leaf area index  ", true, "LAID", "Leaf area", "Leaf area index"},
+        {"   \tLAID Leaf area        Leaf area index  ", true, "LAID", "Leaf area",
+         "Leaf area index"},
         {"HIAD Harvest index", true, "HIAD", "Harvest index", ""},
-        {"CWAD Tops weight      A description longer than thirty characters", true, "CWAD", "Tops weight",
-         "A description longer than thir"},
+        {"CWAD Tops weight      A description longer than thirty characters", true, "CWAD",
+         "Tops weight", "A description longer than thir"},
         {"", false, "", "", ""},
         {"   ", false, "", "", ""},
         {"* GRAPH.ABV", false, "", "", ""},
@@ -491,9 +497,9 @@ TEST_F(AbbrevTest, BuiltInSetInSortedOrderAfterTheNotice) {
     keys({"Space"});
     LoadAbbreviations(t, "GRAPH.ABV");
     EXPECT_TRUE(t.loaded);
-    EXPECT_EQ(abbreviations(t), (std::vector<std::string>{"CDAY", "CGRD", "DATE", "EWAD", "GSTG", "LAID", "LWAD",
-                                                           "MVPD", "RAIN", "RWAD", "SRAD", "SWAD", "TMED", "TRLD",
-                                                           "TWAD"}));
+    EXPECT_EQ(abbreviations(t), (std::vector<std::string>{"CDAY", "CGRD", "DATE", "EWAD", "GSTG",
+                                                          "LAID", "LWAD", "MVPD", "RAIN", "RWAD",
+                                                          "SRAD", "SWAD", "TMED", "TRLD", "TWAD"}));
     // Labels are the descriptions cut to 16.
     EXPECT_EQ(t.entries[0].label, "Days after sowin");
     // The window: W = 55, from column 38 - 27 = 11 to 11 + 59 = 70.

@@ -17,10 +17,17 @@ TEST(Dates, DaysBetween) {
     const struct {
         int32_t a, b, days;
     } cases[] = {
-        {98360, 99005, 10}, {99005, 98360, -10}, {95360, 96005, 10}, {96360, 97005, 11},
+        {98360, 99005, 10},
+        {99005, 98360, -10},
+        {95360, 96005, 10},
+        {96360, 97005, 11},
         // Across the turn of the century: 2000 follows 1999, and was a leap year.
-        {99360, 5, 10},     {5, 99360, -10},     {60, 366, 306},     {99001, 1001, 731},
-        {98120, 98130, 10}, {98130, 98130, 0},
+        {99360, 5, 10},
+        {5, 99360, -10},
+        {60, 366, 306},
+        {99001, 1001, 731},
+        {98120, 98130, 10},
+        {98130, 98130, 0},
         // The missing value as a date: day -99 of year 0, counted plainly.
         {-99, 98120, 98 * 365 + 25 + 120 + 99},
     };
@@ -33,8 +40,9 @@ TEST(Dates, YYDDDToDateAndValidity) {
         int year, month, day;
         const char* text;
     } cases[] = {
-        {97032, 1997, 2, 1, "1-Feb-97"}, {5032, 5, 2, 1, "1-Feb-5"},     {91146, 1991, 5, 26, "26-May-91"},
-        {96366, 1996, 12, 31, "31-Dec-96"}, {60, 0, 2, 29, "29-Feb-0"}, {98100, 1998, 4, 10, "10-Apr-98"},
+        {97032, 1997, 2, 1, "1-Feb-97"},   {5032, 5, 2, 1, "1-Feb-5"},
+        {91146, 1991, 5, 26, "26-May-91"}, {96366, 1996, 12, 31, "31-Dec-96"},
+        {60, 0, 2, 29, "29-Feb-0"},        {98100, 1998, 4, 10, "10-Apr-98"},
         {21001, 1921, 1, 1, "1-Jan-21"},
     };
     for (const auto& c : cases) {
@@ -47,7 +55,7 @@ TEST(Dates, YYDDDToDateAndValidity) {
     const struct {
         int32_t date;
         bool valid;
-    } valid[] = {{96366, true}, {97366, false}, {0, false}, {366, true}, {99365, true},
+    } valid[] = {{96366, true}, {97366, false}, {0, false},      {366, true},   {99365, true},
                  {1000, false}, {-99, false},   {100001, false}, {99999, false}};
     for (const auto& v : valid) EXPECT_EQ(ValidYYDDD(v.date), v.valid) << v.date;
     // The smallest date: years 00-49 come after 50-99.
@@ -74,13 +82,15 @@ class FileListTest : public KitDirTest {
 };
 
 TEST_F(FileListTest, ExperimentListAddsTheFilesOfItsExperiments) {
-    for (const char* f : {"AAAA9001.SBT", "AAAA9001.MZT", "AAAA9002.SBT", "BBBB9101.SBT", "AAAA9001.SBA"})
+    for (const char* f :
+         {"AAAA9001.SBT", "AAAA9001.MZT", "AAAA9002.SBT", "BBBB9101.SBT", "AAAA9001.SBA"})
         writeText(dir_ / f, std::string("*DATA OF ") + f + "\n@TRNO DATE\n");
     expList({"AAAA9001", "AAAA9002"});
     TExpFileList list;
     list.SetMask("*.??T");
     list.Scan();
-    EXPECT_EQ(names(list), (std::vector<std::string>{"AAAA9001.MZT", "AAAA9001.SBT", "AAAA9002.SBT", "BBBB9101.SBT"}));
+    EXPECT_EQ(names(list), (std::vector<std::string>{"AAAA9001.MZT", "AAAA9001.SBT", "AAAA9002.SBT",
+                                                     "BBBB9101.SBT"}));
     EXPECT_EQ(list.Title(2), "DATA OF AAAA9001.SBT");
     EXPECT_EQ(DirPart(list.Name(1)), CurrentDir());
     EXPECT_FALSE(MessagePending());
@@ -89,7 +99,8 @@ TEST_F(FileListTest, ExperimentListAddsTheFilesOfItsExperiments) {
     TExpFileList narrow;
     narrow.SetMask("BBBB*.??T");
     narrow.Scan();
-    EXPECT_EQ(names(narrow), (std::vector<std::string>{"AAAA9001.SBT", "AAAA9002.SBT", "BBBB9101.SBT"}));
+    EXPECT_EQ(names(narrow),
+              (std::vector<std::string>{"AAAA9001.SBT", "AAAA9002.SBT", "BBBB9101.SBT"}));
     // The mask is left at the last generated name.
     EXPECT_EQ(NamePart(narrow.GetMask()), "AAAA9002.SBT");
     // Without an experiment list only the mask counts.
@@ -135,16 +146,19 @@ TEST_F(FileListTest, TitlePassKeepsFilesThatBeginWithATitle) {
 TEST_F(FileListTest, ExperimentListErrorsStayPendingAndEmptyTheList) {
     writeText(dir_ / "AAAA9001.SBT", "*T\n");
     std::string many(expedit::kExpLstHead);
-    for (int i = 1; i <= 31; ++i) many += expedit::expLstLine(i, "EXP" + std::to_string(1000 + i), "SB", "X") + "\n";
+    for (int i = 1; i <= 31; ++i)
+        many += expedit::expLstLine(i, "EXP" + std::to_string(1000 + i), "SB", "X") + "\n";
     const struct {
         const char* what;
         std::string list;
         const char* message;
     } cases[] = {
-        {"no header", "*EXPERIMENT LIST\n   AAAA9001 SB  TRIAL\n", "No header line in experiment list file"},
+        {"no header", "*EXPERIMENT LIST\n   AAAA9001 SB  TRIAL\n",
+         "No header line in experiment list file"},
         {"the old header", "@  EXP.CODE CR  EXPERIMENT NAME\n   AAAA9001 SB  TRIAL\n",
          "No header line in experiment list file"},
-        {"no rows", std::string(expedit::kExpLstHead) + "! none\n", "No experiments found in experiment list file"},
+        {"no rows", std::string(expedit::kExpLstHead) + "! none\n",
+         "No experiments found in experiment list file"},
         {"31 rows", many, "Maximum number of experiments loaded"},
     };
     for (const auto& c : cases) {
@@ -160,16 +174,18 @@ TEST_F(FileListTest, ExperimentListErrorsStayPendingAndEmptyTheList) {
     // A blank line after the data ends the list: experiments after it are
     // not read.
     writeText(dir_ / "ZZZZ9001.SBT", "*Z\n");
-    writeText(dir_ / "EXP.LST", std::string(expedit::kExpLstHead) + expedit::expLstLine(1, "AAAA9001", "SB", "A") +
-                                    "\n\n" + expedit::expLstLine(2, "ZZZZ9001", "SB", "Z") + "\n");
+    writeText(dir_ / "EXP.LST", std::string(expedit::kExpLstHead) +
+                                    expedit::expLstLine(1, "AAAA9001", "SB", "A") + "\n\n" +
+                                    expedit::expLstLine(2, "ZZZZ9001", "SB", "Z") + "\n");
     TExpFileList list;
     list.SetMask("AAAA*.??T");
     list.Scan();
     EXPECT_FALSE(MessagePending());
     EXPECT_EQ(names(list), (std::vector<std::string>{"AAAA9001.SBT"}));
     // Without the blank line both are listed.
-    writeText(dir_ / "EXP.LST", std::string(expedit::kExpLstHead) + expedit::expLstLine(1, "AAAA9001", "SB", "A") +
-                                    "\n" + expedit::expLstLine(2, "ZZZZ9001", "SB", "Z") + "\n");
+    writeText(dir_ / "EXP.LST", std::string(expedit::kExpLstHead) +
+                                    expedit::expLstLine(1, "AAAA9001", "SB", "A") + "\n" +
+                                    expedit::expLstLine(2, "ZZZZ9001", "SB", "Z") + "\n");
     list.SetMask("AAAA*.??T");
     list.Scan();
     EXPECT_EQ(names(list), (std::vector<std::string>{"AAAA9001.SBT", "ZZZZ9001.SBT"}));

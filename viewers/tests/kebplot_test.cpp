@@ -15,8 +15,8 @@ namespace {
 const fs::path kKebplot = vortatest::binDir() / "kebplot";
 
 // Sets the file mask to "*.SBG *.SBT" (Alt-D, the mask prompt).
-const std::initializer_list<const char*> kBothFiles = {"Alt-D", "Down", "Enter", "Del", "Del", "Del", "Del",
-                                                       "Del",   "text:*.SBG *.SBT", "Enter"};
+const std::initializer_list<const char*> kBothFiles = {
+    "Alt-D", "Down", "Enter", "Del", "Del", "Del", "Del", "Del", "text:*.SBG *.SBT", "Enter"};
 
 class KebplotTest : public vortatest::ScriptedProgramTest {
   protected:
@@ -25,7 +25,8 @@ class KebplotTest : public vortatest::ScriptedProgramTest {
         soybean_ = kebplottest::runSoybeanSample(dir_);
         fs::current_path(soybean_);
     }
-    Result kebplot(const std::vector<std::string>& keys, const std::vector<std::string>& args = {}) {
+    Result kebplot(const std::vector<std::string>& keys,
+                   const std::vector<std::string>& args = {}) {
         std::string s;
         for (const auto& k : keys) s += k + "\n";
         return run(kKebplot, args, s);
@@ -66,15 +67,15 @@ std::vector<std::string> keys(std::initializer_list<std::initializer_list<const 
 }
 
 TEST_F(KebplotTest, PlotsRunOneWithItsObservationsAndTheOneToOneLine) {
-    const auto r = kebplot(keys({kBothFiles,
-                                 // Load both files, go to the series, select run 1 and
-                                 // the observed treatment 1 (series 6).
-                                 {"Enter", "Right", "Enter", "F9", "Enter", "Down", "Down", "Down", "Down", "Down",
-                                  "Enter",
-                                  // Graph 1: LAID over DATE.
-                                  "F3", "text:date", "Tab", "text:laid", "F10",
-                                  // Plot, 1:1 line on and off, leave, exit.
-                                  "F10", "F2", "F2", "Esc", "Esc", "y"}}));
+    const auto r = kebplot(keys(
+        {kBothFiles,
+         // Load both files, go to the series, select run 1 and
+         // the observed treatment 1 (series 6).
+         {"Enter", "Right", "Enter", "F9", "Enter", "Down", "Down", "Down", "Down", "Down", "Enter",
+          // Graph 1: LAID over DATE.
+          "F3", "text:date", "Tab", "text:laid", "F10",
+          // Plot, 1:1 line on and off, leave, exit.
+          "F10", "F2", "F2", "Esc", "Esc", "y"}}));
     EXPECT_EQ(r.code, 0) << r.err;
     const auto frames = this->frames();
     ASSERT_GE(firstFrame(frames, "Files: C:\\VORTA35\\SOYBEAN\\*.SBG *.SBT"), 0);
@@ -84,7 +85,8 @@ TEST_F(KebplotTest, PlotsRunOneWithItsObservationsAndTheOneToOneLine) {
     ASSERT_EQ(pics.size(), 3u);  // the keys F2, F2 and Esc were taken on the graph
     const auto& first = pics[0].second;
     EXPECT_TRUE(hasText(first, "RUN   1        : IRRIGATED, 76 CM ROWS"));
-    EXPECT_TRUE(hasText(first, "EXP. DATA (T): VRKL9101SB SOYBEAN ROW SPACING AND IRRIGATION, KELLA 19"));
+    EXPECT_TRUE(
+        hasText(first, "EXP. DATA (T): VRKL9101SB SOYBEAN ROW SPACING AND IRRIGATION, KELLA 19"));
     EXPECT_TRUE(hasText(first, "Days from 26-May-91"));
     EXPECT_TRUE(hasText(first, "Legend:"));
     EXPECT_TRUE(hasText(first, "Graph No: 1/1"));
@@ -105,14 +107,16 @@ TEST_F(KebplotTest, PlotsRunOneWithItsObservationsAndTheOneToOneLine) {
 }
 
 TEST_F(KebplotTest, MessagesPagingAndTheGraphWithoutSeries) {
-    const auto r = kebplot(keys({{// Nothing loaded; the default mask lists the observations (the
-                                  // second file): loaded, none selected; one selected, no graphs.
-                                  "F10", "Space", "Right", "Enter", "F10", "Space", "F9", "Enter", "F10", "Space",
-                                  // Graph 1 LAID over DATE, graph 2 LAID over NOPE.
-                                  "F3", "text:date", "Tab", "text:laid", "PgDn", "text:laid", "Shift-Tab", "text:nope", "F10",
-                                  // Plot from graph 2: its notice; PgDn on the last graph shows
-                                  // graph 1, PgUp on graph 1 the last one.
-                                  "F10", "PgDn", "PgUp", "Esc", "Esc", "y"}}));
+    const auto r = kebplot(
+        keys({{// Nothing loaded; the default mask lists the observations (the
+               // second file): loaded, none selected; one selected, no graphs.
+               "F10", "Space", "Right", "Enter", "F10", "Space", "F9", "Enter", "F10", "Space",
+               // Graph 1 LAID over DATE, graph 2 LAID over NOPE.
+               "F3", "text:date", "Tab", "text:laid", "PgDn", "text:laid", "Shift-Tab", "text:nope",
+               "F10",
+               // Plot from graph 2: its notice; PgDn on the last graph shows
+               // graph 1, PgUp on graph 1 the last one.
+               "F10", "PgDn", "PgUp", "Esc", "Esc", "y"}}));
     EXPECT_EQ(r.code, 0) << r.err;
     const auto frames = this->frames();
     const int loaded = firstFrame(frames, " No series selected ");
@@ -121,10 +125,13 @@ TEST_F(KebplotTest, MessagesPagingAndTheGraphWithoutSeries) {
     EXPECT_GT(firstFrame(frames, " No graphs defined "), loaded);
     const int notice = firstFrame(frames, "Graph  2: No series contains these variables");
     ASSERT_GE(notice, 0);
-    EXPECT_NE(frames[static_cast<size_t>(notice)].rows[12].find("Variables : NOPE, LAID"), std::string::npos);
-    EXPECT_NE(frames[static_cast<size_t>(notice)].rows[24].find("PgUp:previous  PgDn:next  Esc:exit"),
+    EXPECT_NE(frames[static_cast<size_t>(notice)].rows[12].find("Variables : NOPE, LAID"),
               std::string::npos);
-    EXPECT_GT(firstFrame(frames, "Graph  2: No series contains these variables", notice + 1), notice + 1);
+    EXPECT_NE(
+        frames[static_cast<size_t>(notice)].rows[24].find("PgUp:previous  PgDn:next  Esc:exit"),
+        std::string::npos);
+    EXPECT_GT(firstFrame(frames, "Graph  2: No series contains these variables", notice + 1),
+              notice + 1);
     // The one picture: graph 1, between the two notices.
     const auto pics = pictures();
     ASSERT_EQ(pics.size(), 1u);
@@ -133,14 +140,15 @@ TEST_F(KebplotTest, MessagesPagingAndTheGraphWithoutSeries) {
 }
 
 TEST_F(KebplotTest, SeriesScreenKeysAndDeletingTheLastSeries) {
-    const auto r = kebplot(keys({kBothFiles,
-                                 {"Enter", "Right", "Enter", "F9",
-                                  // Ctrl+T selects all 7, Ctrl+U none; series 1 selected and
-                                  // discarded; the view of the series now first.
-                                  "Ctrl-T", "Ctrl-U", "Enter", "Del", "F2", "Esc", "F9",
-                                  // Unload the growth file; discard both observed series:
-                                  // the file screen again, where the observations load anew.
-                                  "Left", "Enter", "F9", "Del", "Del", "Right", "Enter", "Esc", "n", "Esc", "y"}}));
+    const auto r = kebplot(
+        keys({kBothFiles,
+              {"Enter", "Right", "Enter", "F9",
+               // Ctrl+T selects all 7, Ctrl+U none; series 1 selected and
+               // discarded; the view of the series now first.
+               "Ctrl-T", "Ctrl-U", "Enter", "Del", "F2", "Esc", "F9",
+               // Unload the growth file; discard both observed series:
+               // the file screen again, where the observations load anew.
+               "Left", "Enter", "F9", "Del", "Del", "Right", "Enter", "Esc", "n", "Esc", "y"}}));
     EXPECT_EQ(r.code, 0) << r.err;
     const auto frames = this->frames();
     int at = firstFrame(frames, "♦ 7. EXP. DATA");
@@ -153,21 +161,40 @@ TEST_F(KebplotTest, SeriesScreenKeysAndDeletingTheLastSeries) {
     const auto& view = frames[static_cast<size_t>(at)].rows;
     EXPECT_NE(view[10].find("Series 1"), std::string::npos);
     EXPECT_NE(view[13].find("Title: RUN   2        : RAINFED, 76 CM ROWS"), std::string::npos);
-    EXPECT_NE(view[14].find("No. of columns: 13          No. of rows: "), std::string::npos) << view[14];
+    EXPECT_NE(view[14].find("No. of columns: 13          No. of rows: "), std::string::npos)
+        << view[14];
     EXPECT_NE(view[15].find("           Selected: No"), std::string::npos);
     EXPECT_NE(view[18].find("DATE  CDAY  L#SD"), std::string::npos);
     // The exit question, refused with n.
     at = firstFrame(frames, "Do you really want to exit KEBPLOT (y/n) ?");
     ASSERT_GE(at, 0);
-    EXPECT_NE(frames[static_cast<size_t>(at)].rows[24].find("Press Y(es) to exit or N(o) to continue"),
-              std::string::npos);
+    EXPECT_NE(
+        frames[static_cast<size_t>(at)].rows[24].find("Press Y(es) to exit or N(o) to continue"),
+        std::string::npos);
     // After the two Dels the file screen is back, and Enter on the
     // observations (no longer marked) loads their two series again.
-    const int back = firstFrame(frames, "Select files for graphing", firstFrame(frames, " View series ") + 3);
+    const int back =
+        firstFrame(frames, "Select files for graphing", firstFrame(frames, " View series ") + 3);
     ASSERT_GT(back, 0);
     const int again = firstFrame(frames, " 2. EXP. DATA", back);
     ASSERT_GT(again, back);
-    EXPECT_NE(frames[static_cast<size_t>(again)].rows[2].find("Select files for graphing"), std::string::npos);
+    EXPECT_NE(frames[static_cast<size_t>(again)].rows[2].find("Select files for graphing"),
+              std::string::npos);
+}
+
+TEST_F(KebplotTest, AMaskChangeMarksEveryFileNotLoaded) {
+    const auto r = kebplot(keys({{"Right", "Enter"},
+                                 // The mask changed on the series screen: back to the file
+                                 // screen, where Enter reads the file a second time.
+                                 {"F9", "Alt-D", "Down", "Enter", "Del", "Del", "Del", "Del", "Del", "text:*.SBT",
+                                  "Enter", "Enter", "Esc", "y"}}));
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto frames = this->frames();
+    const int listed = firstFrame(frames, "Files: C:\\VORTA35\\SOYBEAN\\*.SBT");
+    ASSERT_GE(listed, 0);
+    EXPECT_NE(frames[static_cast<size_t>(listed)].rows[2].find("Select files for graphing"), std::string::npos);
+    EXPECT_EQ(firstFrame(frames, " 3. EXP. DATA"), listed + 1);
+    EXPECT_GE(firstFrame(frames, " 4. EXP. DATA"), listed + 1);
 }
 
 TEST_F(KebplotTest, ShellSwitchEndsAtOnceAndKeepWritesTheConfiguration) {
@@ -175,8 +202,8 @@ TEST_F(KebplotTest, ShellSwitchEndsAtOnceAndKeepWritesTheConfiguration) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(firstFrame(frames(), "Do you really want"), -1);
 
-    r = kebplot(keys({{"F3", "text:date", "Tab", "text:laid", "F10", "Alt-S", "Down", "Down", "Enter", "Enter", "Esc",
-                       "y"}}));
+    r = kebplot(keys({{"F3", "text:date", "Tab", "text:laid", "F10", "Alt-S", "Down", "Down",
+                       "Enter", "Enter", "Esc", "y"}}));
     EXPECT_EQ(r.code, 0) << r.err;
     ASSERT_TRUE(fs::exists(soybean_ / "KEBPLOT3.CFG"));
     EXPECT_EQ(fs::file_size(soybean_ / "KEBPLOT3.CFG"), kebplot::kConfigSize);
@@ -212,7 +239,8 @@ TEST_F(KebplotTest, TheFirstExistingConfigurationOfTheCommandLineWins) {
     for (const auto& c : cases) {
         const auto r = kebplot({"Esc", "y"}, c.args);
         EXPECT_EQ(r.code, 0);
-        EXPECT_GE(firstFrame(frames(), std::string("Files: C:\\VORTA35\\SOYBEAN\\") + c.mask), 0) << c.mask;
+        EXPECT_GE(firstFrame(frames(), std::string("Files: C:\\VORTA35\\SOYBEAN\\") + c.mask), 0)
+            << c.mask;
     }
     // A bad configuration file: the message, then the defaults.
     writeText(soybean_ / "BAD.CFG", "not a configuration");
@@ -234,7 +262,8 @@ TEST_F(KebplotTest, InformationAndViewFileBoxes) {
     EXPECT_GE(firstFrame(frames, "as part of the KEB", info + 1), info + 1);
     const int view = firstFrame(frames, " View file: VRKL9101.SBT ");
     ASSERT_GE(view, 0);
-    EXPECT_NE(frames[static_cast<size_t>(view)].rows[8].find("*EXP. DATA (T): VRKL9101SB"), std::string::npos);
+    EXPECT_NE(frames[static_cast<size_t>(view)].rows[8].find("*EXP. DATA (T): VRKL9101SB"),
+              std::string::npos);
     EXPECT_NE(frames[static_cast<size_t>(view)].rows[19].find(" Created: "), std::string::npos);
 }
 

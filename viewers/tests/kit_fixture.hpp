@@ -16,7 +16,8 @@ namespace kebplottest {
 // Queues keys given as key script items.
 inline void queueKeys(vortatest::KeyScreen& ks, std::initializer_list<const char*> items) {
     for (const char* i : items)
-        for (const auto& in : screen::parseScriptLine(i).inputs) ks.backend->keys.push_back(std::get<screen::Key>(in));
+        for (const auto& in : screen::parseScriptLine(i).inputs)
+            ks.backend->keys.push_back(std::get<screen::Key>(in));
 }
 
 // Puts the kit on the test's screen in colour mode with no window open and

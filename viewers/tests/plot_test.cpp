@@ -147,15 +147,16 @@ TEST(Dates, ConvertDatesKeepsAnExistingDxAndSkipsTheMissingDate) {
 
 TEST(Ranges, PointsAndRangesOfTheSlots) {
     SeriesTable t;
-    t.entries.push_back(series({10, 20, -99, 40}));   // DATE and LAID, rows 0-3
-    t.entries.push_back(series({5, 6}, "CWAD"));       // no LAID
+    t.entries.push_back(series({10, 20, -99, 40}));  // DATE and LAID, rows 0-3
+    t.entries.push_back(series({5, 6}, "CWAD"));     // no LAID
     TGraphSpec g = StartGraphSpec();
     g.xVar = "LAID";
     g.yVar = "DATE";
     for (int k = 0; k < 2; ++k) {
         g.slots[static_cast<size_t>(k)].series = static_cast<int16_t>(k + 1);
         g.slots[static_cast<size_t>(k)].firstRow = 1;
-        g.slots[static_cast<size_t>(k)].lastRow = static_cast<int16_t>(t.At(k + 1).values.RowCount());
+        g.slots[static_cast<size_t>(k)].lastRow =
+            static_cast<int16_t>(t.At(k + 1).values.RowCount());
     }
     bool any = false;
     // DATE is read as DX, which neither has: y is 0 for every point.
@@ -281,7 +282,8 @@ TEST_F(LayerTest, BadWindowsAndWorldsHaltWithTheirMessage) {
         // child that reports it.
         EXPECT_EXIT(
             {
-                std::atexit([] { std::fprintf(stderr, "pending: %s\n", TakePendingMessage().c_str()); });
+                std::atexit(
+                    [] { std::fprintf(stderr, "pending: %s\n", TakePendingMessage().c_str()); });
                 c.call();
             },
             testing::ExitedWithCode(1), c.message)

@@ -22,8 +22,10 @@ inline int treatmentCount(const fs::path& fileX) {
     int n = 0;
     bool inside = false;
     for (const std::string& l : vortatest::lines(vortatest::readText(fileX))) {
-        if (!l.empty() && l[0] == '*') inside = l.rfind("*TREATMENTS", 0) == 0;
-        else if (inside && l.size() > 2 && std::atoi(l.substr(0, 2).c_str()) > 0) ++n;
+        if (!l.empty() && l[0] == '*')
+            inside = l.rfind("*TREATMENTS", 0) == 0;
+        else if (inside && l.size() > 2 && std::atoi(l.substr(0, 2).c_str()) > 0)
+            ++n;
     }
     return n;
 }
@@ -46,8 +48,9 @@ inline fs::path runSoybeanSample(const fs::path& dir) {
     vortatest::writeText(soybean / "BATCH.RUN", batch);
     const fs::path here = fs::current_path();
     fs::current_path(soybean);
-    const int code = vortatest::runProgram((suite / "runbatch").string(), {"MODINPUT.EXE", "SBLGM980.EXE", "I", "N"},
-                                           "", dir / "runbatch.log");
+    const int code =
+        vortatest::runProgram((suite / "runbatch").string(),
+                              {"MODINPUT.EXE", "SBLGM980.EXE", "I", "N"}, "", dir / "runbatch.log");
     fs::current_path(here);
     EXPECT_EQ(code, 0) << vortatest::readText(dir / "runbatch.log");
     EXPECT_TRUE(fs::exists(soybean / "VRKL9101.SBG"));

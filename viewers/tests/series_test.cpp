@@ -137,7 +137,8 @@ TEST_F(SeriesTest, FiftyNamesKeep43WithOneMessage) {
     EXPECT_EQ(table.At(1).values.Get(2, 43), 43);
     size_t messages = 0;
     for (const auto& fr : ks.backend->frames)
-        if (fr.rows[12].find("Can only read a maximum of  43 data columns") != std::string::npos) ++messages;
+        if (fr.rows[12].find("Can only read a maximum of  43 data columns") != std::string::npos)
+            ++messages;
     EXPECT_EQ(messages, 1u);
     // Names are cut to 12 characters and upper-cased.
     std::vector<std::string> items;
@@ -244,7 +245,8 @@ TEST_F(SeriesTest, MergingStopsAt45Columns) {
         other += " N" + std::to_string(i);
         otherRow += " 2";
     }
-    LoadDataFile(table, files, file("WIDE.OUT", wide + "\n" + wideRow + "\n" + wideRow + "\n"), false);
+    LoadDataFile(table, files, file("WIDE.OUT", wide + "\n" + wideRow + "\n" + wideRow + "\n"),
+                 false);
     keys({"Space"});
     const int n = file("NEW.OUT", other + "\n" + otherRow + "\n" + otherRow + "\n");
     LoadDataFile(table, files, n, true);
