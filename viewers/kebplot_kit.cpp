@@ -488,11 +488,17 @@ PickResult PickList(PickDesc& d, const std::vector<std::string>& given) {
             }
             text.resize(static_cast<size_t>(colWidth), ' ');
             const bool on = item == cursor;
-            const int fg = on ? d.highText : d.text, bg = on ? d.highBackground : d.background;
+            int fg = on ? d.highText : d.text, bg = on ? d.highBackground : d.background;
+            if (!gColour) {
+                // Black and white only, as the window: the cursor item inverse.
+                const bool dark = d.background == colour::Black;
+                fg = dark != on ? colour::White : colour::Black;
+                bg = dark != on ? colour::Black : colour::LightGrey;
+            }
             s.setCursor(col - 1, row - 1);
             const int mark = item <= n ? numberWidth + 2 : 0;
             HighlightWrite(text.substr(0, static_cast<size_t>(std::max(0, std::min(colWidth, d.x2 - col)))), fg, bg,
-                           on ? fg : colour::Yellow, mark);
+                           on || !gColour ? fg : colour::Yellow, mark);
         }
         s.setCursor(d.x1, d.y1 + (cursor - first) / columns);
         const screen::Key k = s.readKey();

@@ -292,6 +292,16 @@ TEST_F(KitTest, MonochromeAndMemoryLine) {
     EXPECT_EQ(attr(1, 25), 0x70);
     OpenWindow(5, 5, 20, 8, colour::White, colour::Red, 1, false, "");
     EXPECT_EQ(attr(6, 6), 0x70);
+    // A pick list in colours of its own: black on white, the cursor item
+    // inverse.
+    PickDesc d;
+    d.x1 = 30;
+    d.y1 = 5;
+    d.count = -2;
+    keys({"Esc"});
+    PickList(d, {"ONE", "TWO"});
+    EXPECT_EQ(attr(33, 6), 0x0F);
+    EXPECT_EQ(attr(33, 7), 0x70);
     gColour = true;
     ShowMemory();
     const std::string row = ks.text(0);
