@@ -257,6 +257,47 @@ TEST_F(LayerTest, WorldToDeviceAndClipping) {
     }
 }
 
+TEST_F(LayerTest, AxesWithTheExponentOfTen) {
+    SetWindow(1, 0, 0, MaxX(), 344);
+    SelectWindow(1);
+    Ranges r;
+    r.xmin = 0;
+    r.xmax = 140;
+    r.ymin = 2.5e5;
+    r.ymax = 1.5e6;
+    DrawAxes(1, 1, r, "Days", "Tops weight");
+    const auto& list = bgi::displayList();
+    auto texts = [&](const char* font) {
+        std::vector<std::string> out;
+        for (const auto& l : list) {
+            if (l.rfind("text ", 0) != 0 || l.find(font) == std::string::npos) continue;
+            out.push_back(l.substr(l.find('"') + 1, l.rfind('"') - l.find('"') - 1));
+        }
+        return out;
+    };
+    // The y axis: 0 to 16 beside "x10" with 5 written 4 pixels higher; the
+    // x axis 0 to 140 needs no exponent.
+    const auto right = texts(" right center ");
+    EXPECT_EQ(right, (std::vector<std::string>{"0", "2", "4", "6", "8", "10", "12", "14", "16"}));
+    const auto small4 = texts(" small horiz 4 ");
+    ASSERT_EQ(small4.size(), 2u);
+    EXPECT_EQ(small4[0], "x10");
+    EXPECT_EQ(small4[1], "5");
+    EXPECT_EQ(texts(" small vert 6 "), (std::vector<std::string>{"Tops weight"}));
+    EXPECT_EQ(texts(" small horiz 6 "), (std::vector<std::string>{"Days"}));
+    // World 2 is the rounded axes, window 2 the plot area inside the
+    // margins.
+    const WorldRect w = CurrentWorld();
+    EXPECT_EQ(w.ymin, 0);
+    EXPECT_EQ(w.ymax, 1.6e6);
+    EXPECT_EQ(w.xmax, 140);
+    const PixelRect p = CurrentWindow();
+    EXPECT_GT(p.x1, 20);
+    EXPECT_EQ(p.y1, 20);
+    EXPECT_EQ(p.x2, MaxX() - 40);
+    EXPECT_LT(p.y2, 344 - 30);
+}
+
 TEST_F(LayerTest, BadWindowsAndWorldsHaltWithTheirMessage) {
     const struct {
         const char* what;
