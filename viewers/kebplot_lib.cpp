@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "dos/dos.hpp"
+#include "tv/stddlg.hpp"
 
 namespace kebplot {
 
@@ -459,32 +460,6 @@ std::string CurrentDir() {
     return Normalise(d);
 }
 
-namespace {
-
-// DOS wildcards, case-blind: "*" any run, "?" any one character.
-bool wildMatch(std::string_view pattern, std::string_view name) {
-    size_t p = 0, n = 0, star = std::string_view::npos, back = 0;
-    auto up = [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); };
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || up(pattern[p]) == up(name[n]))) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            star = p++;
-            back = n;
-        } else if (star != std::string_view::npos) {
-            p = star + 1;
-            n = ++back;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
-}
-
-}  // namespace
-
 std::vector<std::string> MatchingFiles(std::string_view spec) {
     std::vector<std::string> out;
     const std::string s = Trim(spec);
@@ -499,7 +474,7 @@ std::vector<std::string> MatchingFiles(std::string_view spec) {
     for (const auto& e : fs::directory_iterator(*host, ec)) {
         if (!e.is_regular_file(ec)) continue;
         const std::string file = e.path().filename().string();
-        if (wildMatch(pattern, file)) files.push_back(file);
+        if (tv::matchesMask(file, pattern)) files.push_back(file);
     }
     std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
         return UpperCase(a) < UpperCase(b);
