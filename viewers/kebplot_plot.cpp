@@ -120,8 +120,10 @@ WorldRect CurrentWorld() {
 bool WorldToDevice(double x, double y, int& px, int& py) {
     const PixelRect w = CurrentWindow();
     const WorldRect v = CurrentWorld();
-    px = roundInt(w.x1 + (x - v.xmin) * (w.x2 - w.x1) / (v.xmax - v.xmin));
-    py = roundInt(w.y2 - (y - v.ymin) * (w.y2 - w.y1) / (v.ymax - v.ymin));
+    // Points far off the window stay far off, within what a pixel number holds.
+    constexpr double kFar = 1e6;
+    px = roundInt(std::clamp(w.x1 + (x - v.xmin) * (w.x2 - w.x1) / (v.xmax - v.xmin), -kFar, kFar));
+    py = roundInt(std::clamp(w.y2 - (y - v.ymin) * (w.y2 - w.y1) / (v.ymax - v.ymin), -kFar, kFar));
     return px >= w.x1 && px <= w.x2 && py >= w.y1 && py <= w.y2;
 }
 
@@ -236,8 +238,10 @@ NiceAxis NiceScale(double minimum, double maximum, int mode) {
         const double r = std::round(q);
         return std::fabs(q - r) < 1e-9 * std::max(1.0, std::fabs(r)) ? r : q;
     };
-    a.min = Floor(whole(minimum / step)) * step;
-    a.max = Ceiling(whole(maximum / step)) * step;
+    // In reals: a 32-bit whole number would overflow for values far from
+    // zero with a small range (1E12 to 1E12 + 1).
+    a.min = std::floor(whole(minimum / step)) * step;
+    a.max = std::ceil(whole(maximum / step)) * step;
     a.intervals = std::max(1, roundInt((a.max - a.min) / step));
     return a;
 }

@@ -27,6 +27,7 @@ TEST(Axes, NiceScale) {
         {"2.5E5-1.5E6 Auto", 2.5e5, 1.5e6, 1, 0, 1.6e6, 8},
         {"both negative with zero", -80, -5, 2, -80, 0, 8},
         {"0 to 1", 0, 1, 1, 0, 1, 5},
+        {"far from zero, a range of 1", 1e12, 1e12 + 1, 1, 1e12, 1e12 + 1, 5},
     };
     for (const auto& c : cases) {
         const NiceAxis a = NiceScale(c.min, c.max, c.mode);
