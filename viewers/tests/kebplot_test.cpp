@@ -186,15 +186,34 @@ TEST_F(KebplotTest, AMaskChangeMarksEveryFileNotLoaded) {
     const auto r = kebplot(keys({{"Right", "Enter"},
                                  // The mask changed on the series screen: back to the file
                                  // screen, where Enter reads the file a second time.
-                                 {"F9", "Alt-D", "Down", "Enter", "Del", "Del", "Del", "Del", "Del", "text:*.SBT",
-                                  "Enter", "Enter", "Esc", "y"}}));
+                                 {"F9", "Alt-D", "Down", "Enter", "Del", "Del", "Del", "Del", "Del",
+                                  "text:*.SBT", "Enter", "Enter", "Esc", "y"}}));
     EXPECT_EQ(r.code, 0) << r.err;
     const auto frames = this->frames();
     const int listed = firstFrame(frames, "Files: C:\\VORTA35\\SOYBEAN\\*.SBT");
     ASSERT_GE(listed, 0);
-    EXPECT_NE(frames[static_cast<size_t>(listed)].rows[2].find("Select files for graphing"), std::string::npos);
+    EXPECT_NE(frames[static_cast<size_t>(listed)].rows[2].find("Select files for graphing"),
+              std::string::npos);
     EXPECT_EQ(firstFrame(frames, " 3. EXP. DATA"), listed + 1);
     EXPECT_GE(firstFrame(frames, " 4. EXP. DATA"), listed + 1);
+}
+
+TEST_F(KebplotTest, CtrlEnterMergesIntoTheFileLoadedBefore) {
+    writeText(soybean_ / "AAAA9001.SBT",
+              "*SIMULATED\n@DATE LAID\n 91150 1.0\n 91151 1.2\n 91152 1.4\n");
+    writeText(soybean_ / "AAAA9002.SBT", "*MEASURED\n@DATE CWAD\n 91150 100\n 91151 120\n");
+    // AAAA9001.SBT, AAAA9002.SBT, NBAL.OUT, VRKL9101.SBT, WBAL.OUT.
+    const auto r = kebplot(
+        {"Enter", "Right", "Ctrl-Enter", "Right", "Right", "Ctrl-Enter", "Space", "Esc", "y"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto frames = this->frames();
+    const int merged = firstFrame(frames, " 1. SIMULATED (Merged)");
+    ASSERT_GE(merged, 0);
+    EXPECT_EQ(firstFrame(frames, " 2. MEASURED"), -1);
+    // The sample's observations (2 series) into the file of one series:
+    // refused, and the observations stay loaded.
+    EXPECT_GT(firstFrame(frames, "Files contain unequal numbers of series"), merged);
+    EXPECT_GT(firstFrame(frames, " 3. EXP. DATA (T)"), merged);
 }
 
 TEST_F(KebplotTest, ShellSwitchEndsAtOnceAndKeepWritesTheConfiguration) {
