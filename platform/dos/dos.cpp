@@ -433,6 +433,9 @@ RunResult run(const fs::path& program, const std::vector<std::string>& args,
 // ---- The command interpreter's internal commands, done in-process
 
 std::optional<std::vector<std::string>> readTextLines(const fs::path& path, bool* appendable) {
+    // A directory opens as a stream and throws on the first read.
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -465,6 +468,7 @@ std::optional<std::vector<std::string>> readTextLines(const fs::path& path, bool
 bool appendTextLines(const fs::path& path, const std::vector<std::string>& lines) {
     std::string text;
     std::error_code ec;
+    if (fs::is_directory(path, ec)) return false;
     if (fs::exists(path, ec)) {
         std::ifstream in(path, std::ios::binary);
         if (!in) return false;
