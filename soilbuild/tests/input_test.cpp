@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console.hpp"
 #include "manual_entry.hpp"
 #include "soilbuild/input.hpp"
 #include "soilbuild/stages.hpp"
@@ -15,31 +16,12 @@
 
 namespace {
 
+using soiltest::Console;
+
 namespace fs = std::filesystem;
 using soilbuild::Session;
 using soilbuild::soil_data;
 using soilbuild::Tcio;
-
-struct Console {
-    vortatest::KeyScreen ks;
-    Tcio io{*ks.screen};
-    Session s{io, "."};
-    Console() { io.open_window(); }
-    bool keysUsed() const { return ks.backend->keys.empty(); }
-    // The number of frames in which some row shows the text.
-    int shown(const std::string& text) const {
-        int n = 0;
-        for (const auto& f : ks.backend->frames) {
-            for (const std::string& r : f.rows) {
-                if (r.find(text) != std::string::npos) {
-                    ++n;
-                    break;
-                }
-            }
-        }
-        return n;
-    }
-};
 
 class InputTest : public vortatest::ScratchDirTest {};
 

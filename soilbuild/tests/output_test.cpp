@@ -9,24 +9,19 @@
 
 #include "soilbuild/humuskit.hpp"
 #include "soilbuild/stages.hpp"
+#include "console.hpp"
 #include "vorta/keyscreen.hpp"
 #include "vorta/testing.hpp"
 
 namespace {
+
+using soiltest::Console;
 
 namespace fs = std::filesystem;
 using soilbuild::Session;
 using soilbuild::soil_data;
 using soilbuild::soil_out;
 using soilbuild::Tcio;
-
-struct Console {
-    vortatest::KeyScreen ks;
-    Tcio io{*ks.screen};
-    Session s;
-    explicit Console(fs::path progdir = ".") : s{io, std::move(progdir)} { io.open_window(); }
-    bool keysUsed() const { return ks.backend->keys.empty(); }
-};
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -150,14 +145,6 @@ class SaveTest : public vortatest::ScratchDirTest {
         ::unsetenv("VORTA_DRIVE_C");
         ::unsetenv("VORTA_DRIVE_D");
         ScratchDirTest::TearDown();
-    }
-    // The number of frames in which window row 22 (screen row 24) shows the message.
-    static int shown(const Console& con, const std::string& message) {
-        int n = 0;
-        for (const auto& f : con.ks.backend->frames) {
-            if (f.rows[23].find(message) != std::string::npos) ++n;
-        }
-        return n;
     }
 };
 
@@ -285,9 +272,9 @@ TEST_F(SaveTest, TheUserNamesTheDriveAndTheDirectory) {
         EXPECT_EQ(soilbuild::write_output(con.s, d, o), 1) << c.what;
         EXPECT_TRUE(con.keysUsed()) << c.what;
         EXPECT_EQ(slurp(c.made).substr(0, 12), "*TL00910001 ") << c.what;
-        EXPECT_EQ(shown(con, "*** ERROR - unable to find SOIL.SOL."), 1) << c.what;
-        EXPECT_EQ(shown(con, "*** ERROR - invalid drive letter"), c.invalid) << c.what;
-        EXPECT_EQ(shown(con, "MAKE SURE THAT THE SPECIFIED DRIVE and PATH are OK."), 1) << c.what;
+        EXPECT_EQ(con.shown("*** ERROR - unable to find SOIL.SOL."), 1) << c.what;
+        EXPECT_EQ(con.shown("*** ERROR - invalid drive letter"), c.invalid) << c.what;
+        EXPECT_EQ(con.shown("MAKE SURE THAT THE SPECIFIED DRIVE and PATH are OK."), 1) << c.what;
         const std::string creating = std::string("File : ") + c.target + " not found, creating...";
         EXPECT_EQ(con.ks.text(4, 0, static_cast<int>(creating.size())), creating) << c.what;
         EXPECT_FALSE(fs::exists("ASCDUMP.dat")) << c.what;
@@ -332,7 +319,7 @@ TEST_F(SaveTest, ATargetThatCannotBeWrittenAsksForAnother) {
         con.ks.type(c.keys);
         EXPECT_EQ(soilbuild::write_output(con.s, d, o), c.written) << c.what;
         EXPECT_TRUE(con.keysUsed()) << c.what;
-        EXPECT_EQ(shown(con, c.error), 1) << c.what;
+        EXPECT_EQ(con.shown(c.error), 1) << c.what;
         EXPECT_EQ(fs::exists("SOIL.SOL") && slurp("SOIL.SOL").find("*TL00910001 ") != std::string::npos,
                   c.written == 1)
             << c.what;
