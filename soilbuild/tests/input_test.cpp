@@ -88,6 +88,41 @@ TEST_F(InputTest, AProfileTypedOnEveryScreenIsTheRecordOfTheSameDump) {
     EXPECT_EQ(con.shown("Enter layer number of value you wish to change (0 for ALL) : "), 2);
 }
 
+// Fifteen layers fit every screen: the prompts, the lists, the table of
+// the fractions and the review end above the Esc line.
+TEST_F(InputTest, FifteenLayersFitEveryScreen) {
+    std::vector<std::string> keys(9, "Enter");
+    keys.insert(keys.end(), {"15", "Enter", "Y", "Enter", "Enter", "Y", "Enter", "Y", "Enter", "Y"});
+    const auto everyLayer = [&](const std::string& value, std::vector<std::string> after) {
+        for (int i = 0; i < 15; ++i) keys.insert(keys.end(), {value, "Enter"});
+        keys.insert(keys.end(), after.begin(), after.end());
+    };
+    everyLayer("10", {"Y"});                                      // thicknesses
+    everyLayer("a", {"Y"});                                       // horizons
+    everyLayer("20", {"Y"});                                      // clay
+    everyLayer("30", {"Y", "x"});                                 // silt and the table
+    for (const char* v : {"0", "1", "1.4", "2", "0.1", "6"}) everyLayer(v, {"Y"});  // to the pH in water
+    everyLayer("5", {"Y", "x"});                                  // pH in buffer; Al asks nothing
+    everyLayer("9", {"Y"});                                       // CEC
+    for (int i = 0; i < 15; ++i) keys.insert(keys.end(), {"f", "Enter"});  // roots
+    keys.push_back("Y");
+    Console con;
+    manualentry::type(con.ks, keys);
+    soil_data d;
+    ASSERT_EQ(soilbuild::inuser(con.s, d), 1);
+    EXPECT_TRUE(con.keysUsed());
+    EXPECT_EQ(d.layers, 15);
+    EXPECT_EQ(d.lower[14], 150);
+    EXPECT_EQ(d.sand[14], 50.0f);
+    EXPECT_EQ(d.root[14], "F");
+    EXPECT_GE(con.shown("   Layer 15 - Root Quantity code : F"), 1);
+    Console review;
+    review.ks.type({"x", "x", "x", "x"});
+    soilbuild::show_in(review.s, d);
+    EXPECT_TRUE(review.keysUsed()) << "four screens, no page of their own";
+    EXPECT_EQ(review.row(1, 19).substr(0, 3), " 15");
+}
+
 // The general screen after a count of 0 or less or above 15 asks the count
 // alone again; what was typed in the other fields stays.
 TEST_F(InputTest, AWrongLayerCountAsksOnlyTheCountAgain) {
