@@ -8,6 +8,7 @@
 #include "fortio/units.hpp"
 #include "input/codes.hpp"
 #include "input/crops.hpp"
+#include "input/cultivars.hpp"
 #include "input/harvest.hpp"
 #include "input/ipexp.hpp"
 #include "input/ipsoil.hpp"
@@ -181,7 +182,7 @@ std::vector<std::string_view> menuKeys() {
                                           kSWWTH, kSWINSC, kSWPHOT, kSWEVAP, kSWSOM,  kSWFIX};
     for (const auto& more :
          {plantingMenuKeys(), harvestMenuKeys(), soilMenuKeys(), initialMenuKeys(),
-          weatherMenuKeys(), cropMenuKeys()}) {
+          weatherMenuKeys(), cropMenuKeys(), cultivarMenuKeys()}) {
         keys.insert(keys.end(), more.begin(), more.end());
     }
     return keys;
@@ -230,12 +231,8 @@ void SENS(Console& con, ExpState& s) {
              // Another crop: its cultivar, and the ecotype of the crops
              // that have ecotypes.
              if (s.cultivars.CR != before) {
-                 IPVAR(con, s.cultivarFile, s.SELSW, s.RNMODE, s.cultivars.INGENO,
-                       s.cultivars.CNAME, s.cultivar.ECONO, s.cultivars.CR, s.cultivar);
-                 // The *CULTIVARS line names the record now read, also when
-                 // the new crop's file has a cultivar of the same code.
-                 s.cultivars.CNAME = s.cultivar.VRNAME;
-                 if (inCodeList("BNPNSBTMPECHPPPRC3C4G0G1G2G3G4G5G6G7G8G9SCVB", s.cultivars.CR)) {
+                 lookUpCultivar(con, s);
+                 if (usesEcotypes(s.cultivars.CR)) {
                      IPECO(con, s.ecotypeFile, s.SELSW, s.RNMODE, s.cultivar.ECONO, s.ECONAM,
                            s.MATGRP);
                  }
@@ -248,7 +245,10 @@ void SENS(Console& con, ExpState& s) {
              return two(pad(s.cultivars.CNAME, 16) + blanks(4) + "MAT :" + I(2, s.MATGRP) +
                         blanks(5) + pad(s.ECONAM, 16));
          },
-         {}},
+         [&] {
+             SEVAR(con, s);
+             return Next::again;
+         }},
         {4,
          "  4. Weather .................",
          [&] {

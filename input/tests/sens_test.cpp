@@ -16,6 +16,7 @@
 
 #include "fortio/fortio.hpp"
 #include "input/crops.hpp"
+#include "input/cultivars.hpp"
 #include "input/harvest.hpp"
 #include "input/input.hpp"
 #include "input/menu.hpp"
@@ -704,8 +705,9 @@ TEST(MainMenu, AnswersAndRows) {
         {"ab\n99\n-1\n0\n", 2, 4, false},  // unreadable or no option: shown again
         {"16\n0\n", 2, 2, false},          // no output control after run 1
         {"11\n\n0\n", 2, 2, false},        // not available, then the pause
-        {"2\n0\n3\n7\n0\n8\n0\n9\n10\n12\n0\n", 2, 8, false},  // menus yet to come,
+        {"2\n0\n7\n0\n8\n0\n9\n10\n12\n0\n", 2, 7, false},  // menus yet to come,
         // and the crop, planting and harvest menus left at once
+        {"3\n0\n0\n", 2, 2, false},  // the cultivar menu
         {"5\n0\n6\n0\n13\n0\n14\n0\n0\n", 2, 5, false},  // soil, initial, pests, field
         {"4\n0\n0\n", 2, 2, false},                           // the weather menu
     };
@@ -862,6 +864,7 @@ TEST(MainMenu, DisplayLimitsAndKeys) {
                     s.cultivars.CR, s.CROPD);
          },
          ""},
+        {"SEVAR", 25, [](Console& c, ExpState& s) { SEVAR(c, s); }},
         {"SECLI", 25, [](Console& c, ExpState& s) { SECLI(c, s); }},
         {"SWWGEN", 25, [](Console& c, ExpState& s) { SWWGEN(c, 'I', s.methods.WTHER); }},
         {"IDWTH", 50,

@@ -1,0 +1,61 @@
+// The field list FIELD.LST and the soil list SOL.LST as the field tools
+// read them, and the line of a new field.
+//
+// FIELD.LST holds one line per field in fixed columns: the field code
+// right-aligned in 1-8, the weather station in 10-17, slope 19-22 and its
+// direction 23, obstruction 25-29, drainage type 31-35, drain depth 37-41,
+// drain spacing 43-47, stones 49-52 and their size 53, soil texture 55-59
+// (a 6-character code fills 55-60), root depth 62-65 and the soil
+// identifier 67-76.  Other lines (comments, headers, "99" ends) stay in
+// the file and are not listed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fieldtools {
+
+// Whether a FIELD.LST line lists a field: its column 8 (the last character
+// of the right-aligned code) is not blank, and it does not begin with "99",
+// "*", "@" or "!".
+bool isFieldLine(std::string_view line);
+// Whether a SOL.LST line lists a soil: not empty, and it does not begin
+// with a blank, "99", "*", "@" or "!".
+bool isSoilLine(std::string_view line);
+
+// The list lines of a file (a DOS name): it is created empty when absent
+// (nullopt when it can be neither created nor read), and the lines `keep`
+// takes are returned, each through `entry`.
+std::optional<std::vector<std::string>> readList(std::string_view dosName,
+                                                 bool (*keep)(std::string_view),
+                                                 std::string (*entry)(std::string_view));
+// The whole line, as it stands.
+std::string wholeLine(std::string_view line);
+// Columns 18-42 in upper case: what the soil pick shows of a SOL.LST line.
+std::string soilEntry(std::string_view line);
+
+// The soil of a pick list entry: identifier (first 10 characters,
+// left-trimmed), texture (characters 13-18) and depth (21-23), trimmed.
+struct PickedSoil {
+    std::string id, texture, depth;
+};
+PickedSoil soilOfEntry(std::string_view entry);
+
+// The answers of a new field, as stored (the empty answers already
+// replaced by -99 or *).
+struct NewField {
+    std::string code, station;  // the station's 4 characters
+    std::string slope, direction, obstruction, drainage, drainDepth, drainSpacing;
+    std::string stones, stoneSize, texture, soilDepth, soilId;
+};
+
+// Whether drain depth and spacing are asked: the drainage answer's leading
+// number is above 0 (no number counts as 0).
+bool drainageAbove0(std::string_view drainage);
+
+// The FIELD.LST line of a new field.
+std::string fieldLine(const NewField& f);
+
+}  // namespace fieldtools
