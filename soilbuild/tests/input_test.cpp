@@ -62,13 +62,19 @@ void expectSameRecord(const soil_data& a, const soil_data& b) {
     }
 }
 
+// The record of the manual entry's keys, typed on the console.
+soil_data typedProfile(Console& con) {
+    manualentry::type(con.ks, manualentry::inuserKeys());
+    soil_data d;
+    soilbuild::getcrop(d);
+    EXPECT_EQ(soilbuild::inuser(con.s, d), 1);
+    EXPECT_TRUE(con.keysUsed());
+    return d;
+}
+
 TEST_F(InputTest, AProfileTypedOnEveryScreenIsTheRecordOfTheSameDump) {
     Console con;
-    manualentry::type(con.ks, manualentry::inuserKeys());
-    soil_data typed;
-    soilbuild::getcrop(typed);
-    ASSERT_EQ(soilbuild::inuser(con.s, typed), 1);
-    EXPECT_TRUE(con.keysUsed());
+    const soil_data typed = typedProfile(con);
 
     vortatest::writeText("ASCDUMP.dat", manualentry::kDump);
     Console reader;
@@ -374,10 +380,7 @@ TEST_F(InputTest, TheMineralizationFactor) {
 
 TEST_F(InputTest, TheFourReviewScreens) {
     Console con;
-    manualentry::type(con.ks, manualentry::inuserKeys());
-    soil_data d;
-    soilbuild::getcrop(d);
-    ASSERT_EQ(soilbuild::inuser(con.s, d), 1);
+    soil_data d = typedProfile(con);
     Console review;
     review.ks.type({"x", "x", "x", "x"});
     EXPECT_EQ(soilbuild::show_in(review.s, d), 0);
