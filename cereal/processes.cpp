@@ -2,7 +2,6 @@
 
 namespace cereal {
 
-void IPSPEC(fortio::Units&, State&) {}
 void DEVLOP(State&) {}
 void MZGROW(State&) {}
 void WBGROW(State&) {}

@@ -13,8 +13,6 @@
 
 namespace cereal {
 
-// The species file of the crop (the built-in values stay in force).
-void IPSPEC(fortio::Units& units, State& st);
 // Phenology of the day.
 void DEVLOP(State& st);
 // Growth of the day: maize, wheat and barley, sorghum, pearl millet.

@@ -137,12 +137,17 @@ struct STGSTR {
     bool operator==(const STGSTR&) const = default;
 };
 
-// The species' root water uptake values (the species file may replace the
-// built-in ones).
+// The species values of the crop (the species file may replace the
+// built-in ones; its temperatures and thermal-time method go to the
+// phenology block).
 struct CRPSPE {
+    std::array<float, 10> CO2X{};  // CO2 concentrations of the CO2 effect table, ppm
+    std::array<float, 10> CO2Y{};  // relative effects at CO2X
     float RWEP = 1.5f;   // uptake/demand ratio below which expansion suffers
     float PORM = 0.02f;  // air-filled porosity below which roots lack air
     float RWMX = 0.03f;  // greatest uptake per unit root length, cm3/cm/day
+    float RLWR = 0.98f;  // root length per root weight
+    float SDSZ = 0;      // seed size, g per seed
     bool operator==(const CRPSPE&) const = default;
 };
 
