@@ -2,7 +2,7 @@
 
 namespace cereal {
 
-void DEVLOP(State&) {}
+void COLDHD(fortio::Units&, State&) {}
 void MZGROW(State&) {}
 void WBGROW(State&) {}
 void SGGROW(State&) {}

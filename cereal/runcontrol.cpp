@@ -6,6 +6,7 @@
 
 #include "cereal/cwbal.hpp"
 #include "cereal/iprunc.hpp"
+#include "cereal/phenology.hpp"
 #include "cereal/processes.hpp"
 #include "cereal/species.hpp"
 #include "cereal/windows.hpp"
@@ -243,7 +244,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
             }
             if ((r.CURDAT == r.PDATE || c.phen.STGNUM != 7) && !fallow) {
                 call("DEVLOP");
-                DEVLOP(st);
+                DEVLOP(units, st);
             }
             if (c.phen.STGNUM < 6) {
                 if (crop == "MZ") {
