@@ -213,6 +213,13 @@ TEST(CerealPhenology, MaizeEars) {
     EXPECT_NEAR(st.crop.gro.GRNPLT, 80.0f, 1e-3);
     EXPECT_NEAR(st.crop.gro.EARM2, 8 * std::pow(80.0 / 120.0, 0.33), 1e-4);
     EXPECT_FLOAT_EQ(st.crop.gro.GRNM2, st.crop.gro.EARM2 * st.crop.gro.GRNPLT);
+
+    // No kernel-setting day counted: no assimilate, the floor of 51 kernels.
+    cereal::State none = crop("MZ", 4);
+    none.crop.cof.G2 = 800;
+    none.crop.phen.STGTT = 165;
+    days(none, 1, [](const cereal::State&) { return true; }, screen);
+    EXPECT_EQ(none.crop.gro.GRNPLT, 51.0f);
 }
 
 // At maturity a sorghum kernel of 30 mg becomes 28 mg, and the kernels per

@@ -321,6 +321,36 @@ TEST_F(SorveTest, MaizeSeasonStages) {
     EXPECT_EQ(state_->crop.sum.ADATE, r.STGDAT[2]);  // silking dates anthesis
 }
 
+// A failed crop is reported on the screen and in the overview; the season
+// goes on without it.  A wheat crop whose species file is missing writes
+// it with the wheat's values.
+TEST_F(SorveTest, CropFailureAndMissingSpeciesFile) {
+    ModelInput mi = base_;
+    makeMaize(mi);
+    mi.general.SDATE = mi.initial.ICDAT = mi.planting.PDATE = 91130;
+    mi.planting.PLDP = 25;  // too deep to emerge
+    mi.outputs.OVVEW = 'Y';
+    const auto t = runIn(mi);
+    EXPECT_EQ(state_->crop.set.PLTPOP, 0.0f);
+    EXPECT_EQ(state_->sim.run.STGDAT[8], cereal::kNotReached);
+    EXPECT_EQ(state_->sim.run.CURDAT, base_.harvest[0].HDATE);
+    EXPECT_NE(vortatest::readText("OVERVIEW.OUT")
+                  .find("Seed likely ran out of metabolite due to deep planting"),
+              std::string::npos);
+
+    const fs::path species = dir_ / "VORTA35" / "GENOTYPE" / "WHSRV980.SPE";
+    const std::string sample = vortatest::readText(species);
+    fs::remove(species);
+    mi = base_;
+    mi.cultivars.CR = "WH";
+    mi.cultivar = {"IB0488", "TEST WHEAT", "DFAULT", {5, 3, 4, 2, 3, 2, 95}};
+    mi.planting.PDATE = mi.general.SDATE;
+    mi.planting.PPOE = 250;
+    mi.files.species = {"WHSRV980.SPE", "C:\\VORTA35\\GENOTYPE\\"};
+    runIn(mi);
+    EXPECT_EQ(vortatest::readText(species), sample);
+}
+
 // Automatic planting is tried on every day until a crop is sown; a window
 // that passes ends a season harvested at maturity on its next day.
 TEST_F(SorveTest, AutomaticPlantingWindowPasses) {
