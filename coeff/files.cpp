@@ -39,8 +39,10 @@ bool mustExist(std::string_view dosName) {
     return !atEnd;
 }
 
-int runCommand(Console& con, std::string_view command, const CommandOptions& options) {
-    const std::vector<std::string> words = dos::splitCommand(command);
+namespace {
+
+// A command split into words: the program, its arguments and redirections.
+int runWords(Console& con, const std::vector<std::string>& words, const CommandOptions& options) {
     if (words.empty()) return -1;
     dos::RunOptions run;
     if (options.quiet) {
@@ -76,9 +78,21 @@ int runCommand(Console& con, std::string_view command, const CommandOptions& opt
     return result.code;
 }
 
+}  // namespace
+
+int runCommand(Console& con, std::string_view command, const CommandOptions& options) {
+    return runWords(con, dos::splitCommand(command), options);
+}
+
 int showFile(Console& con, std::string_view editorCommand, std::string_view file) {
-    return runCommand(con, std::string(editorCommand) + std::string(file),
-                      CommandOptions{true, false});
+    // The editor is a host program: it gets the file's host path, so that
+    // it opens the file the tool means rather than one named like the DOS
+    // name in its current directory.
+    // The path is one argument, blanks and all.
+    std::vector<std::string> words = dos::splitCommand(editorCommand);
+    const std::optional<fs::path> host = dos::findExisting(file);
+    words.push_back(host ? host->string() : std::string(file));
+    return runWords(con, words, CommandOptions{true, false});
 }
 
 }  // namespace coeff

@@ -15,6 +15,7 @@
 #include "simframe/output/balances.hpp"
 #include "simframe/core/dates.hpp"
 #include "simframe/core/errstp.hpp"
+#include "simframe/core/finite.hpp"
 #include "grelmod/plantday.hpp"
 #include "grelmod/plantseason.hpp"
 #include "simframe/modelinput/iprun.hpp"
@@ -48,15 +49,6 @@ LegumeResidueInput residueInput(const SimState& s, const legume::PLSTAT& p) {
     in.HS = p.SEEDMS * s.events.HPC / 100.0f;
     in.HB = (p.TOPSMS - p.SEEDMS) * s.events.HBPC / 100.0f;
     return in;
-}
-
-// True when every value of a record made only of floats is finite.
-template <typename Floats>
-bool allFinite(const Floats& record) {
-    static_assert(std::is_trivially_copyable_v<Floats> && sizeof(Floats) % sizeof(float) == 0);
-    std::array<float, sizeof(Floats) / sizeof(float)> values;
-    std::memcpy(values.data(), &record, sizeof(Floats));
-    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }
 
 // True when the values the output records take from the simulation are all

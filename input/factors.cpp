@@ -4,8 +4,8 @@
 #include <string>
 
 #include "input/fields.hpp"
+#include "input/irrigation.hpp"
 #include "simframe/core/errstp.hpp"
-#include "simframe/soil/irrig.hpp"
 #include "simframe/core/lines.hpp"
 #include "simframe/core/small.hpp"
 
@@ -329,7 +329,7 @@ void IPIRR(fortio::Units& units, std::string_view FILEX, int32_t LNIR, int32_t S
         irrigation.push_back(e);
         // Counted as the model applies them: only the operations that put
         // water on the field, and only amounts it does not pass over.
-        if (*op > simframe::kLastWaterOperation || e.IRVAL <= simframe::kLeastIrrigation) continue;
+        if (!waterApplication(op, e.IRVAL)) continue;
         ++applications;
         amount += e.IRVAL;
     }

@@ -1,6 +1,7 @@
 #include "input/harvest.hpp"
 
 #include "fortio/fortio.hpp"
+#include "input/events.hpp"
 #include "input/menu.hpp"
 #include "simframe/core/dates.hpp"
 #include "simframe/core/small.hpp"
@@ -76,14 +77,8 @@ simframe::MiHarvest& firstHarvest(std::vector<simframe::MiHarvest>& harvest) {
 }
 
 int32_t harvestStage(std::string_view HSTG, std::string_view CROP) {
-    const std::string digits = pad(HSTG, 5).substr(3, 2);
-    int32_t stage = 0;
-    for (char c : digits) {
-        if (c == ' ') c = '0';
-        if (c < '0' || c > '9') return harvestStage("", CROP);
-        stage = stage * 10 + (c - '0');
-    }
-    if (stage > 0) return stage;
+    // A code whose characters 4-5 are no number has no stage either.
+    if (const events::Code stage = events::codeNumber(HSTG); stage && *stage > 0) return *stage;
     const std::string crop = pad(CROP, 2);
     if (std::string_view("BNSBPNTMPECHPPPRC3C4G0G1G2G3G4G5G6G7G8G9VB").find(crop) !=
         std::string_view::npos) {

@@ -28,6 +28,15 @@ std::string underline(int column, size_t n) {
     return at(column) + std::string(n, '=');
 }
 
+std::string textOf(char letter,
+                   std::initializer_list<std::pair<std::string_view, std::string_view>> rows,
+                   size_t width) {
+    for (const auto& [letters, text] : rows) {
+        if (letters.find(letter) != std::string_view::npos) return pad(text, width);
+    }
+    return std::string(width, ' ');
+}
+
 std::optional<int32_t> selection(Console& con) {
     const std::string line = con.answer();
     return fortio::parseInt(pad(line, 2));
@@ -43,6 +52,18 @@ std::optional<float> value(Console& con, const std::function<bool(float)>& accep
     const Number n = number(con.answer());
     if (n.flag > 0 || !accept(n.value)) return std::nullopt;
     return n.value;
+}
+
+std::optional<float> askReal(Console& con, bool shown, std::string_view item, std::string value,
+                             std::string_view unit, std::string_view note,
+                             std::string_view question, const std::function<bool(float)>& accept) {
+    if (shown) {
+        std::ostream& out = con.out();
+        out << "\n\n" << at(10) << item << " " << value << unit << "\n";
+        if (!note.empty()) out << at(10) << note << "\n";
+        out << at(10) << question;
+    }
+    return menu::value(con, accept);
 }
 
 int32_t whole(float v) {
@@ -89,6 +110,25 @@ void pause(Console& con, bool shown) {
     out << std::flush;
     const int code = program ? dos::run(*program, {words.begin() + 1, words.end()}) : -1;
     if (code == -1) out << " The command " << words[0] << " could not be started.\n";
+}
+
+std::function<std::string()> letterOf(const char& c) {
+    return [&c] { return std::string(1, c); };
+}
+
+std::function<Next()> toggling(char& c) {
+    return [&c] {
+        toggle(c);
+        return Next::again;
+    };
+}
+
+void mainMenuHead(std::ostream& out, std::string_view title) {
+    simframe::CLRSCR(out);
+    out << "\n\n"
+        << at(10) << title << "\n"
+        << underline(10, title.size()) << "\n\n"
+        << at(6) << " 0. Return to Main Menu \n\n";
 }
 
 void writeRows(std::ostream& out, int column, const std::vector<Row>& rows) {

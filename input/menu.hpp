@@ -15,10 +15,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fortio/fortio.hpp"
@@ -35,6 +37,21 @@ inline std::string enterSymbol() { return cp437::utf8("\xC4\xC4\xD9"); }
 inline std::string I(int width, int32_t v) {
     return fortio::fmt("(I" + std::to_string(width) + ")", v);
 }
+// A real in a format such as "(F8.3)".
+inline std::string F(const char* format, float v) {
+    return fortio::fmt(format, v);
+}
+
+// "Y" becomes "N", anything else "Y".
+inline void toggle(char& c) {
+    c = c == 'Y' ? 'N' : 'Y';
+}
+
+// The text of a switch letter: the text of the first row whose letters hold
+// it, padded to `width`; blanks for a letter no row holds.
+std::string textOf(char letter,
+                   std::initializer_list<std::pair<std::string_view, std::string_view>> rows,
+                   size_t width);
 
 // Counts the displays of one call of a menu.
 class Displays {
@@ -71,6 +88,13 @@ struct Number {
 };
 Number number(std::string line);
 
+// A real asked after two empty lines: the item, a blank, its current
+// value and unit, an optional note, the question; the answer when `accept`
+// takes it.  The lines are written only when `shown`.
+std::optional<float> askReal(Console& con, bool shown, std::string_view item, std::string value,
+                             std::string_view unit, std::string_view note,
+                             std::string_view question, const std::function<bool(float)>& accept);
+
 // A whole number rounded to the nearest integer.
 int32_t whole(float v);
 
@@ -103,6 +127,15 @@ struct Row {
     std::function<std::string()> values;  // empty: nothing after the text
     std::function<Next()> action;         // empty: the menu is shown again
 };
+
+// Row parts of the menus' usual kinds: the value of a switch letter, the
+// action that toggles it (Y to N, anything else to Y), and the head of a
+// first-level menu (the cleared screen, two empty lines, the title from
+// column 10 over its line of "=", and " 0. Return to Main Menu " from
+// column 6, each followed by an empty line).
+std::function<std::string()> letterOf(const char& c);
+std::function<Next()> toggling(char& c);
+void mainMenuHead(std::ostream& out, std::string_view title);
 
 // A menu of numbered rows.  `draw` writes the whole screen (with writeRows
 // for the rows); answer 0 returns, a number that is no row shows the menu

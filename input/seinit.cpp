@@ -12,9 +12,12 @@
 
 namespace input {
 
+using menu::askReal;
 using menu::at;
+using menu::F;
 using menu::Next;
 using menu::pad;
+using menu::toggle;
 using simframe::CLRSCR;
 
 namespace {
@@ -25,30 +28,8 @@ constexpr int kLimit = 25;
 // value for (ug N/g).
 constexpr float kDefaultNitrogen = 0.1f;
 
-std::string F(const char* format, float v) {
-    return fortio::fmt(format, v);
-}
-
 void selectionPrompt(std::ostream& out) {
     out << "\n\n" << at(10) << "SELECTION ? [ Default = 0 ] ===> ";
-}
-
-// A real asked after two empty lines: the item, its current value and unit,
-// an optional note, the question; the answer when `accept` takes it.
-std::optional<float> askReal(Console& con, bool shown, std::string_view item, std::string value,
-                             std::string_view unit, std::string_view note,
-                             std::string_view question, const std::function<bool(float)>& accept) {
-    if (shown) {
-        std::ostream& out = con.out();
-        out << "\n\n" << at(10) << item << " " << value << unit << "\n";
-        if (!note.empty()) out << at(10) << note << "\n";
-        out << at(10) << question;
-    }
-    return menu::value(con, accept);
-}
-
-void toggle(char& c) {
-    c = c == 'Y' ? 'N' : 'Y';
 }
 
 }  // namespace

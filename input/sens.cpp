@@ -8,11 +8,15 @@
 #include "fortio/units.hpp"
 #include "input/codes.hpp"
 #include "input/crops.hpp"
+#include "input/cultivars.hpp"
+#include "input/fertilizer.hpp"
 #include "input/harvest.hpp"
 #include "input/ipexp.hpp"
 #include "input/ipsoil.hpp"
+#include "input/irrigation.hpp"
 #include "input/menu.hpp"
 #include "input/planting.hpp"
+#include "input/residue.hpp"
 #include "input/seinit.hpp"
 #include "input/sesoil.hpp"
 #include "input/sewth.hpp"
@@ -46,11 +50,7 @@ std::string blanks(size_t n) {
 }
 
 using menu::I;
-
-// "Y" becomes "N", anything else "Y".
-void toggle(char& c) {
-    c = c == 'Y' ? 'N' : 'Y';
-}
+using menu::toggle;
 
 // Month abbreviation and day of month of a YYDDD date; a date outside its
 // year leaves them as they were.
@@ -179,9 +179,10 @@ std::string fixationText(char SYMBI) {
 std::vector<std::string_view> menuKeys() {
     std::vector<std::string_view> keys = {kSENS,  kSETIME, kSESIM,  kSEFREQ, kSWWATB, kSENIT,
                                           kSWWTH, kSWINSC, kSWPHOT, kSWEVAP, kSWSOM,  kSWFIX};
-    for (const auto& more :
-         {plantingMenuKeys(), harvestMenuKeys(), soilMenuKeys(), initialMenuKeys(),
-          weatherMenuKeys(), cropMenuKeys()}) {
+    for (const auto& more : {plantingMenuKeys(), harvestMenuKeys(), soilMenuKeys(),
+                             initialMenuKeys(), weatherMenuKeys(), cropMenuKeys(),
+                             cultivarMenuKeys(), fertilizerMenuKeys(), irrigationMenuKeys(),
+                             residueMenuKeys()}) {
         keys.insert(keys.end(), more.begin(), more.end());
     }
     return keys;
@@ -230,12 +231,8 @@ void SENS(Console& con, ExpState& s) {
              // Another crop: its cultivar, and the ecotype of the crops
              // that have ecotypes.
              if (s.cultivars.CR != before) {
-                 IPVAR(con, s.cultivarFile, s.SELSW, s.RNMODE, s.cultivars.INGENO,
-                       s.cultivars.CNAME, s.cultivar.ECONO, s.cultivars.CR, s.cultivar);
-                 // The *CULTIVARS line names the record now read, also when
-                 // the new crop's file has a cultivar of the same code.
-                 s.cultivars.CNAME = s.cultivar.VRNAME;
-                 if (inCodeList("BNPNSBTMPECHPPPRC3C4G0G1G2G3G4G5G6G7G8G9SCVB", s.cultivars.CR)) {
+                 lookUpCultivar(con, s);
+                 if (usesEcotypes(s.cultivars.CR)) {
                      IPECO(con, s.ecotypeFile, s.SELSW, s.RNMODE, s.cultivar.ECONO, s.ECONAM,
                            s.MATGRP);
                  }
@@ -248,7 +245,10 @@ void SENS(Console& con, ExpState& s) {
              return two(pad(s.cultivars.CNAME, 16) + blanks(4) + "MAT :" + I(2, s.MATGRP) +
                         blanks(5) + pad(s.ECONAM, 16));
          },
-         {}},
+         [&] {
+             SEVAR(con, s);
+             return Next::again;
+         }},
         {4,
          "  4. Weather .................",
          [&] {
@@ -302,18 +302,29 @@ void SENS(Console& con, ExpState& s) {
              SEHARV(con, s);
              return Next::again;
          }},
-        {9, "  9. Water and Irrigation ....", [&] { return two(s.sensTexts.water); }, {}},
+        {9, "  9. Water and Irrigation ....", [&] { return two(s.sensTexts.water); },
+         [&] {
+             SEIRR(con, s);
+             return Next::again;
+         }},
         {10,
          " 10. Nitrogen ................",
          [&] { return two(s.sensTexts.nitrogen + blanks(5) + s.sensTexts.fixation); },
-         {}},
+         [&] {
+             SEFERT(con, s);
+             return Next::again;
+         }},
         {11, " 11. Phosphorus ..............", [] { return std::string("  N/A"); },
          [&] {
              if (s.RNMODE == 'I') out << "\n" << at(6) << "Option Currently Not Available\n";
              menu::pause(con, s.RNMODE == 'I');
              return Next::again;
          }},
-        {12, " 12. Residue .................", [&] { return two(s.sensTexts.residue); }, {}},
+        {12, " 12. Residue .................", [&] { return two(s.sensTexts.residue); },
+         [&] {
+             SERES(con, s);
+             return Next::again;
+         }},
         {13, " 13. Pests and Diseases ......", [&] { return two(s.sensTexts.pest); },
          [&] {
              SEPEST(con, s.RNMODE, s.options.DISES, s.outputs.DIOUT);

@@ -28,10 +28,7 @@ constexpr std::string_view kSESOIL = "SESOIL", kSEDLYR = "SEDLYR", kSEPROF = "SE
 constexpr int kLimit = 25;
 constexpr float kMaxThickness = 50.0f;
 
-std::string F(const char* format, float v) {
-    return fortio::fmt(format, v);
-}
-
+using menu::F;
 using menu::I;
 
 // The layer choice of the layer editors: the layer number, or nullopt to

@@ -3,7 +3,7 @@
 set -euo pipefail
 need=()
 for p in g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev \
-         libncurses-dev libplot-dev libpng-dev libsdl2-dev libsixel-dev \
+         libncurses-dev libplot-dev libpng-dev libsdl2-dev libsixel-dev libsqlite3-dev \
          ghostscript; do
     dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
 done

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "shell/setup.hpp"
+
 namespace shell {
 
 namespace {
@@ -495,9 +497,13 @@ int Menus::setup_quit_menu() {
 
 int Menus::setup_menu() {
     const int r = menu_loop(kSetup, count(kSetup), 64, 6, false, [&](int i) {
-        // The four setup lists come with the setup editor; until then they
-        // return at once.
-        if (i == 4) profile_.save_profile(w_);
+        switch (i) {
+            case 0: setup_list(w_, profile_, kSetupData.rows, kSetupData.count, highlight()); break;
+            case 1: setup_models(w_, profile_, kSetupModels.rows, kSetupModels.count, highlight()); break;
+            case 2: setup_list(w_, profile_, kSetupAnalyses.rows, kSetupAnalyses.count, highlight()); break;
+            case 3: setup_list(w_, profile_, kSetupTools.rows, kSetupTools.count, highlight()); break;
+            default: profile_.save_profile(w_); break;
+        }
         return kAgain;
     });
     profile_.trim_fields();

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "vorta/scripted.hpp"
+#include "vorta/tooltree.hpp"
 
 namespace {
 
@@ -14,59 +14,19 @@ using vortatest::lines;
 using vortatest::readText;
 using vortatest::writeText;
 
-// A key script from its items; typed("x") types a line answer.
-std::string keys(const std::vector<std::string>& items) {
-    std::string s;
-    for (const auto& i : items) s += i + "\n";
-    return s;
-}
-std::string typed(const std::string& text) {
-    return "text:" + text + "\nEnter";
-}
+using vortatest::keys;
+using vortatest::typed;
 
-class CulAdd : public vortatest::ScriptedProgramTest {
+class CulAdd : public vortatest::SampleToolTest {
   protected:
     void SetUp() override {
-        ScriptedProgramTest::SetUp();
-        suite_ = dir_ / "VORTA35";
-        fs::copy(vortatest::sourceRoot() / "data" / "VORTA35", suite_, fs::copy_options::recursive);
-        // The sample profile names no editor: the test's stand-in is one.
-        fs::create_directories(suite_ / "BIN");
-        fs::create_symlink(COEFF_TEST_PROG, suite_ / "BIN" / "editor");
-        std::ofstream(suite_ / "VORTAPRO.FLE", std::ios::app) << "TOE C: \\VORTA35\\BIN EDITOR.EXE\n";
-        ::setenv("VORTA_DRIVE_C", dir_.c_str(), 1);
-        ::setenv("VORTA3", "C:\\VORTA35", 1);
+        SampleToolTest::SetUp();
+        useSampleTree(COEFF_TEST_PROG, "GENOTYPE");
         genotype_ = suite_ / "GENOTYPE";
         cul_ = genotype_ / "SBLGM980.CUL";
-        fs::current_path(genotype_);  // as the menu shell starts it
-    }
-    void TearDown() override {
-        fs::current_path(dir_);
-        ::unsetenv("VORTA_DRIVE_C");
-        ::unsetenv("VORTA3");
-        ScriptedProgramTest::TearDown();
     }
     Result culadd(const std::vector<std::string>& args, const std::string& script) {
         return run(vortatest::binDir() / "culadd", args, script);
-    }
-    // Row `r` (1-based) of a frame, from column 5 to the box's right edge,
-    // right-trimmed.
-    static std::string work(const Frame& f, int r) {
-        const std::string& s = f.rows.at(static_cast<size_t>(r - 1));
-        // Rows inside the box begin with two blanks, the 3-byte frame glyph
-        // and the blank of column 4.
-        std::string text = s.substr(6);
-        const size_t edge = text.rfind("\xE2\x94\x82");
-        if (edge != std::string::npos) text.resize(edge);
-        return text.substr(0, text.find_last_not_of(' ') + 1);
-    }
-    static std::string row(const Frame& f, int r) {
-        const std::string& s = f.rows.at(static_cast<size_t>(r - 1));
-        return s.substr(0, s.find_last_not_of(' ') + 1);
-    }
-    static int beeps(const Frame& f) {
-        const size_t at = f.header.find("beeps=");
-        return std::stoi(f.header.substr(at + 6));
     }
     // The first frame whose work row `r` reads `text`.
     const Frame* findFrame(const std::vector<Frame>& fs, int r, const std::string& text) {
@@ -75,15 +35,8 @@ class CulAdd : public vortatest::ScriptedProgramTest {
         }
         return nullptr;
     }
-    void profileWithout(const std::string& key) {
-        std::string kept;
-        for (const auto& l : lines(readText(suite_ / "VORTAPRO.FLE"))) {
-            if (l.rfind(key + " ", 0) != 0) kept += l + "\n";
-        }
-        writeText(suite_ / "VORTAPRO.FLE", kept);
-    }
 
-    fs::path suite_, genotype_, cul_;
+    fs::path genotype_, cul_;
 };
 
 // The cultivar "KELLA NEW" of institute VR, without types, with two notes.
@@ -291,8 +244,9 @@ TEST_F(CulAdd, CropMenuAndTheEditor) {
     const Result r = culadd({}, keys({"Enter", "x", "y", typed("kella new"), typed("VR"), "Enter",
                                       "Enter", typed("n"), typed("y"), "Enter" /* the editor's key */, "q"}));
     ASSERT_EQ(r.code, 0) << r.err;
+    // The editor gets the host path of the file.
     EXPECT_EQ(lines(readText(genotype_ / "edits.log")),
-              std::vector<std::string>{"edited C:\\VORTA35\\GENOTYPE\\SBLGM980.CUL"});
+              std::vector<std::string>{"edited " + (genotype_ / "SBLGM980.CUL").string()});
     const auto f = frames();
     ASSERT_GE(f.size(), 3u);
     // The menu, then a refused key: the hint and the bell.

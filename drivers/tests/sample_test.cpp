@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <iostream>
 
 #include <cstdlib>
 #include <map>
@@ -278,6 +279,18 @@ class SensitivityRunTest : public SampleRunTest {
         simframe::readModelInput(units, 21, "TRELON35.INP", "TEST", mi);
         return mi;
     }
+    // The value under a column of the season summary's last row.
+    std::string lastSeason(const std::string& name) {
+        const fs::path summary = fs::exists("SUMMARY.OUT") ? fs::path("SUMMARY.OUT")
+                                                           : fs::path(code_ + "." + crop_ + "S");
+        std::string header, row;
+        for (const std::string& l : lines(readText(summary))) {
+            if (l.rfind("@RP", 0) == 0) header = l;
+            if (!header.empty() && isDataLine(l)) row = l;
+        }
+        EXPECT_FALSE(row.empty()) << readText(summary);
+        return column(header, row, name);
+    }
     // The value under a column of the first "@" header holding it, in the
     // first data line after it.
     static std::string optionOf(const std::string& fileX, const std::string& header,
@@ -378,16 +391,8 @@ TEST_F(SensitivityRunTest, WeatherListMovesTheRunToTheFilesYear) {
     ASSERT_NO_FATAL_FAILURE(install());
     // The season summary's row of one run: PDAT and PRCM.
     const auto season = [&] {
-        const fs::path summary = fs::exists("SUMMARY.OUT") ? fs::path("SUMMARY.OUT")
-                                                           : fs::path(code_ + "." + crop_ + "S");
-        std::string header, row;
-        for (const std::string& l : lines(readText(summary))) {
-            if (l.rfind("@RP", 0) == 0) header = l;
-            if (!header.empty() && isDataLine(l)) row = l;
-        }
-        EXPECT_FALSE(row.empty()) << readText(summary);
-        return std::pair{std::atoi(column(header, row, "PDAT").c_str()),
-                         std::atof(column(header, row, "PRCM").c_str())};
+        return std::pair{std::atoi(lastSeason("PDAT").c_str()),
+                         std::atof(lastSeason("PRCM").c_str())};
     };
     // Treatment 2 as the experiment has it (1991).
     ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]},
@@ -471,17 +476,7 @@ TEST_F(SensitivityRunTest, WeatherModificationRaisesEveryDaysMaximum) {
 TEST_F(SensitivityRunTest, SoilMenusChangeLayersSurfaceAndInitialWater) {
     ASSERT_NO_FATAL_FAILURE(install());
     ASSERT_GE(treatments_, 2);
-    const auto runoff = [&] {
-        fs::path summary = "SUMMARY.OUT";
-        if (!fs::exists(summary)) summary = code_ + "." + crop_ + "S";
-        std::string header, row;
-        for (const std::string& l : lines(readText(summary))) {
-            if (l.rfind("@RP", 0) == 0) header = l;
-            if (!header.empty() && isDataLine(l)) row = l;
-        }
-        EXPECT_FALSE(row.empty()) << readText(summary);
-        return std::atof(column(header, row, "ROCM").c_str());
-    };
+    const auto runoff = [&] { return std::atof(lastSeason("ROCM").c_str()); };
     // Experiment 1, treatment 2, straight to the simulation.
     ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]},
                     "\n1\n2\n0\n" + std::string(20, '\n')),
@@ -517,6 +512,103 @@ TEST_F(SensitivityRunTest, SoilMenusChangeLayersSurfaceAndInitialWater) {
     EXPECT_GT(runoff(), runoffBefore);
 }
 
+// The cultivar menu: an edited legume cultivar saved as the next version
+// of the cultivar file, and another cultivar chosen from the list.
+class CultivarRunTest : public SensitivityRunTest {
+  protected:
+    // Days from planting to maturity of the season summary's last row.
+    int season() {
+        const int pdat = std::atoi(lastSeason("PDAT").c_str());
+        const int mdat = std::atoi(lastSeason("MDAT").c_str());
+        EXPECT_EQ(pdat / 1000, mdat / 1000);
+        return mdat - pdat;
+    }
+    // Treatment 1 as the experiment has it.
+    int unchanged() {
+        EXPECT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]},
+                        "\n1\n1\n0\n" + std::string(20, '\n')),
+                  0)
+            << readText(dir_ / "screen.log");
+        return season();
+    }
+    // The *FILES line of a file of the model input file.
+    static std::string filesLine(const std::string& name) {
+        for (const std::string& l : lines(readText("TRELON35.INP"))) {
+            if (l.rfind(name, 0) == 0) return l;
+        }
+        return {};
+    }
+};
+
+TEST_F(CultivarRunTest, EditedCultivarSavedAsTheNextVersion) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    const fs::path genotype = suite_ / "GENOTYPE";
+    const std::string standard = readText(genotype / "SBLGM980.CUL");
+    const int before = unchanged();
+
+    // The introduction, experiment 1, treatment 1, the menus; then 3
+    // (cultivar), 3 (coefficients): 6 (SD-PM) 25, -1 (save), y (in another
+    // file); back twice; then ENTER for every question.
+    ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]},
+                    "\n1\n1\n1\n\n3\n3\n6\n25\n-1\ny\n0\n0\n" + std::string(20, '\n')),
+              0)
+        << readText(dir_ / "screen.log");
+    EXPECT_EQ(readText(genotype / "SBLGM980.CUL"), standard);
+    ASSERT_TRUE(fs::exists(genotype / "SBLGM981.CUL"));
+    const std::vector<std::string> saved = lines(readText(genotype / "SBLGM981.CUL"));
+    ASSERT_EQ(saved.size(), 5u);
+    EXPECT_EQ(saved[4].substr(0, 30), "VR0001 NEW CULTIVAR     SB0602");
+    EXPECT_EQ(saved[4].substr(60, 6), " 25.00");
+
+    const std::string cultivarFile = filesLine("CULTIVAR");
+    EXPECT_NE(cultivarFile.find("SBLGM981.CUL"), std::string::npos) << cultivarFile;
+    const simframe::ModelInput mi = modelInput();
+    EXPECT_EQ(mi.files.cultivar.name, "SBLGM981.CUL");
+    EXPECT_EQ(simframe::rtrim(mi.cultivar.VRNAME), "NEW CULTIVAR");
+    EXPECT_EQ(mi.cultivar.VARNO, "VR0001");
+    ASSERT_EQ(mi.cultivar.coef.size(), 15u);
+    EXPECT_FLOAT_EQ(mi.cultivar.coef[5], 25.0f);
+    const std::vector<std::string> inp = lines(readText("TRELON35.INP"));
+    const auto record = std::find(inp.begin(), inp.end(), "*CULTIVAR");
+    ASSERT_NE(record, inp.end());
+    ASSERT_NE(record + 1, inp.end());
+    EXPECT_EQ((record + 1)->substr(60, 6), " 25.00") << *(record + 1);
+
+    const int after = season();
+    EXPECT_LT(after, before);
+    std::cout << "[ days to maturity ] VR0001 " << before << ", SD-PM 25 " << after << "\n";
+}
+
+TEST_F(CultivarRunTest, AnotherCultivarFromTheList) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    // The list number of the early cultivar: its row among the cultivar
+    // file's data lines.
+    int row = 0, early = 0;
+    for (const std::string& l : lines(readText(suite_ / "GENOTYPE" / "SBLGM980.CUL"))) {
+        if (l.empty() || l[0] == '*' || l[0] == '@' || l[0] == '!' || l[0] == ' ') continue;
+        ++row;
+        if (l.rfind("VR0101", 0) == 0) early = row;
+    }
+    ASSERT_GT(early, 0);
+    const int before = unchanged();
+    ASSERT_EQ(modelInput().cultivar.VARNO, "VR0001");
+
+    // 3 (cultivar), 1 (the list) and the early cultivar's number.
+    ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]},
+                    "\n1\n1\n1\n\n3\n1\n" + std::to_string(early) + "\n0\n0\n" +
+                        std::string(20, '\n')),
+              0)
+        << readText(dir_ / "screen.log");
+    const simframe::ModelInput mi = modelInput();
+    EXPECT_EQ(mi.cultivars.INGENO, "VR0101");
+    EXPECT_EQ(mi.cultivar.VARNO, "VR0101");
+    EXPECT_EQ(mi.cultivar.ECONO, "SB0302");
+    EXPECT_EQ(simframe::rtrim(mi.cultivars.CNAME), simframe::rtrim(mi.cultivar.VRNAME));
+    const int after = season();
+    EXPECT_LT(after, before);
+    std::cout << "[ days to maturity ] VR0001 " << before << ", VR0101 " << after << "\n";
+}
+
 TEST_F(SensitivityRunTest, VideoOffMakesOnePass) {
     ASSERT_NO_FATAL_FAILURE(install());
     // The output menu's option 1 turns the run mode to N: the screens stop,
@@ -528,6 +620,75 @@ TEST_F(SensitivityRunTest, VideoOffMakesOnePass) {
     EXPECT_EQ(modelInput().header.runMode, 'N');
     const std::string screen = readText(dir_ / "screen.log");
     EXPECT_EQ(screen.find("Do you want to run more simulations ?"), std::string::npos) << screen;
+}
+
+// The water and nitrogen menus change the events of the run: treatment 1
+// turned rainfed, and treatment 2 given an irrigation and a fertilizer
+// event through the event editors.
+TEST_F(SensitivityRunTest, IrrigationAndFertilizerMenusChangeTheEvents) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    ASSERT_GE(treatments_, 2);
+    // The last season's values under the columns named.
+    const auto summary = [&](std::initializer_list<const char*> names) {
+        std::vector<int> values;
+        for (const char* n : names) values.push_back(std::atoi(lastSeason(n).c_str()));
+        return values;
+    };
+    // Treatment 1 as the experiment has it irrigates.
+    ASSERT_EQ(optionOf(code_ + "." + crop_ + "X", "@N MANAGEMENT", "IRRIG"), "R");
+    // The main menu: 9 (water), 2 (strategy) and 1 (rainfed), back twice.
+    ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]},
+                    "\n1\n1\n1\n\n9\n2\n1\n0\n0\n" + std::string(20, '\n')),
+              0)
+        << readText(dir_ / "screen.log");
+    EXPECT_EQ(modelInput().management.IRRIG, 'N');
+    EXPECT_EQ(summary({"IR#M", "IRCM"}), (std::vector<int>{0, 0}));
+
+    // Treatment 2 as the experiment has it: rainfed, fertilized.
+    ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]},
+                    "\n1\n2\n0\n" + std::string(20, '\n')),
+              0)
+        << readText(dir_ / "screen.log");
+    const simframe::ModelInput before = modelInput();
+    ASSERT_EQ(before.management.IRRIG, 'N');
+    ASSERT_EQ(before.management.FERTI, 'R');
+    const int nitrogenBefore = summary({"NICM"})[0];
+    // 9 (water): 2 (strategy) and 2 (field schedule, YRDOY), 6 (the events):
+    // add 91200, 40 mm, sprinkler (4); back.  10 (nitrogen): 4 (the events):
+    // add 91160, 50 kg/ha, 5 cm, urea (5), broadcast and incorporated (2);
+    // back to the main menu and on.
+    const std::string answers = "\n1\n2\n1\n\n"
+                                "9\n2\n2\n6\na\n91200\n40\n4\nq\n0\n"
+                                "10\n4\na\n91160\n50\n5\n5\n2\nq\n0\n0\n" +
+                                std::string(20, '\n');
+    ASSERT_EQ(drive("runmodel", {record_[4], record_[5], record_[6]}, answers), 0)
+        << readText(dir_ / "screen.log");
+    const simframe::ModelInput mi = modelInput();
+    EXPECT_EQ(mi.management.IRRIG, 'R');
+    ASSERT_EQ(mi.irrigation.size(), before.irrigation.size() + 1);
+    const auto irrigation = std::find_if(mi.irrigation.begin(), mi.irrigation.end(),
+                                         [](const auto& e) { return e.IDATE == 91200; });
+    ASSERT_NE(irrigation, mi.irrigation.end());
+    EXPECT_EQ(irrigation->IROP, "IR004");
+    EXPECT_FLOAT_EQ(irrigation->IRVAL, 40);
+    ASSERT_EQ(mi.fertilizer.size(), before.fertilizer.size() + 1);
+    const auto fertilizer = std::find_if(mi.fertilizer.begin(), mi.fertilizer.end(),
+                                         [](const auto& e) { return e.FDATE == 91160; });
+    ASSERT_NE(fertilizer, mi.fertilizer.end());
+    EXPECT_EQ(fertilizer->FMCD, "FE005");
+    EXPECT_EQ(fertilizer->FACD, "AP002");
+    EXPECT_FLOAT_EQ(fertilizer->FAMN, 50);
+    // The fertilizer events stay in date order.
+    for (size_t k = 1; k < mi.fertilizer.size(); ++k) {
+        EXPECT_LE(mi.fertilizer[k - 1].FDATE, mi.fertilizer[k].FDATE);
+    }
+    EXPECT_EQ(summary({"IR#M", "IRCM"}), (std::vector<int>{1, 40}));
+    EXPECT_EQ(summary({"NICM"})[0], nitrogenBefore + 50);
+    // The run header tells the same irrigation.
+    const fs::path overview =
+        fs::exists("OVERVIEW.OUT") ? fs::path("OVERVIEW.OUT") : fs::path(code_ + "." + crop_ + "O");
+    const std::string text = readText(overview);
+    EXPECT_NE(text.rfind(" 40 mm IN     1 APPLICATIONS"), std::string::npos) << text;
 }
 
 // The daily records of an output file: their dates (YYDDD, columns 2-6).

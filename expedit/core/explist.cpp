@@ -1,5 +1,6 @@
 #include "expedit/core/explist.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -77,20 +78,84 @@ std::vector<std::string> readExpLst() {
     return out;
 }
 
+std::optional<std::vector<std::string>> readExpLstLines() {
+    const auto p = dos::findExisting("EXP.LST");
+    if (!p) return std::nullopt;
+    return fileLines(*p, 253);
+}
+
+int nextExpLstNumber(const std::vector<ExpLstEntry>& rows) {
+    if (rows.empty()) return 1;
+    int largest = 0;
+    for (const ExpLstEntry& e : rows) largest = std::max(largest, e.number);
+    return largest > 0 ? largest + 1 : 0;
+}
+
+std::vector<std::string> expLstHead(const std::optional<std::vector<std::string>>& oldLines) {
+    const std::string header = "@# FILENAME EXT ENAME";
+    if (!oldLines) return {"*EXPERIMENT LIST", "", header};
+    std::vector<std::string> head;
+    bool haveHeader = false;
+    for (const std::string& line : *oldLines) {
+        if (isExpLstData(line)) continue;
+        if (!line.empty() && line[0] == '@') {
+            haveHeader = true;
+            head.push_back(line.find("FILENAME") == std::string::npos ? header : line);
+        } else {
+            head.push_back(line);
+        }
+    }
+    while (!head.empty() && head.back().find_first_not_of(" \t") == std::string::npos) {
+        head.pop_back();
+    }
+    if (!haveHeader) head.push_back(header);
+    return head;
+}
+
+namespace {
+
+// TEMP.LST holds the new list until it replaces EXP.LST.
+bool replaceExpLst(const std::optional<fs::path>& existing, const std::string& text,
+                   Reporter& rep) {
+    const fs::path temp = dos::resolveForWrite("TEMP.LST");
+    const fs::path target = existing ? *existing : dos::resolveForWrite("EXP.LST");
+    std::error_code ec;
+    if (!replaceFile(temp, text)) {
+        rep.error("Unable to open TEMP.LST for output.");
+        return false;
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        rep.error("Unable to open TEMP.LST for output.");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writeExpLst(const std::vector<std::string>& head, const std::vector<ExpLstEntry>& rows,
+                 Reporter& rep) {
+    std::string text;
+    for (const std::string& line : head) text += line + "\n";
+    for (const ExpLstEntry& e : rows) {
+        text += expLstLine(e.number, e.fileName, e.crop, e.name) + "\n";
+    }
+    return replaceExpLst(dos::findExisting("EXP.LST"), text, rep);
+}
+
 void updExpLst(std::string_view fileName, std::string_view crop, std::string_view name,
                Reporter& rep) {
     const std::optional<fs::path> existing = dos::findExisting("EXP.LST");
     std::string text;
-    int largest = 0;
-    bool experiments = false;
+    std::vector<ExpLstEntry> rows;
     if (existing) {
         for (std::string line : fileLines(*existing, 253)) {
             if (isExpLstData(line)) {
                 trim(line);
-                const ExpLstEntry e = parseExpLstLine(line);
-                experiments = true;
-                if (e.number > largest) largest = e.number;
-                if (e.fileName == fileName && e.crop == crop) return;  // listed already
+                rows.push_back(parseExpLstLine(line));
+                if (rows.back().fileName == fileName && rows.back().crop == crop) return;  // listed already
             }
             text += line + "\n";
         }
@@ -98,23 +163,8 @@ void updExpLst(std::string_view fileName, std::string_view crop, std::string_vie
         text = kExpLstHead;
     }
     // An empty list numbers from 1; a list of unnumbered lines stays so.
-    const int number = experiments ? (largest > 0 ? largest + 1 : 0) : 1;
-    text += expLstLine(number, fileName, crop, name) + "\n";
-    // TEMP.LST is the new list until it replaces EXP.LST.
-    const fs::path temp = dos::resolveForWrite("TEMP.LST");
-    const fs::path target = existing ? *existing : dos::resolveForWrite("EXP.LST");
-    std::error_code ec;
-    if (!replaceFile(temp, text)) {
-        rep.error("Unable to open TEMP.LST for output.");
-        return;
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        rep.error("Unable to open TEMP.LST for output.");
-        return;
-    }
-    rep.information("EXP.LST update completed.");
+    text += expLstLine(nextExpLstNumber(rows), fileName, crop, name) + "\n";
+    if (replaceExpLst(existing, text, rep)) rep.information("EXP.LST update completed.");
 }
 
 }  // namespace expedit

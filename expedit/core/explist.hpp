@@ -11,6 +11,7 @@
 // "!" and blank lines are not experiments.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,30 @@ std::string expLstLine(int number, std::string_view fileName, std::string_view c
 // The experiment lines of EXP.LST in the current directory, trailing blanks
 // cut, in file order; no file, no lines.
 std::vector<std::string> readExpLst();
+
+// Every line of EXP.LST in the current directory as it stands, without its
+// line end; nullopt when there is no such file.
+std::optional<std::vector<std::string>> readExpLstLines();
+
+// The number of an experiment added to a list of these rows: one more than
+// the largest, 1 for a list without experiments, 0 (none) when the list's
+// experiments have no numbers.
+int nextExpLstNumber(const std::vector<ExpLstEntry>& rows);
+
+// The lines a rewritten list keeps before its experiments: the lines of the
+// old list that are no experiments (title, comments, header), in their
+// order and without the blank lines at their end, an "@" header without
+// "FILENAME" replaced by the standard one (added when there is none); for
+// a list that had no file, its first three lines.
+std::vector<std::string> expLstHead(const std::optional<std::vector<std::string>>& oldLines);
+
+// Writes EXP.LST of the current directory whole: the head lines, then one
+// line per experiment (expLstLine), each ended by LF.  The new list goes to
+// TEMP.LST, which then replaces EXP.LST (found case-blind, keeping its
+// name); "Unable to open TEMP.LST for output." and false when it cannot be
+// written or renamed, EXP.LST then as it was.
+bool writeExpLst(const std::vector<std::string>& head, const std::vector<ExpLstEntry>& rows,
+                 Reporter& rep);
 
 // Adds the experiment to EXP.LST of the current directory unless a line
 // with the same file name and crop code is there.  The new list is written

@@ -31,6 +31,15 @@ inline constexpr std::string_view kTemporaryX = "TEMP.X";      // a save under n
 // holds "\", "/", ":" or "..".
 bool leavesDirectory(std::string_view name);
 
+// The identification of an experiment: its "*EXP.DETAILS: " line holds the
+// code in columns 15-22, the crop group in 23-24 and the name in 26-85.
+struct ExpDetails {
+    std::string code;  // trailing blanks cut
+    std::string crop;  // the two columns as they are
+    std::string name;  // the columns as they are (blank-padded when short)
+};
+ExpDetails readExpDetails(std::string_view line);
+
 // Reads an experiment details file into an experiment.  The application
 // holds one; the state below lives in it while a file is read.
 class XFileReader {

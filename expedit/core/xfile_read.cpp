@@ -172,15 +172,21 @@ void XFileReader::readXFile() {
     atEnd_ = true;
 }
 
+ExpDetails readExpDetails(std::string_view line) {
+    ExpDetails id{std::string(cols(line, 15, 22)), std::string(cols(line, 23, 24)),
+                  std::string(cols(line, 26, 85))};
+    trim(id.code);
+    return id;
+}
+
 void XFileReader::readExptSect() {
     if (templateX) {
         fileX& x = *templateX;
         identified_ = true;
-        std::string code(cols(msgBuf, 15, 22));
-        trim(code);
-        x.exptCode = code;
-        x.cropGroup = cols(msgBuf, 23, 24);
-        x.exptName = cols(msgBuf, 26, 85);
+        const ExpDetails id = readExpDetails(msgBuf);
+        x.exptCode = id.code;
+        x.cropGroup = id.crop;
+        x.exptName = id.name;
         if (xType != xTypes::experiment) x.cropGroup = xCropGroup(xType, "");
     }
     skipSection();

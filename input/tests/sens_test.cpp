@@ -16,14 +16,19 @@
 
 #include "fortio/fortio.hpp"
 #include "input/crops.hpp"
+#include "input/cultivars.hpp"
+#include "input/fertilizer.hpp"
 #include "input/harvest.hpp"
 #include "input/input.hpp"
+#include "input/irrigation.hpp"
 #include "input/menu.hpp"
 #include "input/planting.hpp"
+#include "input/residue.hpp"
 #include "input/seinit.hpp"
 #include "input/sens.hpp"
 #include "input/sesoil.hpp"
 #include "input/sewth.hpp"
+#include "sample.hpp"
 #include "session.hpp"
 #include "simframe/core/dates.hpp"
 #include "simframe/core/small.hpp"
@@ -704,8 +709,10 @@ TEST(MainMenu, AnswersAndRows) {
         {"ab\n99\n-1\n0\n", 2, 4, false},  // unreadable or no option: shown again
         {"16\n0\n", 2, 2, false},          // no output control after run 1
         {"11\n\n0\n", 2, 2, false},        // not available, then the pause
-        {"2\n0\n3\n7\n0\n8\n0\n9\n10\n12\n0\n", 2, 8, false},  // menus yet to come,
-        // and the crop, planting and harvest menus left at once
+        {"2\n0\n7\n0\n8\n0\n0\n", 2, 4, false},  // the crop, planting and
+        // harvest menus left at once
+        {"3\n0\n0\n", 2, 2, false},                   // the cultivar menu
+        {"9\n0\n10\n0\n12\n0\n0\n", 2, 4, false},  // water, nitrogen, residue
         {"5\n0\n6\n0\n13\n0\n14\n0\n0\n", 2, 5, false},  // soil, initial, pests, field
         {"4\n0\n0\n", 2, 2, false},                           // the weather menu
     };
@@ -862,6 +869,7 @@ TEST(MainMenu, DisplayLimitsAndKeys) {
                     s.cultivars.CR, s.CROPD);
          },
          ""},
+        {"SEVAR", 25, [](Console& c, ExpState& s) { SEVAR(c, s); }},
         {"SECLI", 25, [](Console& c, ExpState& s) { SECLI(c, s); }},
         {"SWWGEN", 25, [](Console& c, ExpState& s) { SWWGEN(c, 'I', s.methods.WTHER); }},
         {"IDWTH", 50,
@@ -872,6 +880,11 @@ TEST(MainMenu, DisplayLimitsAndKeys) {
          "1"},
     };
     std::set<std::string> tested = {"SENS"};
+    // The limits of the nitrogen, water and residue menus are tested with
+    // those menus (management_test.cpp, events_test.cpp).
+    for (const auto& more : {fertilizerMenuKeys(), irrigationMenuKeys(), residueMenuKeys()}) {
+        tested.insert(more.begin(), more.end());
+    }
     for (const Case& c : cases) {
         tested.insert(c.key);
         std::string answers;
@@ -937,6 +950,24 @@ TEST(MainMenu, EndOfInputInsideAMenu) {
         {[](Console& c, ExpState& s) { SEFLD(c, 'N', s.field); }, {"", "1\n", "4\n"}},
         {[](Console& c, ExpState& s) { SEPEST(c, 'I', s.options.DISES, s.outputs.DIOUT); },
          {"", "1\n", "2\n"}},
+        // The nitrogen, water and residue menus, each with an event to edit.
+        {[](Console& c, ExpState& s) {
+             s.fertilizer.resize(1);
+             SEFERT(c, s);
+         },
+         {"", "2\n", "3\n", "3\n1\n", "3\n4\n", "4\n", "4\ne\n", "4\ne\n1\n", "4\na\n",
+          "4\na\n91150\n", "4\na\n91150\n\n\n", "4\na\n91150\n\n\nx\n", "4\nd\n", "5\n", "6\n",
+          "6\n2\n"}},
+        {[](Console& c, ExpState& s) {
+             s.irrigation.resize(1);
+             SEIRR(c, s);
+         },
+         {"", "2\n", "3\n", "3\n1\n", "4\n", "5\n", "6\n", "6\na\n91150\n", "6\na\n91150\n\n"}},
+        {[](Console& c, ExpState& s) {
+             s.residue.resize(1);
+             SERES(c, s);
+         },
+         {"", "2\n", "3\n", "4\n", "4\ne\n1\n", "4\ne\n1\n\n\n\n", "4\ne\n1\n\n\n\n9\n"}},
     };
     for (const Case& c : cases) {
         for (const char* cut : c.cuts) {
@@ -1076,34 +1107,7 @@ TEST(EventSort, StableBySignedDate) {
 // The main menu on the first treatment of the sample experiment, read by
 // the input module's readers.
 
-class SampleMainMenu : public vortatest::ScratchDirTest {
-  protected:
-    void SetUp() override {
-        ScratchDirTest::SetUp();
-        vortatest::useSampleTree(dir_, {"GENOTYPE", "SOIL", "SOYBEAN", "WEATHER", "VORTAPRO.FLE"});
-        const fs::path tree = dir_ / "VORTA35";
-        fs::copy_file(tree / "VORTAPRO.FLE", tree / "SOYBEAN" / "VORTAPRO.FLE");
-        fs::current_path(tree / "SOYBEAN");
-    }
-    void TearDown() override {
-        ::unsetenv("VORTA_DRIVE_C");
-        ScratchDirTest::TearDown();
-    }
-    // The state of treatment 1 as the readers leave it, for the menus of
-    // run mode I.
-    ExpState treatmentOne() {
-        ExpState s;
-        std::istringstream in;
-        std::ostringstream out;
-        Console con(in, out);
-        const Args args =
-            parseArgs({"modinput", "SBLGM980.EXE", "TRELON35.INP", "I", "N", "1", "1"});
-        EXPECT_EQ(INPUT(args, s, con), 0) << out.str();
-        s.RNMODE = 'I';
-        s.RUNNO = 1;
-        return s;
-    }
-};
+using inputtest::SampleMainMenu;
 
 TEST_F(SampleMainMenu, ExactScreenOfTreatmentOne) {
     ExpState s = treatmentOne();

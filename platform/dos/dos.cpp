@@ -432,11 +432,29 @@ RunResult run(const fs::path& program, const std::vector<std::string>& args,
 
 // ---- The command interpreter's internal commands, done in-process
 
+namespace {
+
+// The bytes of a file, read in large blocks (input files of a run are read
+// whole, and a character-by-character stream read was a fair part of a
+// season's time); nullopt when it cannot be opened or read.
+std::optional<std::string> wholeFile(const fs::path& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::string text;
+    char block[1 << 16];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) text.append(block, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
 std::optional<std::vector<std::string>> readTextLines(const fs::path& path, bool* appendable) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    std::optional<std::string> whole = wholeFile(path);
+    if (!whole) return std::nullopt;
+    std::string& text = *whole;
     bool complete = true;
     // The DOS end-of-file mark: a Ctrl-Z at the end, with perhaps a line
     // end after it, is not part of the text.
@@ -466,10 +484,9 @@ bool appendTextLines(const fs::path& path, const std::vector<std::string>& lines
     std::string text;
     std::error_code ec;
     if (fs::exists(path, ec)) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) return false;
+        std::optional<std::string> whole = wholeFile(path);
+        if (!whole) return false;
+        text = std::move(*whole);
     }
     // Where the text ends: before a final Ctrl-Z and the line ends after it.
     size_t keep = text.size();

@@ -46,14 +46,7 @@ class MenuTest : public vortatest::ScriptedProgramTest {
         return out;
     }
     void golden(const Frame& f, const std::string& name) {
-        std::string text;
-        for (size_t r = 0; r < f.rows.size(); ++r) text += f.rows[r] + "\n" + f.attrs[r] + "\n";
-        const auto path = vortatest::sourceRoot() / "shell" / "tests" / "golden" / (name + ".txt");
-        if (const char* u = std::getenv("VORTA_UPDATE_GOLDEN"); u && std::string(u) == "1") {
-            writeText(path, text);
-            return;
-        }
-        EXPECT_EQ(text, readText(path)) << name;
+        ScriptedProgramTest::golden(f, vortatest::sourceRoot() / "shell" / "tests" / "golden" / (name + ".txt"));
     }
 };
 

@@ -50,17 +50,6 @@ class ProfileProgramTest : public vortatest::ScriptedProgramTest {
         }
         return false;
     }
-    // The cells `col` to `col` + `width` - 1 of a row (the frame's rows are
-    // UTF-8, a glyph a cell).
-    static std::string cells(const Frame& f, int row, size_t col, size_t width) {
-        std::string out;
-        size_t glyphs = 0;  // glyphs begun so far: the byte is of glyph glyphs - 1
-        for (const char ch : f.rows.at(static_cast<size_t>(row))) {
-            if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++glyphs;
-            if (glyphs > col && glyphs <= col + width) out += ch;
-        }
-        return out;
-    }
     // The screen rows of the SAVE window's texts.
     static constexpr int kTitleRow = 10, kNameRow = 12, kEscRow = 15;
     const fs::path prog_ = PROFILE_TEST_PROG;

@@ -1,7 +1,9 @@
 #include "simframe/core/fieldcheck.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "simframe/core/dates.hpp"
 #include "simframe/core/errstp.hpp"
@@ -108,9 +110,17 @@ const Rule* ruleFor(std::string_view name) {
         {"DAYL", true, false, 0, 24},
         {"CO2", true, false, 0, 5000},
     };
-    for (const Rule& r : rules)
-        if (r.name == name) return &r;
-    return nullptr;
+    // Every numeric field of every line read comes here (a season's weather
+    // alone is some 2,000 fields): a sorted index instead of a scan.
+    static const std::vector<const Rule*> index = [] {
+        std::vector<const Rule*> v;
+        for (const Rule& r : rules) v.push_back(&r);
+        std::sort(v.begin(), v.end(), [](const Rule* a, const Rule* b) { return a->name < b->name; });
+        return v;
+    }();
+    const auto at = std::lower_bound(index.begin(), index.end(), name,
+                                     [](const Rule* r, std::string_view n) { return r->name < n; });
+    return at != index.end() && (*at)->name == name ? *at : nullptr;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,36 @@ class ScriptedProgramTest : public ScratchDirTest {
         }
         EXPECT_EQ(all.size() % size, 0u);
         return out;
+    }
+    // The cells `col` to `col` + `width` - 1 of a frame's row (the rows are
+    // UTF-8, a glyph a cell).
+    static std::string cells(const Frame& f, int row, size_t col, size_t width) {
+        std::string out;
+        size_t glyphs = 0;  // glyphs begun so far: the byte is of glyph glyphs - 1
+        for (const char ch : f.rows.at(static_cast<size_t>(row))) {
+            if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++glyphs;
+            if (glyphs > col && glyphs <= col + width) out += ch;
+        }
+        return out;
+    }
+    // The bells rung up to a frame, from its header.
+    static int beeps(const Frame& f) {
+        const size_t at = f.header.find("beeps=");
+        return at == std::string::npos ? -1 : std::atoi(f.header.c_str() + at + 6);
+    }
+    // Compares a frame (its rows, and its attributes when taken) with a
+    // golden file; VORTA_UPDATE_GOLDEN=1 writes the file instead.
+    static void golden(const Frame& f, const fs::path& file) {
+        std::string text;
+        for (size_t r = 0; r < f.rows.size(); ++r) {
+            text += f.rows[r] + "\n";
+            if (r < f.attrs.size()) text += f.attrs[r] + "\n";
+        }
+        if (const char* u = std::getenv("VORTA_UPDATE_GOLDEN"); u && std::string(u) == "1") {
+            writeText(file, text);
+            return;
+        }
+        EXPECT_EQ(text, readText(file)) << file;
     }
     bool attrs_ = false;
 };

@@ -1,6 +1,7 @@
 // The experiment list EXP.LST: reading its experiments and adding one.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 using namespace expedit;
 using expedittest::RecordingReporter;
 using vortatest::readText;
+using vortatest::lines;
 using vortatest::writeText;
 namespace fs = std::filesystem;
 
@@ -125,16 +127,75 @@ TEST_F(ExpLst, UnwritableTemporaryListLeavesTheListAlone) {
     EXPECT_EQ(files(), std::vector<std::string>({"EXP.LST", "TEMP.LST"}));
 }
 
-// The sample directory's list: its experiments carry no numbers.
-TEST_F(ExpLst, SampleListGetsAnUnnumberedLine) {
-    fs::copy_file(vortatest::sourceRoot() / "data" / "VORTA35" / "SOYBEAN" / "EXP.LST", "EXP.LST");
+// The sample directory's list numbers its experiments: a new one gets the
+// next number; the same list with its numbers blanked gets an unnumbered
+// line.
+TEST_F(ExpLst, SampleListGetsTheNextNumberOrNone) {
+    const std::string sample =
+        readText(vortatest::sourceRoot() / "data" / "VORTA35" / "SOYBEAN" / "EXP.LST");
+    writeText("EXP.LST", sample);
     const std::vector<std::string> before = readExpLst();
     ASSERT_FALSE(before.empty());
+    const int last = parseExpLstLine(before.back()).number;
+    ASSERT_GT(last, 0);
     updExpLst("VRKL9301", "SB", "A THIRD YEAR", rep);
-    const std::vector<std::string> after = readExpLst();
+    std::vector<std::string> after = readExpLst();
     ASSERT_EQ(after.size(), before.size() + 1);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+    EXPECT_EQ(after.back(), expLstLine(last + 1, "VRKL9301", "SB", "A THIRD YEAR").substr(0, 28));
+
+    std::string blanked;
+    for (std::string l : lines(sample)) {
+        if (isExpLstData(l)) l.replace(0, 2, "  ");
+        blanked += l + "\n";
+    }
+    writeText("EXP.LST", blanked);
+    updExpLst("VRKL9301", "SB", "A THIRD YEAR", rep);
+    after = readExpLst();
     EXPECT_EQ(after.back(), "   VRKL9301 SBX A THIRD YEAR");
+}
+
+// A whole list written anew: the old title, comments and header kept (a
+// header without FILENAME replaced), then the rows, each as expLstLine
+// gives it, LF-ended.
+TEST_F(ExpLst, WholeListKeepsItsHeadLines) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> old;
+        std::vector<std::string> head;
+    };
+    const std::vector<Case> cases = {
+        {"no file", std::nullopt, {"*EXPERIMENT LIST", "", "@# FILENAME EXT ENAME"}},
+        {"sample head", "*EXPERIMENT LIST: SOYBEAN\r\n! one a line\r\n@  EXP.CODE CR  NAME\r\n   AAAA9101 SB  ONE\r\n\r\n",
+         {"*EXPERIMENT LIST: SOYBEAN", "! one a line", "@# FILENAME EXT ENAME"}},
+        {"header kept", "*EXPERIMENT LIST\n\n@# FILENAME EXT ENAME\n 1 AAAA9101 SBX ONE\n! after\n",
+         {"*EXPERIMENT LIST", "", "@# FILENAME EXT ENAME", "! after"}},
+        {"no header", "*EXPERIMENT LIST\n 1 AAAA9101 SBX ONE\n", {"*EXPERIMENT LIST", "@# FILENAME EXT ENAME"}},
+    };
+    for (const Case& c : cases) {
+        fs::remove("EXP.LST");
+        if (c.old) writeText("EXP.LST", *c.old);
+        EXPECT_EQ(expLstHead(readExpLstLines()), c.head) << c.what;
+    }
+    const std::vector<ExpLstEntry> rows = {{3, "AAAA9101", "SB", "ONE"}, {0, "BBBB9101", "MZ", "TWO"}};
+    ASSERT_TRUE(writeExpLst({"*EXPERIMENT LIST", "", "@# FILENAME EXT ENAME"}, rows, rep));
+    EXPECT_EQ(readText("EXP.LST"), "*EXPERIMENT LIST\n\n@# FILENAME EXT ENAME\n" + expLstLine(3, "AAAA9101", "SB", "ONE") +
+                                       "\n" + expLstLine(0, "BBBB9101", "MZ", "TWO") + "\n");
+    EXPECT_TRUE(rep.messages.empty());
+    EXPECT_EQ(files(), std::vector<std::string>({"EXP.LST"}));
+    // A list that cannot be replaced stays as it was.
+    const std::string before = readText("EXP.LST");
+    fs::create_directories("TEMP.LST/inside");
+    EXPECT_FALSE(writeExpLst({"*EXPERIMENT LIST"}, {}, rep));
+    EXPECT_EQ(readText("EXP.LST"), before);
+    ASSERT_EQ(rep.messages.size(), 1u);
+    EXPECT_EQ(rep.messages.front().text, "Unable to open TEMP.LST for output.");
+}
+
+TEST_F(ExpLst, NextNumber) {
+    EXPECT_EQ(nextExpLstNumber({}), 1);
+    EXPECT_EQ(nextExpLstNumber({{0, "A", "SB", ""}, {0, "B", "SB", ""}}), 0);
+    EXPECT_EQ(nextExpLstNumber({{2, "A", "SB", ""}, {7, "B", "SB", ""}, {0, "C", "SB", ""}}), 8);
 }
 
 }  // namespace

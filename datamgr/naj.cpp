@@ -1,0 +1,6 @@
+// NAJ, the general data manager; no arguments.
+#include "datamgr/managers.hpp"
+
+int main() {
+    return datamgr::runNaj(screen::console());
+}

@@ -1,0 +1,94 @@
+// NAJ, the general data manager: the kinds without and with NAJ0.CFG, the
+// soil list SOL.LST written from the sample soil file and read back by the
+// soil pick, the files' title lines and the editor.
+#include "fieldtools/fieldlist.hpp"
+#include "managers.hpp"
+
+namespace {
+
+using vortatest::lines;
+using vortatest::readText;
+using vortatest::writeText;
+namespace fs = std::filesystem;
+
+class NajTest : public managertest::ManagerProgramTest {
+  protected:
+    void SetUp() override {
+        ManagerProgramTest::SetUp();
+        install({"naj"});
+    }
+    static std::vector<std::string> withoutCr(const std::string& text) {
+        std::vector<std::string> out;
+        for (std::string l : lines(text)) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            out.push_back(l);
+        }
+        return out;
+    }
+};
+
+TEST_F(NajTest, DefaultKindsAndTheSoilListOfTheSample) {
+    fs::remove(suite_ / "NAJ0.CFG");  // the standard kinds
+    const fs::path list = suite_ / "SOIL" / "SOL.LST";
+    const std::string committed = readText(list);
+    fs::remove(list);
+    // Started in the soil directory: the soil kind is current; Enter lists
+    // its profiles, F2 writes the list.
+    const Result r = manager("naj", suite_ / "SOIL", "Enter\nF2\nEnter\nEsc\nEsc\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto f = frames();
+    ASSERT_GE(f.size(), 3u);
+    for (const char* kind : {"Soil profiles", "Genotype files", "Pests", "Code catalogues", "Background files"}) {
+        EXPECT_TRUE(shows(f[0], kind)) << kind;
+    }
+    EXPECT_TRUE(shows(f[1], "SOIL.SOL      VRKL910001  SL      180.  KELLA FINE SANDY LOAM"));
+    EXPECT_TRUE(shows(f[1], "SOIL.SOL      VRKL920001  SIL     200.  KELLA DEEP SILT LOAM"));
+    // Line for line the committed sample, which the soil pick reads; the
+    // lines end in CR LF, as the library's line writer ends them.
+    const auto written = withoutCr(readText(list));
+    EXPECT_EQ(written, withoutCr(committed));
+    EXPECT_EQ(lines(readText(list)).front(), "*SOIL LIST\r");
+    EXPECT_EQ(written, fieldtools::solLstLines(fieldtools::soilProfiles((suite_ / "SOIL" / "SOIL.SOL").string(), "SOIL.SOL")));
+    std::vector<std::string> picks;
+    for (const std::string& l : written) {
+        if (fieldtools::isSoilLine(l)) picks.push_back(fieldtools::soilEntry(l));
+    }
+    ASSERT_EQ(picks.size(), 2u);
+    EXPECT_EQ(picks[0], "VRKL910001  SL      180  ");
+    EXPECT_EQ(picks[1], "VRKL920001  SIL     200  ");
+}
+
+TEST_F(NajTest, KindsFromTheSettingsFileAndTheEditor) {
+    fs::remove(suite_ / "NAJ0.CFG");
+    writeText(suite_ / "naj0.cfg",  // found case-blind
+              "! my kinds\r\nCRD *.CUL 0 Cultivars only\r\nbad line\r\nSLD *.SOL *.LST MY.LST Soils and lists\r\n");
+    const Result r = manager("naj", dir_, "Enter\nEnter\nEsc\nDown\nEnter\nF2\nEnter\nEsc\nEsc\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto f = frames();
+    ASSERT_GE(f.size(), 4u);
+    EXPECT_TRUE(shows(f[0], "Cultivars only"));
+    EXPECT_TRUE(shows(f[0], "Soils and lists"));
+    EXPECT_FALSE(shows(f[0], "Pests"));
+    EXPECT_TRUE(shows(f[1], "SBLGM980.CUL  *SOYBEAN CULTIVAR"));
+    EXPECT_FALSE(shows(f[1], "SBLGM980.ECO"));
+    const auto log = editorLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].ends_with("|C:\\VORTA35\\GENOTYPE\\SBLGM980.CUL")) << log[0];
+    // A list other than SOL.LST: a line per file, the soil file's per profile.
+    const auto my = withoutCr(readText(suite_ / "SOIL" / "MY.LST"));
+    ASSERT_GE(my.size(), 5u);
+    EXPECT_EQ(my[0], "*SOILS AND LISTS");
+    EXPECT_EQ(my[3].substr(0, 13), "SOIL.SOL     ");
+}
+
+TEST_F(NajTest, AKeyMissingFromTheProfileIsAMessage) {
+    // The sample's NAJ0.CFG: the code catalogues (CDD) are fourth, and the
+    // sample profile has no such key.
+    const Result r = manager("naj", dir_, "Down\nDown\nDown\nEnter\nEnter\nEsc\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    bool said = false;
+    for (const Frame& fr : frames()) said = said || shows(fr, "Profile key CDD is not in VORTAPRO.FLE beside the program.");
+    EXPECT_TRUE(said);
+}
+
+}  // namespace
