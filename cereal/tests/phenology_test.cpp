@@ -322,3 +322,95 @@ TEST(CerealStages, WhatEachStageStartsFrom) {
         EXPECT_FLOAT_EQ(st.crop.nit.VEGN, c.nitrogen ? 0.045f * 0.006f : 0.0f);
     }
 }
+
+// How long a stage lasts under a constant day, against the stage's rule
+// worked out by hand from the day's thermal time and photoperiod.
+TEST(CerealPhenology, StageLengths) {
+    const float sinlat = std::sin(kLat * 0.01745f), coslat = std::cos(kLat * 0.01745f);
+    // The day's thermal time near the soil: maize and sorghum (base 8),
+    // millet (base 10), wheat and barley in stage 1 (optimum 15).
+    const double W = 0.5902 + 0.01061 * 20;
+    const double TD = (1 - W) * 15 + W * 30, TN = 0.36354 * 30 + 0.63646 * 15;
+    const double warm = (TN + TD) / 2 - 8, millet = (TN + TD) / 2 - 10, cool = (TN + 15) / 2;
+    const auto firstDay = [](double perDay, double total) {
+        return static_cast<int>(std::floor(total / perDay)) + 1;
+    };
+    const auto ceilDay = [](double perDay, double total) {
+        return static_cast<int>(std::ceil(total / perDay - 1e-9));
+    };
+    const double wheatPhotoFactor = 1 - 0.006 * std::pow(20 - cereal::photoperiod(150, sinlat, coslat), 2);
+    const double sorghumRate = 1 / (102 + (cereal::photoperiod(172, sinlat, coslat) - 12) * 30);
+
+    struct Case {
+        const char* what;
+        const char* crop;
+        int32_t stage, doy;
+        void (*setup)(cereal::State&);
+        int expectedDays;  // the day the stage ends; 0: it does not within 60 days
+    };
+    const Case cases[] = {
+        {"wheat, vernalised: 400 development units", "WH", 1, 150,
+         [](cereal::State& s) {
+             s.crop.cld.VERNF = 1;
+             s.crop.cof.P1D = 0.006f;
+             s.crop.set.PHINT = 95;
+         },
+         firstDay(wheatPhotoFactor * cool, 400)},
+        {"wheat, not vernalised, stays", "WH", 1, 150,
+         [](cereal::State& s) { s.crop.cof.P1D = 0.006f; }, 0},
+        {"barley at half development under low light: 300 units", "BA", 1, 150,
+         [](cereal::State& s) {
+             s.crop.cld.VERNF = 1;
+             s.crop.cof.P1D = 0.006f;
+             s.crop.set.PHINT = 75;
+             s.crop.gro.RADDEV = 0.5f;
+         },
+         firstDay(0.5 * wheatPhotoFactor * cool, 300)},
+        {"sorghum induction in long days", "SG", 2, 172,
+         [](cereal::State& s) {
+             s.crop.cof.P2O = 12;
+             s.crop.cof.P2R = 30;
+         },
+         ceilDay(sorghumRate * warm, 1)},
+        {"millet induction in short days", "ML", 2, 355,
+         [](cereal::State& s) { s.crop.cof.P2O = 12; }, ceilDay(0.0147059 * millet, 1)},
+        {"maize to silking", "MZ", 3, 150, [](cereal::State& s) { s.crop.cof.P3LEN = 546; },
+         ceilDay(warm, 546)},
+        {"sorghum to the end of panicle growth", "SG", 4, 150,
+         [](cereal::State& s) { s.crop.cof.P4LEN = 200; }, ceilDay(warm, 200)},
+        {"millet grain filling: the main stem, then 90 degree-days and two days", "ML", 5, 150,
+         [](cereal::State& s) { s.crop.cof.P5 = 100; }, ceilDay(millet, 190) + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cereal::State st = crop(c.crop, c.stage);
+        st.sim.control.DOY = c.doy;
+        c.setup(st);
+        std::ostringstream screen;
+        const int32_t start = st.sim.run.CURDAT;
+        const int d = days(
+            st, 60, [&](const cereal::State& s) { return s.crop.phen.STGNUM != c.stage; },
+            screen);
+        if (c.expectedDays == 0) {
+            EXPECT_EQ(st.crop.phen.STGNUM, c.stage);
+            continue;
+        }
+        EXPECT_EQ(d, c.expectedDays);
+        const simframe::RUNDAT& r = st.sim.run;
+        const std::string code = c.crop;
+        if (code == "MZ") {
+            EXPECT_EQ(r.STGDAT[2], r.CURDAT);
+            EXPECT_EQ(st.crop.sum.ADATE, r.CURDAT);
+        } else if (code == "SG" && c.stage == 4) {
+            // Anthesis at 2.5 x PHINT + 30 degree-days, in slot 16.
+            EXPECT_EQ(r.STGDAT[15], start + ceilDay(warm, 2.5 * 50 + 30));
+            EXPECT_EQ(r.STGDAT[3], r.CURDAT);
+            EXPECT_EQ(st.crop.sum.ADATE, r.STGDAT[15]);
+        } else if (code == "ML" && c.stage == 5) {
+            EXPECT_EQ(r.STGDAT[16], start + ceilDay(millet, 100));  // main stem filled
+            EXPECT_EQ(r.STGDAT[4], r.CURDAT);
+        } else {
+            EXPECT_EQ(r.STGDAT[static_cast<size_t>(c.stage - 1)], r.CURDAT);
+        }
+    }
+}
