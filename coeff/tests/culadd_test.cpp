@@ -28,17 +28,6 @@ class CulAdd : public vortatest::SampleToolTest {
     Result culadd(const std::vector<std::string>& args, const std::string& script) {
         return run(vortatest::binDir() / "culadd", args, script);
     }
-    // Row `r` (1-based) of a frame, from column 5 to the box's right edge,
-    // right-trimmed.
-    static std::string work(const Frame& f, int r) {
-        const std::string& s = f.rows.at(static_cast<size_t>(r - 1));
-        // Rows inside the box begin with two blanks, the 3-byte frame glyph
-        // and the blank of column 4.
-        std::string text = s.substr(6);
-        const size_t edge = text.rfind("\xE2\x94\x82");
-        if (edge != std::string::npos) text.resize(edge);
-        return text.substr(0, text.find_last_not_of(' ') + 1);
-    }
     // The first frame whose work row `r` reads `text`.
     const Frame* findFrame(const std::vector<Frame>& fs, int r, const std::string& text) {
         for (const Frame& f : fs) {

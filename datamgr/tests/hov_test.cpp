@@ -50,17 +50,17 @@ TEST_F(HovTest, ListsTheSampleMarkedAndACopyUnmarkedThenWritesThreeRows) {
     EXPECT_NE(first.rows[1].find("EXPERIMENT DATA MANAGER"), std::string::npos);
     EXPECT_NE(first.rows[1].find("VORTA : 3.5"), std::string::npos);
     EXPECT_NE(first.rows[3].find("C:\\VORTA35\\SOYBEAN"), std::string::npos);
-    EXPECT_NE(first.rows[7].find("│ *      VRKL9101.SBX  SB   " + name9101_), std::string::npos) << first.rows[7];
-    EXPECT_NE(first.rows[8].find("│ *      VRKL9201.SBX  SB   " + name9201_), std::string::npos) << first.rows[8];
+    EXPECT_NE(first.rows[7].find("│ *   1  VRKL9101.SBX  SB   " + name9101_), std::string::npos) << first.rows[7];
+    EXPECT_NE(first.rows[8].find("│ *   2  VRKL9201.SBX  SB   " + name9201_), std::string::npos) << first.rows[8];
     EXPECT_NE(first.rows[9].find("│        vrkl9102.sbx  SB   " + name9101_), std::string::npos) << first.rows[9];
-    // The sample's head lines stay, its header without FILENAME replaced.
+    // The sample's head lines stay; the rows keep their numbers and the new
+    // one takes the next.
     const auto written = lines(readText(data_ / "EXP.LST"));
-    ASSERT_EQ(written.size(), 6u);
-    EXPECT_EQ(written[0], lines(sampleList_)[0]);
-    EXPECT_EQ(written[1], lines(sampleList_)[1]);
-    EXPECT_EQ(written[2], "@# FILENAME EXT ENAME");
-    EXPECT_EQ(rows(), (std::vector<std::string>{row(0, "VRKL9101", name9101_), row(0, "VRKL9201", name9201_),
-                                                row(0, "VRKL9102", name9101_)}));
+    ASSERT_EQ(written.size(), 7u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(written[i], lines(sampleList_)[i]);
+    EXPECT_EQ(written[3], "@# FILENAME EXT ENAME");
+    EXPECT_EQ(rows(), (std::vector<std::string>{row(1, "VRKL9101", name9101_), row(2, "VRKL9201", name9201_),
+                                                row(3, "VRKL9102", name9101_)}));
     EXPECT_EQ(readText(data_ / "EXP.LST").find('\r'), std::string::npos);  // LF line ends
 }
 
@@ -69,7 +69,7 @@ TEST_F(HovTest, UnmarkingLeavesOneRowThatTheBatchDriverRuns) {
     fs::create_symlink("grelmod", suite_ / "SBLGM980");
     const Result r = hov("Down\nIns\nF2\nEnter\nEsc\n");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(rows(), std::vector<std::string>{row(0, "VRKL9101", name9101_)});
+    EXPECT_EQ(rows(), std::vector<std::string>{row(1, "VRKL9101", name9101_)});
 
     // Experiment 1 of HOV's list, treatment 1, through the input module and the model.
     writeText(data_ / "BATCH.RUN", " 1  1\n");
@@ -103,7 +103,7 @@ TEST_F(HovTest, MissingFileRowSurvivesAndEscAsksBeforeLeaving) {
     f = frames();
     ASSERT_FALSE(f.empty());
     EXPECT_NE(f.back().header.find("beeps=1"), std::string::npos);  // a key that is no answer beeps
-    EXPECT_EQ(rows(), std::vector<std::string>{row(0, "VRKL9201", name9201_)});
+    EXPECT_EQ(rows(), std::vector<std::string>{row(2, "VRKL9201", name9201_)});
 }
 
 TEST_F(HovTest, EnterStartsTheEditorWithTheCurrentFile) {
@@ -120,13 +120,13 @@ TEST_F(HovTest, ClicksMakeARowCurrentAndPressHints) {
     // then on "F2 Write EXP.LST": VRKL9201 leaves the list.
     const Result r = hov("Click 20 8\nClick 16 21\nClick 33 21\nEnter\nEsc\n");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(rows(), std::vector<std::string>{row(0, "VRKL9101", name9101_)});
+    EXPECT_EQ(rows(), std::vector<std::string>{row(1, "VRKL9101", name9101_)});
     // A click outside rows and hints changes nothing.
     const Result again = hov("Click 5 2\nSpace\nEsc\nN\n");
     EXPECT_EQ(again.code, 0) << again.err;
     const auto f = frames();
     ASSERT_GE(f.size(), 2u);
-    EXPECT_TRUE(shows(f[1], "│        VRKL9101.SBX"));  // the first row unmarked by Space
+    EXPECT_TRUE(shows(f[1], "│        VRKL9101.SBX")) << f[1].rows[7];  // unmarked by Space: no number
 }
 
 TEST_F(HovTest, DatabaseKeepsFirstSeenAndNotesAndACorruptOneIsRebuilt) {

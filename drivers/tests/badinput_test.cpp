@@ -268,7 +268,7 @@ TEST_F(BadInputTest, InputModuleFiles) {
          "coefficient 1"},
         {"negative seeds per pod", kCul, "VR0001", 0, put(109, " -2.05"), "modinput", "IPVAR",
          nullptr},
-        {"unprintable bytes in the experiment code", "SOYBEAN/EXP.LST", "   VRKL9101", 0,
+        {"unprintable bytes in the experiment code", "SOYBEAN/EXP.LST", " 1 VRKL9101", 0,
          put(4, "\xb0\xb1\xdb"), "modinput", "IPEXP", "experiment code"},
         {"soil albedo 1e30, batch", kSol, "*VRKL910001", 4, put(8, "1.E30"), "runbatch", "IPSOIL",
          "SALB"},

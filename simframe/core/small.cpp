@@ -74,7 +74,9 @@ float TABINT(std::span<const float> y, std::span<const float> x, float xv, int32
 }
 
 void CLRSCR(std::ostream& out) {
-    out << " \x1b[2J\n\n\n\n\n\n\n" << std::flush;
+    // The DOS console's erase-display also put the cursor home; a Linux
+    // terminal's does not, so the home sequence follows it.
+    out << " \x1b[2J\x1b[H\n\n\n\n\n\n\n" << std::flush;
 }
 
 void CLRHOM(std::ostream& out) {

@@ -54,7 +54,7 @@ TEST(Small, UpcharAndScreen) {
 
     std::ostringstream out;
     CLRSCR(out);
-    EXPECT_EQ(out.str(), " \x1b[2J\n\n\n\n\n\n\n");
+    EXPECT_EQ(out.str(), " \x1b[2J\x1b[H\n\n\n\n\n\n\n");
     out.str("");
     CLRHOM(out);
     EXPECT_EQ(out.str(), " \x1b[2J\n \x1b[0;0H\n");

@@ -34,6 +34,9 @@ class SampleToolTest : public ScriptedProgramTest {
         fs::copy(sourceRoot() / "data" / "VORTA35", suite_, fs::copy_options::recursive);
         fs::create_directories(suite_ / "BIN");
         fs::create_symlink(editor, suite_ / "BIN" / "editor");
+        // The tools take the first record of a key: the sample's own editor
+        // record goes.
+        profileWithout("TOE");
         std::ofstream(suite_ / "VORTAPRO.FLE", std::ios::app) << "TOE C: \\VORTA35\\BIN EDITOR.EXE\n";
         ::setenv("VORTA_DRIVE_C", dir_.c_str(), 1);
         ::setenv("VORTA3", "C:\\VORTA35", 1);
@@ -52,6 +55,17 @@ class SampleToolTest : public ScriptedProgramTest {
             if (l.rfind(key + " ", 0) != 0) kept += l + "\n";
         }
         writeText(suite_ / "VORTAPRO.FLE", kept);
+    }
+    // Row `r` (1-based) of a frame, from column 5 to the box's right edge,
+    // right-trimmed.
+    static std::string work(const Frame& f, int r) {
+        const std::string& s = f.rows.at(static_cast<size_t>(r - 1));
+        // Rows inside the box begin with two blanks, the 3-byte frame glyph
+        // and the blank of column 4.
+        std::string text = s.substr(6);
+        const size_t edge = text.rfind("\xE2\x94\x82");
+        if (edge != std::string::npos) text.resize(edge);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
     }
     // Row `r` (1-based) of a frame, right-trimmed.
     static std::string row(const Frame& f, int r) {

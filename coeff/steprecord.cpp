@@ -1,0 +1,72 @@
+#include "coeff/steprecord.hpp"
+
+#include "coeff/text.hpp"
+#include "fortio/fortio.hpp"
+
+namespace coeff {
+
+namespace {
+
+std::string field(std::string_view line, size_t from, size_t to) {
+    return fortio::padTo(columnsOf(line, from, to), to - from + 1);
+}
+
+}  // namespace
+
+std::optional<StepRecord> parseStepRecord(std::string_view line) {
+    StepRecord r;
+    bool ok = true;
+    const auto integer = [&](size_t from, size_t to, int32_t& out) {
+        const auto v = fortio::parseInt(columnsOf(line, from, to));
+        if (v) out = *v;
+        else ok = false;
+    };
+    const auto real = [&](size_t from, size_t to, float& out) {
+        const auto v = fortio::parseReal(columnsOf(line, from, to), 6);
+        if (v) out = static_cast<float>(*v);
+        else ok = false;
+    };
+    integer(1, 2, r.experimentLines);
+    integer(3, 4, r.experiment);
+    integer(5, 6, r.treatment);
+    integer(7, 8, r.treatmentCount);
+    integer(9, 10, r.inProgress);
+    integer(11, 12, r.ruleIndex);
+    integer(13, 14, r.stepMade);
+    r.cropRuleSet = field(line, 15, 18);
+    r.experimentCode = field(line, 19, 26);
+    r.detailsFile = field(line, 27, 38);
+    integer(39, 41, r.coefficientRuns);
+    real(42, 53, r.simulated);
+    real(54, 65, r.measured);
+    real(66, 77, r.lastStep);
+    r.flags = field(line, 78, 107);
+    integer(108, 109, r.coefficientIndex);
+    real(110, 121, r.valueAfter);
+    real(122, 133, r.valueBefore);
+    r.coefficientName = field(line, 134, 143);
+    // Written for the calculator's display only.
+    r.boundOutcome = 0;
+    integer(145, 147, r.treatmentRuns);
+    if (!ok) return std::nullopt;
+    return r;
+}
+
+std::string stepRecordLine(const StepRecord& r, bool firstRecord) {
+    std::string line = fortio::fmt("(7I2,A4,A8,A12,I3)", r.experimentLines, r.experiment, r.treatment,
+                                   r.treatmentCount, r.inProgress, r.ruleIndex, r.stepMade,
+                                   fortio::padTo(r.cropRuleSet, 4), fortio::padTo(r.experimentCode, 8),
+                                   fortio::padTo(r.detailsFile, 12), r.coefficientRuns);
+    if (firstRecord) {
+        line += std::string(36, ' ');
+    } else {
+        line += fortio::fmt("(3F12.6)", r.simulated, r.measured, r.lastStep);
+    }
+    line += fortio::padTo(r.flags, 30) + fortio::fmt("(I2)", r.coefficientIndex);
+    if (firstRecord) return line;
+    line += fortio::fmt("(2F12.6,A10,I1,I3)", r.valueAfter, r.valueBefore,
+                        fortio::padTo(r.coefficientName, 10), r.boundOutcome, r.treatmentRuns);
+    return line;
+}
+
+}  // namespace coeff
