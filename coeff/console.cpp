@@ -72,7 +72,7 @@ screen::Key upper(screen::Key k) {
 std::optional<screen::Key> Console::pollKey() {
     for (int poll = 0; poll < keyPolls_; ++poll) {
         if (s_.testKey()) return upper(s_.readKey());
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!s_.scripted()) std::this_thread::sleep_for(pollInterval_);
     }
     return std::nullopt;
 }
