@@ -74,9 +74,9 @@ class Console {
 
     // The single-key wait: the keyboard is polled until a key comes or the
     // polls run out (nullopt).  The key comes in upper case.  The polls are
-    // keyPolls() apart by pollInterval() (500 by 10 ms, about 5 s in all);
-    // under a key script each "Idle" item is one poll, and the polls do not
-    // wait.
+    // keyPolls() apart by pollInterval() (500 by 10 ms, 5 s in all), and
+    // end at that time at the latest; under a key script each "Idle" item
+    // is one poll, and the polls do not wait.
     std::optional<screen::Key> pollKey();
     // Waits for a key that `accept` takes, in upper case.  A key it refuses,
     // or none within the polls, calls `refused` (the screen's hint) and
