@@ -2,14 +2,15 @@
 
 #include "coeff/text.hpp"
 #include "dos/dos.hpp"
+#include "fieldtools/fieldlist.hpp"
 
 namespace fieldtools {
 
 namespace {
 
-bool notAFileLine(std::string_view line) {
-    return line.empty() || line[0] == ' ' || line.starts_with("99") || line.starts_with("*") ||
-           line.starts_with("@") || line.starts_with("!");
+// The file a listing line names by its first 4 characters.
+std::string listedName(std::string_view line) {
+    return coeff::rightTrimmed(coeff::columnsOf(line, 1, 4));
 }
 
 }  // namespace
@@ -24,14 +25,10 @@ bool isBoundaryTitle(std::string_view line) {
 
 std::optional<std::vector<std::string>> setTitles(std::string_view listingDos, std::string_view extension,
                                                   bool (*isTitle)(std::string_view)) {
-    const auto listingHost = dos::findExisting(listingDos);
-    if (!listingHost) return std::nullopt;
-    const auto listing = dos::readTextLines(*listingHost);
-    if (!listing) return std::nullopt;
+    const auto names = readList(listingDos, isListingFileLine, listedName);
+    if (!names) return std::nullopt;
     std::vector<std::string> titles;
-    for (const std::string& l : *listing) {
-        if (notAFileLine(l)) continue;
-        const std::string name = coeff::rightTrimmed(coeff::columnsOf(l, 1, 4));
+    for (const std::string& name : *names) {
         if (!isDosNamePart(name)) continue;
         const auto host = dos::findExisting(name + std::string(extension));
         std::error_code ec;

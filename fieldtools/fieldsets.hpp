@@ -31,7 +31,8 @@ bool isBoundaryTitle(std::string_view line);
 // names: each file line of the listing (not empty, not beginning with a
 // blank, "99", "*", "@" or "!") gives the file of its first 4 characters,
 // right-trimmed, + `extension`.  A name that is no existing file is
-// skipped (nothing is created).  nullopt when the listing cannot be read.
+// skipped (nothing is created).  The listing is created empty when it is
+// absent; nullopt when it can be neither created nor read.
 std::optional<std::vector<std::string>> setTitles(std::string_view listingDos, std::string_view extension,
                                                   bool (*isTitle)(std::string_view));
 

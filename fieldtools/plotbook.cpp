@@ -382,7 +382,6 @@ class Plotbook {
         con_.color(colour::Grey, colour::Black);
         con_.at(7, 5, "     Searching for data sets .... wait ....");
         dos::listDirectory(mask, listing);
-        mustExist(listing);
         auto titles = setTitles(listing, extension, isTitle);
         if (!titles) throw FileUnreadable{std::string(listing), 76};
         SortList(*titles);

@@ -38,7 +38,10 @@ TEST_F(SetTitles, FromEveryFileTheListingNamesAndNothingCreated) {
 
     writeText(dir_ / "BDY.DIR", "VRKL     BDY        70 12-26-26   8:00p\n");
     EXPECT_EQ(setTitles("BDY.DIR", ".BDY", isBoundaryTitle), std::vector<std::string>{"VRKL0001 NORTH"});
-    EXPECT_FALSE(setTitles("NONE.DIR", ".BDY", isBoundaryTitle));
+    // An absent listing is created empty; one that cannot be: nullopt.
+    EXPECT_EQ(setTitles("NONE.DIR", ".BDY", isBoundaryTitle), std::vector<std::string>{});
+    EXPECT_TRUE(fs::exists(dir_ / "NONE.DIR"));
+    EXPECT_FALSE(setTitles("VR.SAN\\X.DIR", ".BDY", isBoundaryTitle));
 }
 
 TEST(BoundaryLines, SetsAndMapsInTheirColumns) {
