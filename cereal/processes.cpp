@@ -10,6 +10,5 @@ void MLGROW(State&) {}
 void CROOTS(State&) {}
 void COUTDY(fortio::Units&, State&) {}
 void PHSACC(State&) {}
-void CSEASN(fortio::Units&, State&) {}
 
 }  // namespace cereal

@@ -26,8 +26,5 @@ void CROOTS(State& st);
 void COUTDY(fortio::Units& units, State& st);
 // Weather and stress sums by development phase.
 void PHSACC(State& st);
-// The season-end outputs: the comparison with the observed data, the
-// stress table, the yield line and the summary record.
-void CSEASN(fortio::Units& units, State& st);
 
 }  // namespace cereal

@@ -6,6 +6,7 @@
 
 #include "cereal/cnbal.hpp"
 #include "cereal/csnday.hpp"
+#include "cereal/cseasn.hpp"
 #include "cereal/cwbal.hpp"
 #include "cereal/iprunc.hpp"
 #include "cereal/phenology.hpp"

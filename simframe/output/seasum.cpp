@@ -113,12 +113,6 @@ bool listed(std::string_view codes, const std::string& crop) {
     return crop.size() == 2 && codes.find(crop) != std::string_view::npos;
 }
 
-// Soil organic nitrogen of the profile, kg/ha: the humus and the fresh
-// organic matter.
-float soilOrganicN(const SimState& s) {
-    return s.ntrans.THUMN + s.soilOM.TFRSON;
-}
-
 }  // namespace
 
 void openSummaryFile(fortio::Units& units, const SimState& s,
@@ -140,16 +134,6 @@ void openSummaryFile(fortio::Units& units, const SimState& s,
 }
 
 namespace {
-
-void OPSUM(fortio::Units& units, const SimState& s, const PlantSeason& p, const SeasonValues& v,
-           const StageDays& sim) {
-    const int u = OUTUNT::SUMMRY;
-    const std::string& name = s.names.outputs[kSummary];
-    openSummaryFile(units, s, summaryHeading(s.ids));
-    if (units.writeLine(u, summaryRecord(s, p, v, sim)) != fortio::kOk) {
-        ERRSTP("OPSUM", ioerr::kWrite, name, 0);
-    }
-}
 
 void SCRSUM(const SimState& s, const PlantSeason& p, const StageDays& sim, std::ostream& screen) {
     const RUNDAT& r = s.run;
@@ -233,16 +217,41 @@ StageDays stageDays(const RUNDAT& r, bool fallow) {
     d.PDATE = fallow ? -99 : r.PDATE;
     d.date = {r.FLWDAT, r.PODDAT, r.SEDDAT, r.PMTDAT};
     for (size_t i = 0; i < 4; ++i) {
-        // A stage not reached (or a crop never planted) has no days.
-        const int32_t days = d.date[i] > 0 && d.PDATE > 0 ? DAYDIF(d.PDATE, d.date[i]) : 0;
-        if (days < 1) {
-            d.dap[i] = -99;
-            d.date[i] = -99;
-        } else {
-            d.dap[i] = days;
-        }
+        d.dap[i] = daysAfterPlanting(d.PDATE, d.date[i]);
+        if (d.dap[i] == -99) d.date[i] = -99;
     }
     return d;
+}
+
+int32_t daysAfterPlanting(int32_t PDATE, int32_t date) {
+    // A stage not reached (or a crop never planted) has no days.
+    const int32_t days = date > 0 && PDATE > 0 ? DAYDIF(PDATE, date) : 0;
+    return days < 1 ? -99 : days;
+}
+
+void waitForEnter(std::string_view prompt, std::ostream& screen, std::istream& keys) {
+    screen << '\n' << prompt << std::flush;
+    // One line is read whatever it holds; end of input counts as ENTER.
+    std::string answer;
+    std::getline(keys, answer);
+    CLRSCR(screen);
+}
+
+void seasonSummaryFile(fortio::Units& units, const SimState& s,
+                       const std::vector<std::string>& heading, const std::string& record) {
+    const std::string& name = s.names.outputs[kSummary];
+    if (s.names.SUMRY == 'Y' || s.names.SUMRY == 'A') {
+        openSummaryFile(units, s, heading);
+        if (units.writeLine(OUTUNT::SUMMRY, record) != fortio::kOk) {
+            ERRSTP("OPSUM", ioerr::kWrite, name, 0);
+        }
+    } else if (s.run.RUNNO == 1 && !units.isOpen(OUTUNT::SUMMRY)) {
+        // Only opened, so that the end of the run can close (and with "N"
+        // delete) it.
+        if (units.open(OUTUNT::SUMMRY, name, fortio::OpenStatus::Unknown) != fortio::kOk) {
+            ERRSTP("OPSUM", ioerr::kOpen, name, 0);
+        }
+    }
 }
 
 std::array<int32_t, 4> measuredDays(const Measured& m, int32_t PDATE, char PLANT, int32_t CHANGED) {
@@ -288,17 +297,27 @@ std::vector<std::string> comparisonTable(const PlantSeason& p, const SeasonValue
         {F("(F8.2)", p.SEEDNP), text(T::GN_M)},
         {F("(F8.2)", p.SEEDOP), text(T::GL_M)},
     }};
+    std::vector<ComparisonRow> table;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        table.push_back({kLabels[i], rows[i].first, rows[i].second});
+    }
+    // The grain legumes' table starts after two blank lines.
+    std::vector<std::string> lines = comparisonLines(table);
+    lines.insert(lines.begin(), "");
+    return lines;
+}
+
+std::vector<std::string> comparisonLines(const std::vector<ComparisonRow>& rows) {
     std::vector<std::string> lines = {
-        "",
         "",
         "*MAIN GROWTH AND DEVELOPMENT VARIABLES",
         "",
         "@     VARIABLE" + repeat(' ', 24) + "PREDICTED" + repeat(' ', 5) + "MEASURED",
         repeat(' ', 6) + repeat('-', 8) + repeat(' ', 24) + repeat('-', 9) + repeat(' ', 5) +
             repeat('-', 8)};
-    for (size_t i = 0; i < rows.size(); ++i) {
-        lines.push_back(repeat(' ', 6) + pad(kLabels[i], 31) + rows[i].first + repeat(' ', 7) +
-                        rows[i].second);
+    for (const auto& row : rows) {
+        lines.push_back(repeat(' ', 6) + pad(row.label, 31) + row.predicted + repeat(' ', 7) +
+                        row.measured);
     }
     return lines;
 }
@@ -329,7 +348,9 @@ std::vector<EnvironmentRow> environmentRows(const PHSUMS& sums, const std::strin
     return rows;
 }
 
-std::vector<std::string> environmentTable(const std::vector<EnvironmentRow>& rows) {
+std::vector<std::string> environmentTable(const std::vector<EnvironmentRow>& rows,
+                                          std::string_view degree) {
+    const std::string celsius = std::string(degree) + "C";
     std::vector<std::string> lines = {
         "",
         "",
@@ -339,7 +360,7 @@ std::vector<std::string> environmentTable(const std::vector<EnvironmentRow>& row
         " |--DEVELOPMENT PHASE--|-TIME-|-------WEATHER--------| |---WATER--| |-NITROGEN-|",
         repeat(' ', 25) + "DURA TEMP  TEMP  SOLAR PHOTOP PHOTO GROWTH PHOTO GROWTH",
         repeat(' ', 25) + "TION  MAX   MIN    RAD  [day] SYNTH        SYNTH",
-        repeat(' ', 25) + "days   oC    oC   MJ/m2   hr",
+        repeat(' ', 25) + "days   " + celsius + "    " + celsius + "   MJ/m2   hr",
         repeat('-', 80)};
     for (const auto& row : rows) {
         const auto& v = row.values;
@@ -449,11 +470,7 @@ void SEASUM(fortio::Units& units, const SimState& s, const PHSUMS& sums, const P
     const auto table =
         comparisonTable(plant, v, sim, measuredDays(m, sim.PDATE, fn.PLANT, s.ids.CHANGED), m);
     if (to.screen) {
-        screen << '\n' << repeat(' ', 40) << " Press < ENTER > key to continue  " << std::flush;
-        // End of input counts as ENTER.
-        std::string answer;
-        std::getline(keys, answer);
-        CLRSCR(screen);
+        waitForEnter(repeat(' ', 40) + " Press < ENTER > key to continue  ", screen, keys);
     }
     writeOverview(units, s, to, table, screen, false);
 
@@ -465,16 +482,7 @@ void SEASUM(fortio::Units& units, const SimState& s, const PHSUMS& sums, const P
                       std::string_view(pad(s.ids.CRPNAM, 10)), nint(10.0f * plant.SEEDMS))},
          screen, false);
 
-    if (summary) {
-        OPSUM(units, s, plant, v, sim);
-    } else if (r.RUNNO == 1 && !units.isOpen(OUTUNT::SUMMRY)) {
-        // Only opened, so that the end of the run can close (and with "N"
-        // delete) it.
-        const std::string& name = fn.outputs[kSummary];
-        if (units.open(OUTUNT::SUMMRY, name, fortio::OpenStatus::Unknown) != fortio::kOk) {
-            ERRSTP("OPSUM", ioerr::kOpen, name, 0);
-        }
-    }
+    seasonSummaryFile(units, s, summaryHeading(s.ids), summaryRecord(s, plant, v, sim));
 
     if (std::string_view("NQSA").find(fn.RNMODE) != std::string_view::npos || r.NYERS >= 2) {
         SCRSUM(s, plant, sim, screen);

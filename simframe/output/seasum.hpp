@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fortio/units.hpp"
@@ -90,6 +91,18 @@ StageDays stageDays(const RUNDAT& r, bool fallow);
 // date is known, the crop was planted on its reported date and the inputs
 // are the experiment's.
 std::array<int32_t, 4> measuredDays(const Measured& m, int32_t PDATE, char PLANT, int32_t CHANGED);
+// Days from planting to a stage's date; -99 for a stage not reached, a crop
+// never planted, or fewer than one day.
+int32_t daysAfterPlanting(int32_t PDATE, int32_t date);
+
+// A row of the table of simulated against measured values: its label (31
+// characters), the predicted value as written (8 characters) and the
+// measured one (6).
+struct ComparisonRow {
+    std::string label, predicted, measured;
+};
+// The table's heading (after one blank line) and its rows.
+std::vector<std::string> comparisonLines(const std::vector<ComparisonRow>& rows);
 
 // The lines of the tables, as written to the overview file.
 std::vector<std::string> comparisonTable(const PlantSeason& p, const SeasonValues& v,
@@ -105,7 +118,9 @@ struct EnvironmentRow {
     int32_t days = 0;
     std::array<float, 8> values{};
 };
-std::vector<std::string> environmentTable(const std::vector<EnvironmentRow>& rows);
+// `degree` is written before the C of the temperature units.
+std::vector<std::string> environmentTable(const std::vector<EnvironmentRow>& rows,
+                                          std::string_view degree = "o");
 // The grain-legume model's rows of the crop's phases, and its table.
 std::vector<EnvironmentRow> environmentRows(const PHSUMS& sums, const std::string& CROP);
 std::vector<std::string> environmentTable(const PHSUMS& sums, const std::string& CROP);
@@ -129,6 +144,17 @@ struct ScreenSummaryRow {
     std::array<int32_t, 11> values{};
 };
 void screenSummary(const ScreenSummaryRow& row, bool heading, std::ostream& screen);
+
+// The season's record of SUMMARY.OUT when the summary switch is "Y" or "A"
+// (the file opened as openSummaryFile does); with any other switch run 1
+// only opens the file, so that the end of the run can close it.
+void seasonSummaryFile(fortio::Units& units, const SimState& s,
+                       const std::vector<std::string>& heading, const std::string& record);
+
+// The interactive pause: a blank line and the prompt (no line end), one
+// line read from `keys` (end of input counts as ENTER), then a cleared
+// screen.
+void waitForEnter(std::string_view prompt, std::ostream& screen, std::istream& keys);
 std::string summaryRecord(const SimState& s, const PlantSeason& p, const SeasonValues& v,
                           const StageDays& sim);
 

@@ -342,4 +342,8 @@ float organicCarbon(const SimState& s) {
     return s.ntrans.THUMC + 0.4f * s.soilOM.TFRSOM;
 }
 
+float soilOrganicN(const SimState& s) {
+    return s.ntrans.THUMN + s.soilOM.TFRSON;
+}
+
 }  // namespace simframe

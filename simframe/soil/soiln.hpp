@@ -57,5 +57,8 @@ float soilUrea(const SimState& s);
 // Soil organic carbon of the profile, kg/ha: the humus and the carbon (40 %)
 // of the fresh organic matter.
 float organicCarbon(const SimState& s);
+// Soil organic nitrogen of the profile, kg N/ha, from the profile sums of
+// the humus and of the fresh organic matter.
+float soilOrganicN(const SimState& s);
 
 }  // namespace simframe
