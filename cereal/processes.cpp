@@ -2,8 +2,7 @@
 
 namespace cereal {
 
-void IPSPEC(fortio::Units&, State&) {}
-void DEVLOP(State&) {}
+void COLDHD(fortio::Units&, State&) {}
 void MZGROW(State&) {}
 void WBGROW(State&) {}
 void SGGROW(State&) {}

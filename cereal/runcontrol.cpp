@@ -6,7 +6,9 @@
 
 #include "cereal/cwbal.hpp"
 #include "cereal/iprunc.hpp"
+#include "cereal/phenology.hpp"
 #include "cereal/processes.hpp"
+#include "cereal/species.hpp"
 #include "cereal/windows.hpp"
 #include "simframe/core/dates.hpp"
 #include "simframe/core/errstp.hpp"
@@ -192,7 +194,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
         if (!fallow && !(c.set.PLTPOP > 0.0f)) ERRSTP("SRV", 3, args.fileName, 0);
         if (!fallow) {
             call("IPSPEC");
-            IPSPEC(units, st);
+            IPSPEC(units, fn.species.name, fn.species.path, crop, c.spe, c.phen);
         }
         readSeasonFiles(units, s, fallow, call);
         st.chemicals = static_cast<int32_t>(s.events.chemical.size());
@@ -242,7 +244,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
             }
             if ((r.CURDAT == r.PDATE || c.phen.STGNUM != 7) && !fallow) {
                 call("DEVLOP");
-                DEVLOP(st);
+                DEVLOP(units, st);
             }
             if (c.phen.STGNUM < 6) {
                 if (crop == "MZ") {

@@ -483,6 +483,7 @@ std::optional<std::vector<std::string>> readTextLines(const fs::path& path, bool
 bool appendTextLines(const fs::path& path, const std::vector<std::string>& lines) {
     std::string text;
     std::error_code ec;
+    if (fs::is_directory(path, ec)) return false;
     if (fs::exists(path, ec)) {
         std::optional<std::string> whole = wholeFile(path);
         if (!whole) return false;

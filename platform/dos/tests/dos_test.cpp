@@ -589,6 +589,10 @@ TEST_F(TempTree, AppendsLinesKeepingTheBytesBefore) {
     EXPECT_TRUE(dos::appendTextLines(f, {"ONE"}));
     EXPECT_EQ(dos::readTextLines(f), std::vector<std::string>{"ONE"});
     EXPECT_FALSE(dos::appendTextLines(root_ / "NONE" / "X.CUL", {"ONE"}));
+    // A directory in the file's place is neither read nor written.
+    fs::create_directory(root_ / "DIR.CUL");
+    EXPECT_FALSE(dos::appendTextLines(root_ / "DIR.CUL", {"ONE"}));
+    EXPECT_EQ(dos::readTextLines(root_ / "DIR.CUL"), std::nullopt);
 }
 
 TEST_F(DosTree, ChangesDirectoryThroughTheDriveMapping) {
