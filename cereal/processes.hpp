@@ -16,13 +16,10 @@ namespace cereal {
 
 // The cold hardening, vernalisation and winter kill of wheat and barley.
 void COLDHD(fortio::Units& units, State& st);
-// Growth of the day: maize, wheat and barley, sorghum, pearl millet.
-void MZGROW(State& st);
+// Growth of the day: wheat and barley, sorghum, pearl millet.
 void WBGROW(State& st);
 void SGGROW(State& st);
 void MLGROW(State& st);
-// Root growth of the day from the day's dry matter to roots.
-void CROOTS(State& st);
 // Soil nitrogen of the day.
 void CSNDAY(fortio::Units& units, State& st);
 // The nitrogen balance file: its start on the first day, its end after the
@@ -31,8 +28,6 @@ enum class NbalCall { Start = 1, End = 2 };
 void CNBAL(fortio::Units& units, State& st, NbalCall call);
 // The daily output files.
 void COUTDY(fortio::Units& units, State& st);
-// Weather and stress sums by development phase.
-void PHSACC(State& st);
 // The season-end outputs: the comparison with the observed data, the
 // stress table, the yield line and the summary record.
 void CSEASN(fortio::Units& units, State& st);
