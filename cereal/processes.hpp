@@ -2,7 +2,7 @@
 // calls each day and at each season's end.
 //
 // The routines declared here are not simulated yet: each does nothing, so
-// a crop develops without growing (and wheat and barley, never
+// a crop other than maize develops without growing (and wheat and barley, never
 // vernalised, stay in stage 1), and a run writes the water balance and the
 // files of the framework only.  A fallow season needs none of them beyond
 // its soil processes.

@@ -3,8 +3,9 @@
 // process, so the season's plant, water and nitrogen can be read at its
 // end.
 #include <cmath>
-#include <cstdio>
 #include <map>
+#include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@ struct Season {
     float yield = 0, maxLai = 0, harvestIndex = 0, tops = 0;
     int32_t planting = 0, maturity = 0;
     float daysToMaturity = 0;
-    float uptake = 0;
 };
 
 class MaizeSeasonTest : public vortatest::ScratchDirTest {
@@ -45,11 +45,6 @@ class MaizeSeasonTest : public vortatest::ScratchDirTest {
                                          std::to_string(treatment)},
                                         "", dir_ / "modinput.screen"),
                   0);
-        if (std::getenv("MZNOWN")) {
-            auto mi = readInput("TRELON35.INP");
-            mi.options.NITRO = 'N';
-            writeInput(mi);
-        }
         fortio::Units units;
         auto st = std::make_unique<cereal::State>();
         Season s;
@@ -57,11 +52,6 @@ class MaizeSeasonTest : public vortatest::ScratchDirTest {
                               [&](std::string_view name) {
                                   if (name == "HVWIND") {
                                       s.maxLai = std::max(s.maxLai, st->crop.gro.LAI);
-                                      const auto& c = st->crop;
-                                      if (std::getenv("MZDEBUG") && c.phen.STGNUM < 7)
-                                          std::printf("%d s%d tt%.1f lai %.2f lfa %.0f as %.3f pot %.3f w %.2f %.2f n %.2f topnc %.4f lf %.1f lw %.2f sw %.2f rw %.2f gw %.2f tmin %.1f co2 %.0f\n",
-                                              st->sim.run.CURDAT, c.phen.STGNUM, c.phen.DAYTT, c.gro.LAI, c.gro.LFAREA, c.day.ASSIM, c.day.POTASM,
-                                              c.stress.WSTRS1, c.stress.WSTRS2, c.nit.NSTRS1, c.nit.TOPNC, c.gro.LFNUM, c.gro.LEAFWT, c.gro.STEMWT, c.gro.ROOTWT, c.gro.GRAINW, st->sim.weather.TMIN, st->sim.weather.CO2);
                                   }
                               }),
                   0);
@@ -72,20 +62,59 @@ class MaizeSeasonTest : public vortatest::ScratchDirTest {
         s.planting = st->sim.run.PDATE;
         s.maturity = st->sim.run.STGDAT[5];
         s.daysToMaturity = static_cast<float>(simframe::DAYDIF(s.planting, s.maturity));
-        std::printf("T%d yield %.0f tops %.0f HI %.3f LAI %.2f plant %d mat %d (%g d) stg %d grains %.0f\n",
-                    treatment, s.yield, s.tops, s.harvestIndex, s.maxLai, s.planting, s.maturity,
-                    s.daysToMaturity, c.phen.STGNUM, c.gro.GRNPLT);
         return s;
     }
     fs::path data_;
 };
 
-TEST_F(MaizeSeasonTest, IrrigatedWithNitrogenYieldsAsAWellGrownHybrid) {
-    const Season t1 = run(1);
-    EXPECT_GE(t1.yield, 8000.0f);
-    EXPECT_LE(t1.yield, 13000.0f);
-    const Season t3 = run(3);
-    EXPECT_LT(t3.yield, 0.8f * t1.yield);
+// The two numbers after the label of each line that begins with it, file
+// order (one line a season).
+std::vector<std::vector<double>> values(const std::string& file, const std::string& label) {
+    std::vector<std::vector<double>> found;
+    for (const auto& l : vortatest::lines(vortatest::readText(file))) {
+        if (l.rfind(label, 0) != 0) continue;
+        std::istringstream in(l.substr(label.size()));
+        std::vector<double> v;
+        for (double x; in >> x;) v.push_back(x);
+        found.push_back(v);
+    }
+    return found;
+}
+
+TEST_F(MaizeSeasonTest, TheSampleTreatmentsGrowAsMaizeDoesAndTheirBalancesClose) {
+    const Season irrigated = run(1);
+    EXPECT_GE(irrigated.yield, 8000.0f);
+    EXPECT_LE(irrigated.yield, 13000.0f);
+    EXPECT_GE(irrigated.daysToMaturity, 110.0f);
+    EXPECT_LE(irrigated.daysToMaturity, 150.0f);
+    EXPECT_GE(irrigated.maxLai, 3.5f);
+    EXPECT_LE(irrigated.maxLai, 6.5f);
+    EXPECT_GE(irrigated.harvestIndex, 0.40f);
+    EXPECT_LE(irrigated.harvestIndex, 0.55f);
+
+    const Season rainfed = run(2);
+    EXPECT_GT(rainfed.yield, 0.0f);
+    EXPECT_LE(rainfed.yield, irrigated.yield * 1.01f);
+    // Without nitrogen the crop is small and yields far less.
+    const Season unfertilized = run(3);
+    EXPECT_LT(unfertilized.yield, 0.5f * irrigated.yield);
+    EXPECT_LT(unfertilized.maxLai, irrigated.maxLai);
+    // Sown by the planting rule inside its window.
+    const Season automatic = run(4);
+    EXPECT_GE(automatic.planting, 91110);
+    EXPECT_LE(automatic.planting, 91160);
+    EXPECT_GE(automatic.yield, 8000.0f);
+
+    // Every season's water and nitrogen balances close.
+    const auto water = values("WBAL.OUT", "     Final Balance");
+    ASSERT_EQ(water.size(), 4u);
+    for (const auto& w : water) EXPECT_NEAR(w.at(0), 0.0, 0.01);
+    const auto nitrogen = values("NBAL.OUT", "     Total N      ");
+    // Per season the soil's line (initial and final) and the plant's.
+    ASSERT_EQ(nitrogen.size(), 8u);
+    for (size_t k = 0; k < nitrogen.size(); k += 2) {
+        EXPECT_NEAR(nitrogen[k].at(0), nitrogen[k].at(1), 0.01) << "season " << k / 2 + 1;
+    }
 }
 
 }  // namespace
