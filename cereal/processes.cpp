@@ -8,7 +8,6 @@ void SGGROW(State&) {}
 void MLGROW(State&) {}
 void CSNDAY(fortio::Units&, State&) {}
 void CNBAL(fortio::Units&, State&, NbalCall) {}
-void COUTDY(fortio::Units&, State&) {}
 void CSEASN(fortio::Units&, State&) {}
 simframe::SeasonResidue seasonResidue(const State&) {
     return {};

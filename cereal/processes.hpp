@@ -26,8 +26,6 @@ void CSNDAY(fortio::Units& units, State& st);
 // season-end outputs.
 enum class NbalCall { Start = 1, End = 2 };
 void CNBAL(fortio::Units& units, State& st, NbalCall call);
-// The daily output files.
-void COUTDY(fortio::Units& units, State& st);
 // The season-end outputs: the comparison with the observed data, the
 // stress table, the yield line and the summary record.
 void CSEASN(fortio::Units& units, State& st);

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cereal/cgrowth.hpp"
+#include "cereal/coutdy.hpp"
 #include "cereal/croots.hpp"
 #include "cereal/cwbal.hpp"
 #include "cereal/iprunc.hpp"

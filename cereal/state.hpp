@@ -203,6 +203,11 @@ struct GRODAY {
     std::array<float, 2> UPTOUT{};  // the daily outputs' two uptake values (kept at 0)
     LayerArray RNO3U{}, RNH4U{};    // uptake capacities for nitrate and ammonium, kg N/ha
     int32_t LROOT = 0;              // deepest layer holding roots (1-based; 0 none)
+    // The daily outputs: the season's nitrogen uptake (g N/m2) and the
+    // stage table's days and sums of WSTRS2 and NSTRS1 since the last stage.
+    float CUMNUP = 0;
+    int32_t STGDAY = 0;
+    float STGW2 = 0, STGN1 = 0;
     bool operator==(const GRODAY&) const = default;
 };
 
