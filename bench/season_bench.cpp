@@ -34,56 +34,19 @@
 
 #include "dos/dos.hpp"
 #include "fortio/units.hpp"
+#include "benchkit.hpp"
 #include "grelmod/runcontrol.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using benchkit::ChildCpu;
+using benchkit::Quiet;
+using benchkit::readLines;
+using benchkit::writeLines;
 
 constexpr const char* kDailyFile = "BENCH.INP";
 constexpr const char* kEnergyFile = "BENCHEB.INP";
-
-std::vector<std::string> readLines(const fs::path& p) {
-    std::ifstream in(p);
-    std::vector<std::string> out;
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
-void writeLines(const fs::path& p, const std::vector<std::string>& lines) {
-    std::ofstream out(p);
-    for (const std::string& l : lines) out << l << '\n';
-}
-
-// Sends the programs' screens to /dev/null, and gives them empty input (a
-// keyed error never waits for ENTER), while it lives.
-class Quiet {
-  public:
-    Quiet() {
-        std::cout.flush();
-        std::fflush(stdout);
-        saved_ = ::dup(1);
-        savedIn_ = ::dup(0);
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, 1);
-        ::dup2(null, 0);
-        ::close(null);
-    }
-    ~Quiet() {
-        std::cout.flush();
-        std::fflush(stdout);
-        ::dup2(saved_, 1);
-        ::dup2(savedIn_, 0);
-        ::close(saved_);
-        ::close(savedIn_);
-    }
-    Quiet(const Quiet&) = delete;
-    Quiet& operator=(const Quiet&) = delete;
-
-  private:
-    int saved_ = -1;
-    int savedIn_ = -1;
-};
 
 // The scratch tree: programs, model-code name, MODEL.ERR and the sample data
 // in <tmp>/VORTA35; the soybean data directory is made current.  The model
@@ -185,29 +148,6 @@ Tree& tree() {
     static Tree t;
     return t;
 }
-
-// The processor time (user and system) of the programs started while it
-// lives, reported per iteration (and per run) as the counter child_cpu: on
-// a shared machine the wall-clock time also measures the neighbours.
-class ChildCpu {
-  public:
-    ChildCpu() : start_(now()) {}
-    void report(benchmark::State& state, double perIteration = 1) const {
-        state.counters["child_cpu"] =
-            benchmark::Counter((now() - start_) / perIteration, benchmark::Counter::kAvgIterations);
-    }
-
-  private:
-    static double now() {
-        rusage u{};
-        ::getrusage(RUSAGE_CHILDREN, &u);
-        const auto sec = [](const timeval& t) {
-            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-        };
-        return sec(u.ru_utime) + sec(u.ru_stime);
-    }
-    double start_;
-};
 
 void bare(benchmark::State& state, const char* program) {
     const Tree& t = tree();
