@@ -7,15 +7,8 @@
 //   - one season through the model's library call.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <memory>
-#include <set>
-#include <string>
-#include <vector>
 
 #include "benchkit.hpp"
 #include "cereal/runcontrol.hpp"
@@ -30,86 +23,14 @@ using benchkit::Quiet;
 
 constexpr const char* kDailyFile = "BENCH.INP";
 
-// The scratch tree: programs, model-code name, MODEL.ERR and the sample data
-// in <tmp>/VORTA35, the maize data directory current; the model input file
-// of treatment 1 with every daily output on kept as BENCH.INP, and what the
-// input module left beside it for the model.
-struct Tree {
-    fs::path root, suite, data;
-    int treatments = 0;
-    std::set<std::string> inputs;
-    std::map<std::string, std::string> prepared;
-
-    Tree() {
-        root = fs::temp_directory_path() / ("vorta_maize_bench_" + std::to_string(::getpid()));
-        suite = root / "VORTA35";
-        fs::remove_all(root);
-        fs::create_directories(root);
-        fs::copy(fs::path(VORTA_SOURCE_DIR) / "data" / "VORTA35", suite,
-                 fs::copy_options::recursive);
-        for (const char* file : {"sorve", "modinput", "runbatch", "MODEL.ERR"}) {
-            fs::copy_file(fs::path(VORTA_BIN_DIR) / file, suite / file);
-        }
-        fs::create_symlink("sorve", suite / "MZSRV980");
-        ::unsetenv("VORTA_DRIVE_C");
-        data = suite / "MAIZE";
-        fs::current_path(data);
-
-        bool inside = false;
-        for (const std::string& l : benchkit::readLines("VRKL9101.MZX")) {
-            if (!l.empty() && l[0] == '*') inside = l.rfind("*TREATMENTS", 0) == 0;
-            if (inside && l.size() > 2 && std::atoi(l.substr(0, 2).c_str()) > 0) ++treatments;
-        }
-        for (const auto& e : fs::directory_iterator(data)) inputs.insert(e.path().filename());
-        {
-            Quiet quiet;
-            dos::run(suite / "modinput", {"MZSRV980", "TRELON35.INP", "I", "N", "1", "1"});
-        }
-        std::vector<std::string> mi = benchkit::readLines("TRELON35.INP");
-        size_t sim = 0;
-        while (sim < mi.size() && mi[sim] != "*SIMULATION CONTROL") ++sim;
-        if (sim + 5 >= mi.size() || treatments == 0) {
-            std::cerr << "maize_season_bench: the input module wrote no model input file\n";
-            std::exit(1);
-        }
-        // The output switches from column 44, every 6: GROUT CAOUT WAOUT
-        // NIOUT MIOUT DIOUT LONG CHOUT OPOUT.
-        std::string& outputs = mi[sim + 5];
-        for (size_t k = 0; k < 9; ++k) {
-            const size_t col = 43 + 6 * k;
-            if (outputs.size() > col) outputs[col] = 'Y';
-        }
-        benchkit::writeLines(kDailyFile, mi);
-        inputs.insert(kDailyFile);
-        for (const auto& e : fs::directory_iterator(data)) {
-            const std::string name = e.path().filename();
-            if (inputs.count(name)) continue;
-            std::ifstream in(e.path(), std::ios::binary);
-            prepared[name].assign(std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>());
-        }
-    }
-    ~Tree() {
-        std::error_code ec;
-        fs::current_path(root.parent_path(), ec);
-        fs::remove_all(root, ec);
-    }
-    void cleanOutputs() const {
-        std::vector<fs::path> left;
-        for (const auto& e : fs::directory_iterator(data)) {
-            if (!inputs.count(e.path().filename())) left.push_back(e.path());
-        }
-        for (const fs::path& p : left) fs::remove(p);
-    }
-    void prepareSeason() const {
-        cleanOutputs();
-        for (const auto& [name, text] : prepared) {
-            std::ofstream(data / name, std::ios::binary) << text;
-        }
-    }
-    void batchList(int runs) const {
-        std::ofstream list(data / "BATCH.RUN");
-        for (int r = 0; r < runs; ++r) list << " 1 " << (r % treatments) + 1 << '\n';
+// The scratch tree of the maize: the model input file of treatment 1 with
+// every daily output switched on kept as BENCH.INP.
+struct Tree : benchkit::SampleTree {
+    Tree()
+        : SampleTree("vorta_maize_bench", "MAIZE", "VRKL9101.MZX",
+                     {"sorve", "modinput", "runbatch", "MODEL.ERR"}, "sorve", "MZSRV980") {
+        keep(kDailyFile, modelInput);
+        snapshot();
     }
 };
 
