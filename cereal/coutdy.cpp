@@ -67,30 +67,8 @@ const std::vector<Header>& headers() {
 constexpr OutputKind kDaily[] = {simframe::kGrowth, simframe::kWater,  simframe::kNitrogen,
                                  simframe::kCarbon, simframe::kPest,   simframe::kPhosphorus};
 
-char switchOf(const simframe::FNAMES& fn, OutputKind kind) {
-    switch (kind) {
-        case simframe::kOverview:
-            return fn.OVVEW;
-        case simframe::kGrowth:
-            return fn.GROUT;
-        case simframe::kWater:
-            return fn.WAOUT;
-        case simframe::kNitrogen:
-            return fn.NIOUT;
-        case simframe::kCarbon:
-            return fn.CAOUT;
-        case simframe::kPest:
-            return fn.DIOUT;
-        case simframe::kPhosphorus:
-            return fn.MIOUT;
-        case simframe::kChemicals:
-            return fn.CHOUT;
-        default:
-            return ' ';
-    }
-}
 bool on(const simframe::FNAMES& fn, OutputKind kind) {
-    return switchOf(fn, kind) == 'Y';
+    return simframe::outputSwitch(fn, kind) == 'Y';
 }
 
 void put(fortio::Units& units, int unit, const std::string& line) {
