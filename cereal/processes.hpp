@@ -2,15 +2,13 @@
 // calls each day and at each season's end.
 //
 // The routines declared here are not simulated yet: each does nothing, so
-// a crop other than maize develops without growing (and wheat and barley, never
-// vernalised, stay in stage 1), and a run writes the water balance and the
-// files of the framework only.  A fallow season needs none of them beyond
-// its soil processes.
+// a crop other than maize develops without growing (and wheat and barley,
+// never vernalised, stay in stage 1), and a season ends without its
+// season-end outputs.  A fallow season needs none of them.
 #pragma once
 
 #include "cereal/state.hpp"
 #include "fortio/units.hpp"
-#include "simframe/modelinput/tmpdat.hpp"
 
 namespace cereal {
 
@@ -20,16 +18,8 @@ void COLDHD(fortio::Units& units, State& st);
 void WBGROW(State& st);
 void SGGROW(State& st);
 void MLGROW(State& st);
-// Soil nitrogen of the day.
-void CSNDAY(fortio::Units& units, State& st);
-// The nitrogen balance file: its start on the first day, its end after the
-// season-end outputs.
-enum class NbalCall { Start = 1, End = 2 };
-void CNBAL(fortio::Units& units, State& st, NbalCall call);
 // The season-end outputs: the comparison with the observed data, the
 // stress table, the yield line and the summary record.
 void CSEASN(fortio::Units& units, State& st);
-// What the season leaves in the field for the next run of a sequence.
-simframe::SeasonResidue seasonResidue(const State& st);
 
 }  // namespace cereal

@@ -7,6 +7,8 @@
 #include "cereal/cgrowth.hpp"
 #include "cereal/coutdy.hpp"
 #include "cereal/croots.hpp"
+#include "cereal/cnbal.hpp"
+#include "cereal/csnday.hpp"
 #include "cereal/cwbal.hpp"
 #include "cereal/iprunc.hpp"
 #include "cereal/mzgrow.hpp"
@@ -14,6 +16,7 @@
 #include "cereal/processes.hpp"
 #include "cereal/species.hpp"
 #include "cereal/windows.hpp"
+#include "cereal/wrtmp.hpp"
 #include "simframe/core/dates.hpp"
 #include "simframe/core/errstp.hpp"
 #include "simframe/core/small.hpp"
@@ -106,6 +109,8 @@ void CRESET(State& st) {
             0.931f + 0.114f * x - 0.0703f * x * x + 0.0053f * x * x * x;
     }
     resetNitrogenSeason(st.sim.nitroDay);
+    // The plant values of the season state file: restored from it, or 0.
+    st.sim.TMPPLT = {};
     st.harvestWindow = HRVWST{};
 }
 
@@ -299,7 +304,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
         }
         if (fn.RNMODE == 'Q' || fn.RNMODE == 'F') {
             call("WRTMP");
-            WRTMP(units, s, seasonResidue(st));
+            WRTMP(units, st);
         }
         if (r.NYERS == rc.SEASON) break;
         units.rewind(kModelInputUnit);

@@ -122,14 +122,16 @@ class CerealOutputTest : public vortatest::ScratchDirTest {
         for (const auto& r : rows(file)) d.push_back(std::stoi(r[0]));
         return d;
     }
-    // The number after a label of WBAL.OUT or NBAL.OUT (the last occurrence).
+    // The numbers after a label of WBAL.OUT or NBAL.OUT (its last line).
     static std::vector<double> after(const std::string& file, const std::string& label) {
         std::vector<double> v;
         for (const auto& l : vortatest::lines(vortatest::readText(file))) {
             if (l.rfind(label, 0) != 0) continue;
+            // A longer label that begins with this one holds no number here.
             std::istringstream in(l.substr(label.size()));
-            v.clear();
-            for (double x; in >> x;) v.push_back(x);
+            std::vector<double> line;
+            for (double x; in >> x;) line.push_back(x);
+            if (!line.empty()) v = line;
         }
         return v;
     }
