@@ -148,12 +148,12 @@ void COGROW(fortio::Units& units, int unit, const State& st, char longSw) {
         return;
     }
     const PlantN n = plantN(c);
-    const float leafArea = g.LEAFWT * pop;
+    const float leafMass = g.LEAFWT * pop;
     v.insert(v.end(),
              {nint(g.EARWGT * pop * 10.0f), nint(g.GRNPLT != 0.0f ? g.GRNM2 / g.GRNPLT : 0.0f),
               1.0f - c.stress.WSTRS1, 1.0f - c.stress.WSTRS2, 1.0f - c.nit.NSTRS1,
-              percent(n.leaf, leafArea), g.EARWGT > 0.1f ? g.GRAINW * 100.0f / g.EARWGT : 0.0f,
-              leafArea != 0.0f ? g.LAI * 10000.0f / leafArea : 0.0f, 0.0f, 0.0f,
+              percent(n.leaf, leafMass), g.EARWGT > 0.1f ? g.GRAINW * 100.0f / g.EARWGT : 0.0f,
+              leafMass != 0.0f ? g.LAI * 10000.0f / leafMass : 0.0f, 0.0f, 0.0f,
               st.sim.water.AERSTR, st.sim.water.RTDEP / 100.0f});
     for (size_t l = 0; l < 10; ++l) v.emplace_back(st.sim.water.RTLDEN[l]);
     putValues(units, unit,

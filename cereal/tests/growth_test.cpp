@@ -521,7 +521,9 @@ TEST(RootGrowth, TheRootingFront) {
         st.sim.water.RTDEP = c.RTDEP;
         const Roots r = growRoots(st, 1.0f);
         EXPECT_NEAR(r.RTDEP, c.expected, 1e-4f) << c.CUMTT << " " << c.RTDEP;
-        if (c.RTDEP == 60.0f) EXPECT_GT(r.RTLDEN[2], 0.0f);  // roots still spread
+        if (c.RTDEP == 60.0f) {
+            EXPECT_GT(r.RTLDEN[2], 0.0f);  // roots still spread
+        }
     }
 }
 
