@@ -150,28 +150,10 @@ std::string summaryRecord(const State& st, const SeasonEnd& v) {
     const simframe::SimState& s = st.sim;
     const CerealState& c = st.crop;
     const CRPSUM& sum = c.sum;
-    const simframe::RUNDAT& r = s.run;
-    const simframe::WBSTAT& w = s.water;
     const simframe::SNDAY& n = s.nitroDay;
     // The cereals fix no nitrogen.
     const float fixed = 0.0f;
-    // The texts live until the record is written.
-    const std::string crop = fortio::padTo(s.ids.CROP, 2), tname = fortio::padTo(s.ids.TNAME, 19),
-                      field = fortio::padTo(s.field.ID_FIELD, 8);
-    const std::vector<fortio::Value> values = {
-        r.RUNNO % 1000,
-        r.TRTNO % 1000,
-        s.ids.ROTOPT[0],
-        s.ids.ROTOPT[1],
-        s.ids.ROTOPT[2],
-        std::string_view(crop),
-        std::string_view(tname),
-        std::string_view(field),
-        r.SDATE % 100000,
-        v.PDATE % 100000,
-        v.ADATE % 100000,
-        v.MDATE % 100000,
-        r.CURDAT % 100000,
+    std::vector<fortio::Value> values = {
         nint(std::max(s.planting.PPOP, c.set.PLTPOP) * c.spe.SDSZ * 10.0f),
         nint(c.gro.ABVWT * 10.0f),
         nint(v.yieldGm2 * 10.0f),
@@ -179,30 +161,14 @@ std::string summaryRecord(const State& st, const SeasonEnd& v) {
         nint(v.harvestedByProduct * 10.0f),
         nint(sum.SKERWT * 1000.0f),
         nint(c.gro.GRNM2),
-        nint(c.gro.GRNPLT),
-        w.NIRAPP,
-        nint(w.IRRCUM),
-        nint(w.CUMPRC),
-        nint(w.CUMET),
-        nint(w.CUMROF),
-        nint(w.CUMDRN),
-        nint(w.EXTSW * 10.0f),
-        n.NAPFER,
-        nint(n.AMTFER),
-        nint(fixed * 10.0f),
-        nint(sum.TOTNUP),
-        nint(n.NLEACH),
-        nint(n.TMINN),
-        nint(sum.TOTNUP),
-        nint(sum.GNUP),
-        nint(n.AMTRES),
-        nint(simframe::soilOrganicN(s)),
-        nint(simframe::organicCarbon(s) / 1000.0f),
-        0,
-        0,
-        0,
-        0};
-    return fortio::write("(2I3,1X,3I1,1X,A2,1X,A19,1X,A8,35(1X,I5))", values);
+        nint(c.gro.GRNPLT)};
+    simframe::summaryWaterFields(s, values);
+    values.insert(values.end(), {n.NAPFER, nint(n.AMTFER), nint(fixed * 10.0f), nint(sum.TOTNUP),
+                                 nint(n.NLEACH), nint(n.TMINN), nint(sum.TOTNUP),
+                                 nint(sum.GNUP)});
+    simframe::summaryOrganicFields(s, values);
+    return simframe::summaryIdentifiers(s, v.PDATE, v.ADATE, v.MDATE) +
+           fortio::write("(30(1X,I5))", values);
 }
 
 simframe::ScreenSummaryRow runTableRow(const State& st, const SeasonEnd& v) {

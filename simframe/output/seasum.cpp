@@ -392,65 +392,58 @@ std::vector<std::string> summaryHeading(const IDENTS& ids) {
                 "  RECM  ONAM  OCAM  PO#M  POCM  CPAM  SPAM"};
 }
 
+std::string summaryIdentifiers(const SimState& s, int32_t PDATE, int32_t ADATE, int32_t MDATE) {
+    const RUNDAT& r = s.run;
+    // The texts live until the record is written.
+    const std::string crop = pad(s.ids.CROP, 2), tname = pad(s.ids.TNAME, 19),
+                      field = pad(s.field.ID_FIELD, 8);
+    return fortio::write("(2I3,1X,3I1,1X,A2,1X,A19,1X,A8,5(1X,I5))",
+                         {r.RUNNO % 1000, r.TRTNO % 1000, s.ids.ROTOPT[0], s.ids.ROTOPT[1],
+                          s.ids.ROTOPT[2], std::string_view(crop), std::string_view(tname),
+                          std::string_view(field), r.SDATE % 100000, PDATE % 100000,
+                          ADATE % 100000, MDATE % 100000, r.CURDAT % 100000});
+}
+
+void summaryWaterFields(const SimState& s, std::vector<fortio::Value>& values) {
+    const WBSTAT& w = s.water;
+    values.insert(values.end(), {w.NIRAPP, nint(w.IRRCUM), nint(w.CUMPRC), nint(w.CUMET),
+                                 nint(w.CUMROF), nint(w.CUMDRN), nint(10.0f * w.EXTSW)});
+}
+
+void summaryOrganicFields(const SimState& s, std::vector<fortio::Value>& values) {
+    // OCAM in t/ha, as the screen summary's TSOC; no phosphorus.
+    values.insert(values.end(), {nint(s.nitroDay.AMTRES), nint(soilOrganicN(s)),
+                                 nint(organicCarbon(s) / 1000.0f), 0, 0, 0, 0});
+}
+
 std::string summaryRecord(const SimState& s, const PlantSeason& p, const SeasonValues& v,
                           const StageDays& sim) {
-    const RUNDAT& r = s.run;
-    const WBSTAT& w = s.water;
     const SNDAY& n = s.nitroDay;
     // Seed yield at harvest maturity and harvested; the crops harvested as
     // pods report the pods.
     float hwam = 10.0f * p.SEEDMT;
     float hwah = 10.0f * v.product;
     if (s.ids.CROP == "PR" || s.ids.CROP == "TM") hwam = hwah = 10.0f * p.PODMS;
-    // The texts live until the record is written.
-    const std::string crop = pad(s.ids.CROP, 2), tname = pad(s.ids.TNAME, 19),
-                      field = pad(s.field.ID_FIELD, 8);
-    const std::vector<fortio::Value> values = {r.RUNNO % 1000,
-                                               r.TRTNO % 1000,
-                                               s.ids.ROTOPT[0],
-                                               s.ids.ROTOPT[1],
-                                               s.ids.ROTOPT[2],
-                                               std::string_view(crop),
-                                               std::string_view(tname),
-                                               std::string_view(field),
-                                               r.SDATE % 100000,
-                                               sim.PDATE % 100000,
-                                               sim.date[0] % 100000,
-                                               sim.date[3] % 100000,
-                                               r.CURDAT % 100000,
-                                               nint(p.SDMPLT),
+    std::vector<fortio::Value> values = {nint(p.SDMPLT),
                                                nint(10.0f * p.TOPSMS),
                                                nint(hwam),
                                                nint(hwah),
                                                nint(10.0f * v.byProduct),
                                                nint(1000.0f * v.weightPerSeed),
                                                nint(p.SEEDNO),
-                                               v.seedsPerPod,
-                                               w.NIRAPP,
-                                               nint(w.IRRCUM),
-                                               nint(w.CUMPRC),
-                                               nint(w.CUMET),
-                                               nint(w.CUMROF),
-                                               nint(w.CUMDRN),
-                                               nint(10.0f * w.EXTSW),
-                                               n.NAPFER,
+                                               v.seedsPerPod};
+    summaryWaterFields(s, values);
+    values.insert(values.end(), {n.NAPFER,
                                                nint(n.AMTFER),
                                                nint(10.0f * p.NFXBAL),
                                                nint(10.0f * p.NUPSUM),
                                                nint(n.NLEACH),
                                                nint(n.TMINN),
                                                nint(10.0f * p.TOPSN),
-                                               nint(10.0f * p.SEEDN),
-                                               nint(n.AMTRES),
-                                               nint(soilOrganicN(s)),
-                                               // t/ha, as the screen summary's TSOC
-                                               nint(organicCarbon(s) / 1000.0f),
-                                               0,
-                                               0,
-                                               0,
-                                               0};
-    return fortio::write("(2I3,1X,3I1,1X,A2,1X,A19,1X,A8,5(1X,I5),7(1X,I5),1X,F5.2,22(1X,I5))",
-                         values);
+                                               nint(10.0f * p.SEEDN)});
+    summaryOrganicFields(s, values);
+    return summaryIdentifiers(s, sim.PDATE, sim.date[0], sim.date[3]) +
+           fortio::write("(7(1X,I5),1X,F5.2,22(1X,I5))", values);
 }
 
 void SEASUM(fortio::Units& units, const SimState& s, const PHSUMS& sums, const PlantSeason& plant,

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fortio/fortio.hpp"
 #include "fortio/units.hpp"
 #include "simframe/output/phsum.hpp"
 #include "simframe/output/reada.hpp"
@@ -155,6 +156,16 @@ void seasonSummaryFile(fortio::Units& units, const SimState& s,
 // line read from `keys` (end of input counts as ENTER), then a cleared
 // screen.
 void waitForEnter(std::string_view prompt, std::ostream& screen, std::istream& keys);
+// The start of every model's summary record: run and treatment (modulo
+// 1000), the treatment's rotation, option and crop digits, the crop code,
+// the treatment and field names, and the start, planting, anthesis,
+// maturity and harvest (the last simulated day) dates, modulo 100000.
+std::string summaryIdentifiers(const SimState& s, int32_t PDATE, int32_t ADATE, int32_t MDATE);
+// The season's water fields IR#M to SWXM, and the organic matter and
+// phosphorus fields RECM to SPAM, added to a record's values as whole
+// numbers.
+void summaryWaterFields(const SimState& s, std::vector<fortio::Value>& values);
+void summaryOrganicFields(const SimState& s, std::vector<fortio::Value>& values);
 std::string summaryRecord(const SimState& s, const PlantSeason& p, const SeasonValues& v,
                           const StageDays& sim);
 
