@@ -452,6 +452,22 @@ TEST_F(SeasonEndTest, FallowSeason) {
     EXPECT_EQ(summary[4].substr(42, 30), " 91100 91100   -99   -99 91238");
 }
 
+// An overview or summary file that cannot be written ends the run with the
+// keyed error of the routine that writes it.
+TEST_F(SeasonEndTest, OutputFilesThatCannotBeWrittenAreKeyedErrors) {
+    writeText("PLAIN", "a regular file\n");
+    struct Case {
+        simframe::OutputKind kind;
+        const char* pattern;
+    };
+    for (const Case& c : {Case{simframe::kOverview, "PLAIN/OVERVIEW.OUT.*Error key: SEASUM"},
+                          Case{simframe::kSummary, "PLAIN/SUMMARY.OUT.*Error key: OPSUM"}}) {
+        auto st = maizeSeason();
+        st->sim.names.outputs[c.kind] = "PLAIN/" + std::string(simframe::kOutputFixedNames[c.kind]);
+        EXPECT_KEYED(end(*st), c.pattern);
+    }
+}
+
 // The sample experiment's observed values agree among themselves; its
 // fourth treatment has no line.
 TEST_F(SeasonEndTest, SampleObservedFileIsConsistent) {
