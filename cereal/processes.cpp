@@ -2,7 +2,6 @@
 
 namespace cereal {
 
-void COLDHD(fortio::Units&, State&) {}
 void MZGROW(State&) {}
 void WBGROW(State&) {}
 void SGGROW(State&) {}

@@ -2,9 +2,8 @@
 // calls each day and at each season's end.
 //
 // The routines declared here are not simulated yet: each does nothing, so
-// a crop develops without growing (and wheat and barley, never
-// vernalised, stay in stage 1), and a run writes the water balance and the
-// files of the framework only.  A fallow season needs none of them beyond
+// a crop develops without growing, and a run writes the water balance and
+// the files of the framework only.  A fallow season needs none of them beyond
 // its soil processes.
 #pragma once
 
@@ -14,8 +13,6 @@
 
 namespace cereal {
 
-// The cold hardening, vernalisation and winter kill of wheat and barley.
-void COLDHD(fortio::Units& units, State& st);
 // Growth of the day: maize, wheat and barley, sorghum, pearl millet.
 void MZGROW(State& st);
 void WBGROW(State& st);
