@@ -67,16 +67,14 @@ void harden(const simframe::HRDAY& w, float BASE, CRPCLD& cld) {
     deharden(w.TMAX, BASE, HI);
 }
 
-// The seed reserve refilled from the leaves and roots once the green leaf
-// area is gone.
+}  // namespace
+
 void refillSeedReserve(CRPGRO& g) {
     if (g.SEEDRS > 0.0f) return;
     g.SEEDRS = std::min(0.05f * g.LEAFWT + 0.05f * g.ROOTWT, 0.05f);
     g.LEAFWT -= 0.5f * g.SEEDRS;
     g.ROOTWT -= 0.5f * g.SEEDRS;
 }
-
-}  // namespace
 
 void COLDHD(fortio::Units& units, State& st, std::ostream& screen) {
     simframe::SimState& s = st.sim;

@@ -22,4 +22,9 @@ namespace cereal {
 // with fewer than 5 plants per m2 is killed (no plants, stage 5).
 void COLDHD(fortio::Units& units, State& st, std::ostream& screen = std::cout);
 
+// The seed reserve of a plant whose green leaf area is gone, when it is
+// empty: 5 % of the leaves and roots (at most 0.05 g), taken half from
+// each.
+void refillSeedReserve(CRPGRO& g);
+
 }  // namespace cereal
