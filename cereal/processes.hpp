@@ -9,7 +9,6 @@
 
 #include "cereal/state.hpp"
 #include "fortio/units.hpp"
-#include "simframe/modelinput/tmpdat.hpp"
 
 namespace cereal {
 
@@ -20,12 +19,6 @@ void SGGROW(State& st);
 void MLGROW(State& st);
 // Root growth of the day from the day's dry matter to roots.
 void CROOTS(State& st);
-// Soil nitrogen of the day.
-void CSNDAY(fortio::Units& units, State& st);
-// The nitrogen balance file: its start on the first day, its end after the
-// season-end outputs.
-enum class NbalCall { Start = 1, End = 2 };
-void CNBAL(fortio::Units& units, State& st, NbalCall call);
 // The daily output files.
 void COUTDY(fortio::Units& units, State& st);
 // Weather and stress sums by development phase.
@@ -33,7 +26,5 @@ void PHSACC(State& st);
 // The season-end outputs: the comparison with the observed data, the
 // stress table, the yield line and the summary record.
 void CSEASN(fortio::Units& units, State& st);
-// What the season leaves in the field for the next run of a sequence.
-simframe::SeasonResidue seasonResidue(const State& st);
 
 }  // namespace cereal

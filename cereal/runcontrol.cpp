@@ -4,12 +4,15 @@
 #include <cmath>
 #include <iostream>
 
+#include "cereal/cnbal.hpp"
+#include "cereal/csnday.hpp"
 #include "cereal/cwbal.hpp"
 #include "cereal/iprunc.hpp"
 #include "cereal/phenology.hpp"
 #include "cereal/processes.hpp"
 #include "cereal/species.hpp"
 #include "cereal/windows.hpp"
+#include "cereal/wrtmp.hpp"
 #include "simframe/core/dates.hpp"
 #include "simframe/core/errstp.hpp"
 #include "simframe/core/small.hpp"
@@ -102,6 +105,8 @@ void CRESET(State& st) {
             0.931f + 0.114f * x - 0.0703f * x * x + 0.0053f * x * x * x;
     }
     resetNitrogenSeason(st.sim.nitroDay);
+    // The plant values of the season state file: restored from it, or 0.
+    st.sim.TMPPLT = {};
     st.harvestWindow = HRVWST{};
 }
 
@@ -295,7 +300,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
         }
         if (fn.RNMODE == 'Q' || fn.RNMODE == 'F') {
             call("WRTMP");
-            WRTMP(units, s, seasonResidue(st));
+            WRTMP(units, st);
         }
         if (r.NYERS == rc.SEASON) break;
         units.rewind(kModelInputUnit);

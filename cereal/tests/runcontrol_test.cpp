@@ -16,28 +16,8 @@ using namespace cerealtest;
 
 namespace {
 
-class SorveTest : public vortatest::ScratchDirTest {
+class SorveTest : public FallowExperimentTest {
   protected:
-    void SetUp() override {
-        ScratchDirTest::SetUp();
-        vortatest::useSampleTree(dir_, {"WEATHER", "SOIL", "GENOTYPE"});
-        data_ = dir_ / "VORTA35" / "FALLOW";
-        fs::copy(vortatest::sourceRoot() / "cereal" / "tests" / "fixtures" / "FALLOW", data_);
-        fs::copy_file(vortatest::sourceRoot() / "data" / "VORTA35" / "VORTAPRO.FLE",
-                      data_ / "VORTAPRO.FLE");
-        fs::current_path(data_);
-        ASSERT_EQ(vortatest::runProgram("modinput",
-                                        {"MZSRV980.EXE", "TRELON35.INP", "I", "N", "1", "1"}, "",
-                                        dir_ / "modinput.screen"),
-                  0);
-        base_ = readInput("TRELON35.INP");
-        // A keyed error waits for ENTER: give the model no terminal.
-        if (!std::freopen("/dev/null", "r", stdin)) FAIL();
-    }
-    void TearDown() override {
-        ::unsetenv("VORTA_DRIVE_C");
-        ScratchDirTest::TearDown();
-    }
     // Runs the model in this process on `mi`; returns the trace.
     std::vector<std::string> runIn(const ModelInput& mi, char runMode = 'N',
                                    const std::function<void(const cereal::State&)>& watch = {}) {
@@ -86,8 +66,6 @@ class SorveTest : public vortatest::ScratchDirTest {
         }
         return out;
     }
-    fs::path data_;
-    ModelInput base_;
     std::unique_ptr<cereal::State> state_;
     std::string out_;
 };
