@@ -2,9 +2,8 @@
 // calls each day and at each season's end.
 //
 // The routines declared here are not simulated yet: each does nothing, so
-// a crop develops without growing, and a run writes the water balance and
-// the files of the framework only.  A fallow season needs none of them beyond
-// its soil processes.
+// sorghum and millet develop without growing, and a run writes no season-end
+// outputs yet.
 #pragma once
 
 #include "cereal/state.hpp"
@@ -12,17 +11,9 @@
 
 namespace cereal {
 
-// Growth of the day: maize, wheat and barley, sorghum, pearl millet.
-void MZGROW(State& st);
-void WBGROW(State& st);
+// Growth of the day: sorghum, pearl millet.
 void SGGROW(State& st);
 void MLGROW(State& st);
-// Root growth of the day from the day's dry matter to roots.
-void CROOTS(State& st);
-// The daily output files.
-void COUTDY(fortio::Units& units, State& st);
-// Weather and stress sums by development phase.
-void PHSACC(State& st);
 // The season-end outputs: the comparison with the observed data, the
 // stress table, the yield line and the summary record.
 void CSEASN(fortio::Units& units, State& st);

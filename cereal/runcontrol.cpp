@@ -4,13 +4,18 @@
 #include <cmath>
 #include <iostream>
 
+#include "cereal/cgrowth.hpp"
+#include "cereal/coutdy.hpp"
+#include "cereal/croots.hpp"
 #include "cereal/cnbal.hpp"
 #include "cereal/csnday.hpp"
 #include "cereal/cwbal.hpp"
 #include "cereal/iprunc.hpp"
+#include "cereal/mzgrow.hpp"
 #include "cereal/phenology.hpp"
 #include "cereal/processes.hpp"
 #include "cereal/species.hpp"
+#include "cereal/wbgrow.hpp"
 #include "cereal/windows.hpp"
 #include "cereal/wrtmp.hpp"
 #include "simframe/core/dates.hpp"
@@ -237,7 +242,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
             CWBAL(s, c, cover);
             if (fn.WATER == 'Y' && c.gro.GRORT > 0.0f) {
                 call("CROOTS");
-                CROOTS(st);
+                CROOTS(s, c, c.gro.GRORT);
             }
             if (fn.NITRO == 'Y') {
                 call("CSNDAY");
@@ -254,10 +259,10 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
             if (c.phen.STGNUM < 6) {
                 if (crop == "MZ") {
                     call("MZGROW");
-                    MZGROW(st);
+                    MZGROW(units, st);
                 } else if (crop == "WH" || crop == "BA") {
                     call("WBGROW");
-                    WBGROW(st);
+                    WBGROW(units, st);
                 } else if (crop == "SG") {
                     call("SGGROW");
                     SGGROW(st);
@@ -276,7 +281,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
             COUTDY(units, st);
             if (fn.RNMODE == 'I' || fn.OVVEW == 'Y' || fn.SUMRY != 'N') {
                 call("PHSACC");
-                PHSACC(st);
+                PHSACC(c.phs, phaseDay(st));
             }
             c.phen.CUMTT += c.phen.DAYTT;
         } while (r.CURDAT > rc.ENDDAT);

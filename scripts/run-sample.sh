@@ -8,6 +8,12 @@
 # them.  With no drive setting, C: is the directory above the programs, so
 # the installed tree finds its own data.  The sample tree in data/ stays as it is.
 set -euo pipefail
+key="${1:-MSB}"
+if [[ ! "$key" =~ ^M[A-Z0-9]{2}$ ]]; then
+    echo "usage: scripts/run-sample.sh [model record key, such as MSB or MMZ]" >&2
+    exit 2
+fi
+datakey="${key:1:2}D"
 cd "$(dirname "$0")/.."
 scripts/build.sh >/dev/null
 root="$PWD"
@@ -19,8 +25,12 @@ unset VORTA_DRIVE_C
 
 # The profile's record of a key: its words after the key.
 record() { awk -v key="$1" '$1 == key { $1 = ""; print; exit }' "$suite/VORTAPRO.FLE"; }
-read -r _ _ driver input model filetype <<<"$(record MSB)"
-read -r _ datapath _ <<<"$(record SBD)"
+if [ -z "$(record "$key")" ] || [ -z "$(record "$datakey")" ]; then
+    echo "the profile $suite/VORTAPRO.FLE has no record $key or $datakey" >&2
+    exit 2
+fi
+read -r _ _ driver input model filetype <<<"$(record "$key")"
+read -r _ datapath _ <<<"$(record "$datakey")"
 data="$install${datapath//\\//}"
 cd "$data"
 
