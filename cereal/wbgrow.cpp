@@ -54,6 +54,16 @@ void tillersByWeight(CerealState& c, float STGROW, float DAYTT, bool counted) {
     changeTillers(c, TILN + (ratio - 1.0f) * TILN * DAYTT * 0.005f, counted);
 }
 
+// Stages 3 and 4: the tops' share `TOPFR` of the assimilate all goes to the
+// stems, and the green leaf area of the stage's start senesces by `rate`
+// per degree-day.  Returns the roots' share.
+float toStems(CRPGRO& g, float ASSIM, float TOPFR, float DAYTT, float rate) {
+    g.TOPFR = TOPFR;
+    g.STGROW = ASSIM * TOPFR;
+    g.SENNRM = DAYTT * g.GREENA * rate;
+    return (1.0f - TOPFR) * ASSIM;
+}
+
 // The grain's nitrogen of the day from the tops first, then the roots.
 void grainNitrogen(CerealState& c, const simframe::HRDAY& w, float DAYTT, float TAVG) {
     CRPGRO& g = c.gro;
@@ -226,10 +236,7 @@ void WBGROW(fortio::Units& units, State& st, std::ostream& screen) {
             break;
         }
         case 3:
-            g.TOPFR = 0.75f + 0.1f * minStress;
-            RTGROW = (1.0f - g.TOPFR) * ASSIM;
-            g.STGROW = ASSIM * g.TOPFR;
-            g.SENNRM = DAYTT * g.GREENA * 0.0003f;
+            RTGROW = toStems(g, ASSIM, 0.75f + 0.1f * minStress, DAYTT, 0.0003f);
             if (barley) {
                 p.TILMAS = (0.6f + 0.00266f * p.STGTT) * c.cof.G3;
             } else {
@@ -238,10 +245,7 @@ void WBGROW(fortio::Units& units, State& st, std::ostream& screen) {
             tillersByWeight(c, g.STGROW, DAYTT, false);
             break;
         case 4:
-            g.TOPFR = 0.8f + 0.1f * minStress;
-            RTGROW = (1.0f - g.TOPFR) * ASSIM;
-            g.STGROW = ASSIM * g.TOPFR;
-            g.SENNRM = DAYTT * g.GREENA * 0.0006f;
+            RTGROW = toStems(g, ASSIM, 0.8f + 0.1f * minStress, DAYTT, 0.0006f);
             break;
         case 5: {
             const float P5 = c.cof.P5;
