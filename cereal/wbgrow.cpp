@@ -34,8 +34,9 @@ void changeTillers(CerealState& c, float TILN, bool counted) {
 }
 
 // Normal senescence of the leaves of the vegetative stages: the area of
-// the leaf five below the newest, by the day's leaf appearance; none while
-// much of a thin canopy is already senesced.
+// the leaf four below the newest (the table holds the plant's leaf area as
+// each leaf was counted), by the day's leaf appearance; none while much of
+// a thin canopy is already senesced.
 float leafSenescence(const CRPGRO& g, float PHYLSM, float LFDAY) {
     float SENNRM = 0.0f;
     if (PHYLSM > 4.0f && g.LFCNT >= 6) {
