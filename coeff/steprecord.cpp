@@ -1,5 +1,9 @@
 #include "coeff/steprecord.hpp"
 
+#include <cmath>
+#include <cstdlib>
+
+#include "coeff/cultivar.hpp"
 #include "coeff/text.hpp"
 #include "fortio/fortio.hpp"
 
@@ -49,6 +53,40 @@ std::optional<StepRecord> parseStepRecord(std::string_view line) {
     r.boundOutcome = 0;
     integer(145, 147, r.treatmentRuns);
     if (!ok) return std::nullopt;
+    return r;
+}
+
+StepRecord shownStepRecord(std::string_view line) {
+    StepRecord r;
+    const auto integer = [&](size_t from, size_t to) {
+        return static_cast<int32_t>(leadingValue(columnsOf(line, from, to)));
+    };
+    const auto real = [&](size_t from, size_t to) {
+        const std::string text(columnsOf(line, from, to));
+        const float v = std::strtof(text.c_str(), nullptr);
+        return std::isfinite(v) ? v : 0.0f;
+    };
+    r.experimentLines = integer(1, 2);
+    r.experiment = integer(3, 4);
+    r.treatment = integer(5, 6);
+    r.treatmentCount = integer(7, 8);
+    r.inProgress = integer(9, 10);
+    r.ruleIndex = integer(11, 12);
+    r.stepMade = integer(13, 14);
+    r.cropRuleSet = field(line, 15, 18);
+    r.experimentCode = field(line, 19, 26);
+    r.detailsFile = field(line, 27, 38);
+    r.coefficientRuns = integer(39, 41);
+    r.simulated = real(42, 53);
+    r.measured = real(54, 65);
+    r.lastStep = real(66, 77);
+    r.flags = field(line, 78, 107);
+    r.coefficientIndex = integer(108, 109);
+    r.valueAfter = real(110, 121);
+    r.valueBefore = real(122, 133);
+    r.coefficientName = field(line, 134, 143);
+    r.boundOutcome = integer(144, 144);
+    r.treatmentRuns = integer(145, 147);
     return r;
 }
 
