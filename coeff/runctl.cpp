@@ -59,13 +59,18 @@ int stepDecimals(float v) {
     return 4;
 }
 
-std::string fiveColumns(float v, int decimals, std::string_view what) {
-    if (std::isfinite(v)) {
-        for (int d = decimals; d >= 0; --d) {
-            const std::string text = fortio::fmt("(F5." + std::to_string(d) + ")", v);
-            if (text.find('*') == std::string::npos) return text;
-        }
+std::optional<std::string> fittedReal(float v, int width, int decimals) {
+    if (!std::isfinite(v)) return std::nullopt;
+    const std::string form = "(F" + std::to_string(width) + ".";
+    for (int d = decimals; d >= 0; --d) {
+        std::string text = fortio::fmt(form + std::to_string(d) + ")", v);
+        if (text.find('*') == std::string::npos) return text;
     }
+    return std::nullopt;
+}
+
+std::string fiveColumns(float v, int decimals, std::string_view what) {
+    if (auto text = fittedReal(v, 5, decimals)) return *text;
     throw RunStop("The value " + fortio::fmt("(G14.6)", v) + " of " + std::string(what) +
                   " does not fit in its 5 columns.");
 }
