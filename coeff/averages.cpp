@@ -78,28 +78,44 @@ std::vector<float> oldValues(std::string_view cultivarLine, size_t headerLength)
 }
 
 std::vector<Statistic> runStatistics(const std::vector<std::string>& rows, size_t cells) {
-    std::vector<Statistic> stats(cells);
+    // The sums are kept in double precision: in single precision the sum of
+    // squares of equal values less the square of their sum over the count
+    // leaves a positive remainder, a deviation for a value that never
+    // varied.
+    struct Sums {
+        int count = 0;
+        double sum = 0, squares = 0;
+    };
+    std::vector<Sums> sums(cells);
     for (const std::string& row : rows) {
         for (size_t j = 0; j < cells; ++j) {
             const std::string flag(columnsOf(row, 37 + 6 * j, 37 + 6 * j));
             if (flag != "" && flag != " " && flag != "F") continue;
-            const float v = valueOf(columnsOf(row, 32 + 6 * j, 36 + 6 * j));
-            Statistic& s = stats[j];
-            s.count += 1;
-            s.sum += v;
-            s.sumOfSquares += v * v;
+            const double v = valueOf(columnsOf(row, 32 + 6 * j, 36 + 6 * j));
+            sums[j].count += 1;
+            sums[j].sum += v;
+            sums[j].squares += v * v;
         }
     }
-    for (Statistic& s : stats) {
-        if (s.count == 0) continue;
-        const float n = static_cast<float>(s.count);
-        s.mean = s.sum / n;
-        if (s.count < 2) continue;
-        s.variance = (s.sumOfSquares - s.sum * s.sum / n) / (n - 1.0f);
+    std::vector<Statistic> stats(cells);
+    for (size_t j = 0; j < cells; ++j) {
+        const Sums& t = sums[j];
+        Statistic& s = stats[j];
+        s.count = t.count;
+        s.sum = static_cast<float>(t.sum);
+        s.sumOfSquares = static_cast<float>(t.squares);
+        if (t.count == 0) continue;
+        const double n = t.count;
+        const double mean = t.sum / n;
+        s.mean = static_cast<float>(mean);
+        if (t.count < 2) continue;
+        const double variance = (t.squares - t.sum * t.sum / n) / (n - 1.0);
+        s.variance = static_cast<float>(variance);
         // A spread about a mean of 0 has no coefficient of variation.
-        if (s.variance > 0 && s.mean != 0) {
-            s.cv = std::sqrt(s.variance) / s.mean * 100.0f;
-            s.sd100 = s.cv * s.mean;
+        if (variance > 0 && mean != 0) {
+            const double cv = std::sqrt(variance) / mean * 100.0;
+            s.cv = static_cast<float>(cv);
+            s.sd100 = static_cast<float>(cv * mean);
         }
     }
     return stats;

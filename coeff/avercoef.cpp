@@ -63,7 +63,8 @@ class Averages {
             } else {
                 crop_ = tail_.crop;
             }
-            if (!tail_.flag) con_.at(7, 5, "   CROP: " + avg::cropName(crop_));
+            model_.clear();
+            cropLine();
             modelRecord();
             if (!individualValues()) continue;  // back to the crop menu
         }
@@ -84,8 +85,10 @@ class Averages {
         con_.at(23, 6, hint2);
         con_.color(colour::Grey, colour::Black);
     }
-    void blankRows(int from, int to) {
-        for (int r = from; r <= to; ++r) con_.blank(r, 4, 74);
+    // The crop and the model at row 7, as the flag lets them show.
+    void cropLine() {
+        if (!tail_.flag) con_.at(7, 5, "   CROP: " + avg::cropName(crop_));
+        if (!hidden() && !model_.empty()) con_.at(7, 45, "MODEL: " + upperCased(model_.substr(0, 8)));
     }
     // A single key of `keys` (upper case; '\r' ENTER, '\x1b' Esc); another
     // key writes the hint at row `row` and beeps.
@@ -169,7 +172,8 @@ class Averages {
             cultivar_ = genotypeDir_ + "\\" + name;
             backup_ = genotypeDir_ + "\\" + backup;
         }
-        if (!hidden()) con_.at(7, 45, "MODEL: " + upperCased(model.substr(0, 8)));
+        model_ = model;
+        cropLine();
         dataDir_ = lookUp(crop_ + "D").directory;
     }
 
@@ -229,7 +233,7 @@ class Averages {
             } catch (const ToGenotypes&) {
             }
             frame();
-            if (!tail_.flag) con_.at(7, 5, "   CROP: " + avg::cropName(crop_));
+            cropLine();
         }
     }
 
@@ -285,23 +289,24 @@ class Averages {
         size_t page = 0;
         for (;;) {
             clearWorkBox(con_);
+            cropLine();
             for (int c = 0; c < 3; ++c) {
-                con_.at(7, 4 + 25 * c, " NO GENO NAME          ");
+                con_.at(9, 4 + 25 * c, " NO GENO NAME          ");
                 for (int r = 0; r < 7; ++r) {
                     const size_t k = 21 * page + 7 * static_cast<size_t>(c) + static_cast<size_t>(r);
                     if (k >= count) break;
                     char number[24];
                     std::snprintf(number, sizeof number, "%2zu", k + 1);
                     const Genotype& g = genotypes_[k];
-                    con_.at(8 + r, 4 + 25 * c,
+                    con_.at(10 + r, 4 + 25 * c,
                             std::string(" ") + number + " " + std::string(columnsOf(g.firstRow, 3, 6)) + " " +
                                 g.name.substr(0, 13));
                 }
             }
             const bool many = count > 21;
             for (;;) {
-                con_.blank(17, 4, 74);
-                con_.at(17, 4, many ? " Enter NO, A to advance, B to back up -->  "
+                con_.blank(18, 4, 74);
+                con_.at(18, 4, many ? " Enter NO, A to advance, B to back up -->  "
                                     : " Enter NUMBER to select genotype; press ENTER for previous screen -->  ");
                 const std::string answer = upperCased(trimmed(line()));
                 if (answer.empty() || answer == "Q") return std::nullopt;
@@ -318,8 +323,8 @@ class Averages {
                     return static_cast<size_t>(n - 1);
                 }
                 con_.beep();
-                con_.blank(18, 4, 74);
-                con_.at(18, 5, many ? "Please enter NUMBER, A, B or BLANK .. " : "Please enter NUMBER or BLANK .. ");
+                con_.blank(19, 4, 74);
+                con_.at(19, 5, many ? "Please enter NUMBER, A, B or BLANK .. " : "Please enter NUMBER or BLANK .. ");
             }
         }
     }
@@ -589,7 +594,7 @@ class Averages {
     Console& con_;
     avg::Tail tail_;
     std::string profile_, editor_, genotypeDir_, dataDir_;
-    std::string crop_, cultivar_, backup_;
+    std::string crop_, model_, cultivar_, backup_;
     std::string header_, cultivarHeader_;
     std::vector<std::string> rows_;
     std::vector<Genotype> genotypes_;

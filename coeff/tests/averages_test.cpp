@@ -16,7 +16,7 @@ std::string row(int run, const std::string& experiment, const std::vector<std::p
     std::string r = head;
     for (const auto& [v, flag] : cells) {
         char cell[16];
-        std::snprintf(cell, sizeof cell, v < 0 ? "%5.2f%c" : "%5.3f%c", static_cast<double>(v), flag);
+        std::snprintf(cell, sizeof cell, v < 0 || v >= 10 ? "%5.2f%c" : "%5.3f%c", static_cast<double>(v), flag);
         r += cell;
     }
     return r;
@@ -35,6 +35,8 @@ TEST(AverageStatistics, CountMeanVariationAndDeviation) {
         {"two values", {{1.0f, ' '}, {3.0f, ' '}}, 2, 2.0f, 70.7107f, 141.421f},
         {"one value", {{4.0f, ' '}}, 1, 4.0f, 0.0f, 0.0f},
         {"equal values", {{0.5f, ' '}, {0.5f, ' '}}, 2, 0.5f, 0.0f, 0.0f},
+        // Equal values whose squares single precision would not cancel.
+        {"equal values of 12.83", {{12.83f, ' '}, {12.83f, ' '}, {12.83f, ' '}}, 3, 12.83f, 0.0f, 0.0f},
         // A spread about a mean of 0 would divide by 0: no variation.
         {"a mean of 0", {{-1.0f, ' '}, {1.0f, ' '}}, 2, 0.0f, 0.0f, 0.0f},
         {"no value counted", {{1.0f, 'R'}, {2.0f, 'M'}}, 0, 0.0f, 0.0f, 0.0f},
