@@ -328,4 +328,65 @@ TEST_F(CoeffitRun, ACommandLineCropGoesBackToTheGenotypeList) {
     EXPECT_EQ(lines(readText(soybean_ / "GCOEFF.CTR")).size(), 3u);
 }
 
+// The averages of the twin's calibration written into the cultivar file:
+// the fitted seed mass replaces the one the sample had changed to, every
+// other value stays, the backup is the file before; the model run on the
+// file then meets the twin's measured seed mass.
+TEST_F(CoeffitRun, TheAveragesOfTheTwinGoIntoTheCultivarFile) {
+    ASSERT_NO_FATAL_FAILURE(twinExperiment());
+    ASSERT_EQ(coeffit({}, kTwinCalibration + std::vector<std::string>{"Enter", "Enter", "Q"}).code, 0);
+    const std::string before = readText(genotype_ / "SBLGM980.CUL");
+    const auto values = lines(readText(soybean_ / "SBCoeff.tmp"));
+    ASSERT_EQ(values.size(), 4u);
+    const float fitted = field(values[3], 32, 12);
+
+    fs::current_path(soybean_);
+    const Result r = run(suite_ / "avercoef", {"SBY"}, keys({typed("1"), "N", "Y", "Y", "N", typed("Q")}));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(readText(genotype_ / "SBLGM980.BAK"), before);
+    const auto old = lines(before);
+    const auto now = lines(readText(genotype_ / "SBLGM980.CUL"));
+    ASSERT_EQ(now.size(), old.size());
+    for (size_t i = 0; i < old.size(); ++i) {
+        if (old[i].rfind("VR0001", 0) != 0) {
+            EXPECT_EQ(now[i], old[i]);
+            continue;
+        }
+        EXPECT_EQ(now[i].substr(0, 30), old[i].substr(0, 30));
+        for (int k = 1; k <= 15; ++k) {
+            EXPECT_FLOAT_EQ(field(now[i], 31, k), k == 12 ? fitted : field(old[i], 31, k)) << k << "\n" << now[i];
+        }
+    }
+
+    // Treatment 1 in run mode N on the rewritten file: the seed mass the
+    // twin measured.
+    writeText("BATCH.RUN", " 1 1\n");
+    dos::RunOptions quiet;
+    quiet.input = quiet.output = quiet.error = dos::kNullDevice;
+    ASSERT_EQ(dos::run(suite_ / "runbatch", {"MODINPUT.EXE", "SBLGM980.EXE", "I", "N"}, quiet).code, 0);
+    const auto points = endPoints(fs::exists("OVERVIEW.OUT") ? "OVERVIEW.OUT" : "VRKL9101.SBO");
+    ASSERT_GE(points.size(), 8u);
+    EXPECT_EQ(points[7].label, "Weight Per Seed (g;dry)");
+    EXPECT_NEAR(std::stof(points[7].predicted), std::stof(points[7].measured), 0.001f);
+}
+
+// A from the results menu: the cultivar file restored from its backup and
+// the averages program run (the key script goes on in it); then the next
+// menu deletes the work cultivar file that was not there before.
+TEST_F(CoeffitRun, AveragesFromTheResultsMenu) {
+    ASSERT_NO_FATAL_FAILURE(twinExperiment());
+    const Result r = coeffit({}, kTwinCalibration + std::vector<std::string>{
+                                     "A",                                  // averages: SB
+                                     typed("1"), typed("1"), "N", "Y", "N",  // genotype, run; no replace
+                                     "N", typed(""),                       // no edit; the list: out
+                                     "Enter", "Enter", "Q"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto f = frames();
+    EXPECT_NE(frameWith(f, 19, "REPLACE values in the coefficients file ?"), nullptr);
+    // The calculator's backup, taken at the crop set-up, was restored.
+    EXPECT_EQ(readText(genotype_ / "SBLGM980.CUL"), readText(genotype_ / "SBLGM980.BAK"));
+    EXPECT_NE(readText(genotype_ / "SBLGM980.CUL").find("VR0001 KELLA MID"), std::string::npos);
+    EXPECT_FALSE(fs::exists(soybean_ / "SBLGM981.CUL"));
+}
+
 }  // namespace
