@@ -1,5 +1,7 @@
 #include "coeff/runctl.hpp"
 
+#include "coeff/coeffit_controls.hpp"
+
 #include <cmath>
 
 #include "coeff/text.hpp"
@@ -111,9 +113,12 @@ std::vector<std::string> controlRows() {
 }
 
 std::array<std::string, 30> treatmentFields(std::string_view row) {
+    static_assert(controls::kTreatments == 30);
     std::array<std::string, 30> fields;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        fields[i] = fortio::padTo(columnsOf(row, 14 + 3 * i, 16 + 3 * i), 3);
+    for (int k = 1; k <= controls::kTreatments; ++k) {
+        const size_t at = controls::fieldColumn(k);
+        fields[static_cast<size_t>(k - 1)] =
+            fortio::padTo(columnsOf(row, at, at + controls::kFieldWidth - 1), controls::kFieldWidth);
     }
     return fields;
 }

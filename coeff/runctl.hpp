@@ -95,7 +95,8 @@ bool workFileExists(std::string_view name);
 // "CROP" line, is a RunStop.
 std::vector<std::string> controlRows();
 
-// The thirty treatment fields of a row (columns 14-103, 3 characters each).
+// The thirty treatment fields of a row (columns 14-103, 3 characters each,
+// as coeffit_controls.hpp lays them out).
 std::array<std::string, 30> treatmentFields(std::string_view row);
 // A treatment field that selects its treatment: not blank and holding no
 // "X" ("   ", "  X" and "X  " select nothing).

@@ -81,7 +81,8 @@ TEST_F(Avercoef, TheRunSummaryOfTwoRuns) {
     EXPECT_EQ(work(*selection, 6).substr(0, 20), "ODE   EXPMENT RL RUN");
     EXPECT_EQ(row(*selection, 7).substr(5, 49), kTwoRuns[0]);
     EXPECT_EQ(work(*selection, 12), "");
-    // The flag Y hides the crop and model lines.
+    // The flag Y hides the genotype list and the crop and model lines.
+    EXPECT_EQ(frameWith(f, 9, " NO GENO NAME"), nullptr);
     EXPECT_EQ(frameWith(f, 7, "CROP:"), nullptr);
     EXPECT_EQ(frameWith(f, 7, "MODEL:"), nullptr);
 }
