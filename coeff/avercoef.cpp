@@ -336,7 +336,7 @@ class Averages {
         old_ = avg::oldValues(g.cultivarLine, rightTrimmed(cultivarHeader_).size());
         clearWorkBox(con_);
         con_.color(colour::White, colour::Black);
-        if (!hidden()) con_.at(kWorkRow, 32, " RUN SELECTION ");
+        con_.at(kWorkRow, 32, " RUN SELECTION ");
         con_.color(colour::Grey, colour::Black);
         if (!hidden()) con_.at(16, 5, "   Working .... wait ...");
         std::vector<std::string> mine;

@@ -13,10 +13,10 @@
 // its argument, waits for a key and appends "edited <argument>" to the
 // file edits.log in the current directory.
 //
-// Started under any other name (a model program of the profile) it stands
-// in for that program: with COEFF_TEST_EXIT set it ends at once with that
-// exit code; with COEFF_TEST_MODEL naming a program it appends its command
-// line to models.log in the current directory and becomes that program.
+// Started under any other name (a program of the profile) it stands in for
+// that program: it appends its command line to models.log in the current
+// directory, then with COEFF_TEST_EXIT set ends with that exit code, or
+// with COEFF_TEST_MODEL naming a program becomes that program.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -52,16 +52,17 @@ int editor(int argc, char** argv) {
 
 }  // namespace
 
-// A model program of the profile: a failing one, or the real one counted.
+// A model program of the profile: its command line logged, then a failing
+// one, or the real one.
 int model(char** argv) {
+    {
+        std::ofstream log("models.log", std::ios::app);
+        for (char** a = argv; *a; ++a) log << (a == argv ? std::filesystem::path(*a).filename().string() : " " + std::string(*a));
+        log << '\n';
+    }
     if (const char* code = std::getenv("COEFF_TEST_EXIT")) return std::atoi(code);
     const char* real = std::getenv("COEFF_TEST_MODEL");
     if (!real) return 2;
-    {
-        std::ofstream log("models.log", std::ios::app);
-        for (char** a = argv; *a; ++a) log << (a == argv ? "" : " ") << std::filesystem::path(*a).filename().string();
-        log << '\n';
-    }
     ::execv(real, argv);
     return 127;
 }

@@ -268,6 +268,24 @@ TEST_F(CoeffitRun, AFailingStepEndsTheLoop) {
     }
 }
 
+// A model record whose input module name has at most 6 characters: each
+// step runs the driver with the record's names ("0" among them).  The
+// stand-in driver writes no overview, which the next controller step
+// reports.
+TEST_F(CoeffitRun, AShortInputModuleNameRunsTheDriver) {
+    profileWithout("MSB");
+    std::ofstream(suite_ / "VORTAPRO.FLE", std::ios::app) << "MSB C: \\VORTA35 RUNMODEL.EXE 0 SBLGM980.EXE I\n";
+    fs::create_symlink(COEFF_TEST_PROG, suite_ / "RUNMODEL");
+    ::setenv("COEFF_TEST_EXIT", "0", 1);
+    ASSERT_EQ(coeffit({}, kTwinCalibration + std::vector<std::string>{"Enter", "Enter", "Enter", "Q"}).code, 0);
+    EXPECT_EQ(lines(readText(soybean_ / "models.log")), (std::vector<std::string>{"RUNMODEL 0 SBLGM980.EXE I G 1 1"}));
+    const auto f = frames();
+    const Frame* error = frameWith(f, 22, "ERROR - ");
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(row(*error, 22), "  ERROR - COEFRUN failed, exit code 2");
+    EXPECT_EQ(work(*error, 19), "   Examining outputs and changing coefficients .... wait ...");
+}
+
 // The step that the model failed on, as the loop showed it: the
 // treatment of the first step, and the program running.
 TEST_F(CoeffitRun, TheLoopShowsTheStep) {
