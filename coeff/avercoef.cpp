@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "coeff/addition.hpp"
 #include "coeff/averages.hpp"
 #include "coeff/console.hpp"
 #include "coeff/cultivar.hpp"
@@ -128,17 +129,7 @@ class Averages {
     }
 
     std::string cropMenu() {
-        const std::pair<int, const char*> rows[] = {
-            {7, "   PRESS:"},
-            {9, "      B   for  BARLEY     D   for  DRY BEAN    A    for  AROIDS"},
-            {10, "      I   for  MILLET     Y   for  SOYBEAN     C    for  CASSAVA"},
-            {11, "      M   for  MAIZE      P   for  PEANUT      T    for  POTATO"},
-            {12, "      R   for  RICE"},
-            {13, "      S   for  SORGHUM"},
-            {14, "      W   for  WHEAT"},
-            {16, "      O   for  OTHER                     ESC for previous screen"},
-        };
-        for (const auto& [row, text] : rows) con_.at(row, 5, text);
+        for (const auto& [row, text] : addition::cropMenuRows()) con_.at(row, 5, text);
         const screen::Key k = con_.askKey(
             [](const screen::Key& key) {
                 return isKey(key, kEnter) || isKey(key, kEsc) || avg::cropOfKey(static_cast<char>(key.ch));

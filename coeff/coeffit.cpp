@@ -286,19 +286,9 @@ class Calculator {
         con_.at(2, 2, titleLine(std::string(kTitle) + std::string(kIndividual), kCredits));
         outerBox();
         hints(kMainHint1, kMainHint2);
-        const std::pair<int, const char*> rows[] = {
-            {7, "   PRESS:"},
-            {9, "      B   for  BARLEY     D   for  DRY BEAN    A    for  AROIDS"},
-            {10, "      I   for  MILLET     Y   for  SOYBEAN     C    for  CASSAVA"},
-            {11, "      M   for  MAIZE      P   for  PEANUT      T    for  POTATO"},
-            {12, "      R   for  RICE"},
-            {13, "      S   for  SORGHUM"},
-            {14, "      W   for  WHEAT"},
-            {16, "      O   for  OTHER                     ESC for previous screen"},
-            {18, "   NB. The model installed must meet Coeffit requirements. If you"},
-            {19, "       are unsure, exit and check Model and Coeffit documentation."},
-        };
-        for (const auto& [row, text] : rows) con_.at(row, 5, text);
+        for (const auto& [row, text] : addition::cropMenuRows()) con_.at(row, 5, text);
+        con_.at(18, 5, "   NB. The model installed must meet Coeffit requirements. If you");
+        con_.at(19, 5, "       are unsure, exit and check Model and Coeffit documentation.");
         const screen::Key k = con_.askKey(
             [](const screen::Key& key) {
                 return isKey(key, kEnter) || isKey(key, kEsc) || isKey(key, 'O') ||

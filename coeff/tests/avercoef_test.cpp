@@ -52,12 +52,6 @@ class Avercoef : public vortatest::SampleToolTest {
     Result avercoef(const std::vector<std::string>& args, const std::vector<std::string>& items) {
         return run(vortatest::binDir() / "avercoef", args, keys(items));
     }
-    const Frame* frameWith(const std::vector<Frame>& fs, int r, const std::string& text) {
-        for (const Frame& f : fs) {
-            if (row(f, r).find(text) != std::string::npos) return &f;
-        }
-        return nullptr;
-    }
     static std::string golden(const std::string& name) { return readText(fs::path(GOLDEN_DIR) / name); }
 
     fs::path soybean_, genotype_;

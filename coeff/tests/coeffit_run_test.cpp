@@ -15,15 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using vortatest::keys;
+using vortatest::operator+;
 using vortatest::lines;
 using vortatest::readText;
 using vortatest::typed;
 using vortatest::writeText;
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // The line of `id` in a cultivar file, and the 6-column field of
 // coefficient k (1-based) of a line whose coefficients start at `first`.
@@ -88,12 +85,6 @@ class CoeffitRun : public vortatest::SampleToolTest {
     size_t modelRuns() const { return lines(readText(soybean_ / "models.log")).size(); }
     Result coeffit(const std::vector<std::string>& args, const std::vector<std::string>& items) {
         return run(vortatest::binDir() / "coeffit", args, keys(items));
-    }
-    const Frame* frameWith(const std::vector<Frame>& fs, int r, const std::string& text) {
-        for (const Frame& f : fs) {
-            if (row(f, r).find(text) != std::string::npos) return &f;
-        }
-        return nullptr;
     }
     // Runs treatment 1 of VRKL9101 with the sample cultivar through the
     // batch driver and writes the overview's predicted values as the
