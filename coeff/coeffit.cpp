@@ -1033,12 +1033,8 @@ class Calculator {
     // again.
     void runModel(const StepRecord& r) {
         remove("OVERVIEW.OUT");
-        std::string details = rightTrimmed(r.detailsFile);
-        if (!details.empty() && (details.back() == 'X' || details.back() == 'x') &&
-            scan::plainName(details)) {
-            details.back() = 'O';
-            remove(details);
-        }
+        experimentOverview_ = overviewOf(r);
+        if (!experimentOverview_.empty()) remove(experimentOverview_);
         const std::string modelInput = letter_ + "File01.run";
         const std::string mode = kRunModeLetter;
         if (input_.size() > 6) {
@@ -1053,6 +1049,18 @@ class Calculator {
             runStep(driver_, modelDir_ + "\\" + driver_ + " " + input_ + " " + runtime_ + " " + mode +
                                  " G " + number(r.experiment) + " " + number(r.treatment) + " > Nul");
         }
+    }
+
+    // The experiment's own overview, where the simulation controls name the
+    // output files by experiment: the step's details file name with O for
+    // its closing X; empty for a name that is none of the data directory.
+    static std::string overviewOf(const StepRecord& r) {
+        std::string details = rightTrimmed(r.detailsFile);
+        if (details.empty() || (details.back() != 'X' && details.back() != 'x') || !scan::plainName(details)) {
+            return {};
+        }
+        details.back() = 'O';
+        return details;
     }
 
     // From the proceed question's Y: controller steps and model runs until
@@ -1118,7 +1126,15 @@ class Calculator {
             switch (k) {
                 case 'C': showFile(con_, editor_, crop_ + "Coeff.tmp"); break;
                 case 'E': showFile(con_, editor_, "ENDPOINT.TMP"); break;
-                case 'O': showFile(con_, editor_, "OVERVIEW.OUT"); break;
+                case 'O':
+                    // The overview the model wrote: OVERVIEW.OUT, or the
+                    // experiment's own.
+                    showFile(con_, editor_,
+                             present("OVERVIEW.OUT") || experimentOverview_.empty() ||
+                                     !present(experimentOverview_)
+                                 ? std::string("OVERVIEW.OUT")
+                                 : experimentOverview_);
+                    break;
                 case 'G': runCommand(con_, graph_, CommandOptions{true, false}); break;
                 case 'A':
                     averagesRun_ = true;
@@ -1176,6 +1192,8 @@ class Calculator {
     std::string crop_, cropName_, second_;
     std::string modelDir_, driver_, input_, runtime_, letter_ = "X", model_;
     std::string dataDir_, cultivar_, cultivarBackup_, work_, workBackup_;
+    // The overview file of the last model run's experiment.
+    std::string experimentOverview_;
     bool workExisted_ = false;
     FileErrorHandler errors_{con_, [this] { closeControlFile(); }};
     bool averagesRun_ = false;
