@@ -196,4 +196,35 @@ TEST_F(Avercoef, CropMenuAndGenotypeList) {
     EXPECT_NE(readText(dir_ / "screen.txt").find("Unable to find code :MSB in VORTA set-up"), std::string::npos);
 }
 
+// Thirteen rows of one genotype: the run selection pages by twelve (M on,
+// B back, neither past the ends); E shows the run summary; a run number
+// outside 1-999 is refused.
+TEST_F(Avercoef, TheRunSelectionPages) {
+    std::vector<std::string> rows;
+    for (int t = 1; t <= 13; ++t) {
+        char r[64];
+        std::snprintf(r, sizeof r, "VR0001 VRKL9101 3  1 %2d SB0602 12.83F.1700 2.050 ", t);
+        rows.push_back(r);
+    }
+    individualValues(rows);
+    const Result r = avercoef({"SBY"}, {typed("M"), typed("M"), typed("B"), typed("B"), typed("E"), "x",
+                                        typed(""), typed("0"), typed("Q")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto f = frames();
+    std::vector<std::string> firstRows;
+    for (const Frame& one : f) {
+        if (row(one, 18).find("Which RUN to select ?") != std::string::npos) firstRows.push_back(work(one, 7));
+    }
+    ASSERT_GE(firstRows.size(), 5u);
+    // Page 1, page 2 (row 13 alone), page 2 again, page 1, page 1.
+    EXPECT_EQ(firstRows[0].substr(0, 22), "R0001 VRKL9101 3  1  1");
+    EXPECT_EQ(firstRows[1].substr(0, 22), "R0001 VRKL9101 3  1 13");
+    EXPECT_EQ(firstRows[2].substr(0, 22), "R0001 VRKL9101 3  1 13");
+    EXPECT_EQ(firstRows[3].substr(0, 22), "R0001 VRKL9101 3  1  1");
+    EXPECT_EQ(firstRows[4].substr(0, 22), "R0001 VRKL9101 3  1  1");
+    EXPECT_NE(row(f.front(), 19).find("[ or M for more, B to back up] -->"), std::string::npos);
+    EXPECT_EQ(lines(readText(soybean_ / "edits.log")), (std::vector<std::string>{"edited GCOEFFS.TMP"}));
+    EXPECT_EQ(beeps(f[f.size() - 2]), 2);  // the empty answer and the 0
+}
+
 }  // namespace
