@@ -2,21 +2,19 @@
 // calls each day and at each season's end.
 //
 // The routines declared here are not simulated yet: each does nothing, so
-// a crop never leaves the stage before sowing, and a run writes the water
-// balance and the files of the framework only.  A fallow season needs none
-// of them beyond its soil processes.
+// a crop develops without growing (and wheat and barley, never
+// vernalised, stay in stage 1), and a run writes the water balance and the
+// files of the framework only.  A fallow season needs none of them beyond
+// its soil processes.
 #pragma once
 
 #include "cereal/state.hpp"
 #include "fortio/units.hpp"
-#include "simframe/modelinput/tmpdat.hpp"
 
 namespace cereal {
 
-// The species file of the crop (the built-in values stay in force).
-void IPSPEC(fortio::Units& units, State& st);
-// Phenology of the day.
-void DEVLOP(State& st);
+// The cold hardening, vernalisation and winter kill of wheat and barley.
+void COLDHD(fortio::Units& units, State& st);
 // Growth of the day: maize, wheat and barley, sorghum, pearl millet.
 void MZGROW(State& st);
 void WBGROW(State& st);
@@ -24,12 +22,6 @@ void SGGROW(State& st);
 void MLGROW(State& st);
 // Root growth of the day from the day's dry matter to roots.
 void CROOTS(State& st);
-// Soil nitrogen of the day.
-void CSNDAY(fortio::Units& units, State& st);
-// The nitrogen balance file: its start on the first day, its end after the
-// season-end outputs.
-enum class NbalCall { Start = 1, End = 2 };
-void CNBAL(fortio::Units& units, State& st, NbalCall call);
 // The daily output files.
 void COUTDY(fortio::Units& units, State& st);
 // Weather and stress sums by development phase.
@@ -37,7 +29,5 @@ void PHSACC(State& st);
 // The season-end outputs: the comparison with the observed data, the
 // stress table, the yield line and the summary record.
 void CSEASN(fortio::Units& units, State& st);
-// What the season leaves in the field for the next run of a sequence.
-simframe::SeasonResidue seasonResidue(const State& st);
 
 }  // namespace cereal

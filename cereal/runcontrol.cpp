@@ -4,10 +4,15 @@
 #include <cmath>
 #include <iostream>
 
+#include "cereal/cnbal.hpp"
+#include "cereal/csnday.hpp"
 #include "cereal/cwbal.hpp"
 #include "cereal/iprunc.hpp"
+#include "cereal/phenology.hpp"
 #include "cereal/processes.hpp"
+#include "cereal/species.hpp"
 #include "cereal/windows.hpp"
+#include "cereal/wrtmp.hpp"
 #include "simframe/core/dates.hpp"
 #include "simframe/core/errstp.hpp"
 #include "simframe/core/small.hpp"
@@ -100,6 +105,8 @@ void CRESET(State& st) {
             0.931f + 0.114f * x - 0.0703f * x * x + 0.0053f * x * x * x;
     }
     resetNitrogenSeason(st.sim.nitroDay);
+    // The plant values of the season state file: restored from it, or 0.
+    st.sim.TMPPLT = {};
     st.harvestWindow = HRVWST{};
 }
 
@@ -192,7 +199,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
         if (!fallow && !(c.set.PLTPOP > 0.0f)) ERRSTP("SRV", 3, args.fileName, 0);
         if (!fallow) {
             call("IPSPEC");
-            IPSPEC(units, st);
+            IPSPEC(units, fn.species.name, fn.species.path, crop, c.spe, c.phen);
         }
         readSeasonFiles(units, s, fallow, call);
         st.chemicals = static_cast<int32_t>(s.events.chemical.size());
@@ -242,7 +249,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
             }
             if ((r.CURDAT == r.PDATE || c.phen.STGNUM != 7) && !fallow) {
                 call("DEVLOP");
-                DEVLOP(st);
+                DEVLOP(units, st);
             }
             if (c.phen.STGNUM < 6) {
                 if (crop == "MZ") {
@@ -293,7 +300,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
         }
         if (fn.RNMODE == 'Q' || fn.RNMODE == 'F') {
             call("WRTMP");
-            WRTMP(units, s, seasonResidue(st));
+            WRTMP(units, st);
         }
         if (r.NYERS == rc.SEASON) break;
         units.rewind(kModelInputUnit);

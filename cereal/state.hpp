@@ -52,6 +52,14 @@ struct CRPPHN {
     int32_t ANTFLG = 0;
     float PHOTF = 0;
     float SINLAT = 0, COSLAT = 0;
+    // What the phenology keeps from day to day.
+    float PHOTPD = 0;           // photoperiod, h
+    float PHOTPV = 0;           // the previous day's (barley)
+    float DAYLCH = 0;           // the day's change of photoperiod (barley)
+    int32_t SOWDAY = 0;         // dry days counted from sowing
+    int32_t SEEDLY = 1;         // the seed's layer (1-based)
+    int32_t MSFILL = 0;         // 1 once the millet main stem is filled
+    int32_t STG5DY = 0;         // grain-filling days counted (maize slow filling, millet)
     bool operator==(const CRPPHN&) const = default;
 };
 
@@ -75,7 +83,25 @@ struct CRPGRO {
     int32_t LFCNT = 0;
     float KSETSM = 0;
     int32_t KSETDY = 0;
-    float STMMIN = 0, PANMAS = 0;
+    float STMMIN = 0, STMMAX = 0, LFMIN = 0, PANMAS = 0;
+    float VEGWT = 0;    // vegetative weight
+    float TOPFR = 0;    // tops over tops and roots
+    float STGROW = 0, LFGROW = 0;  // the day's stem and leaf growth
+    float LFNFI = 0;    // leaf number at floral initiation
+    float STMM2 = 0;    // stems per m2
+    float SENNRM = 0, GMPRAT = 0, PANRAT = 0, TILEFF = 0, STMRES = 0;
+    float PANMS0 = 0;   // millet panicle weight at the start of grain filling
+    float RADDEV = 1;   // barley's low-radiation development factor
+    float RADSUM = 0;
+    int32_t RADDYS = 0;
+    float MCPOT = 0, TLPOT = 0, PMLA0 = 0, TCPOT = 0;
+    // Main stem and tillers of sorghum and millet.
+    float MSAREA = 0, TLAREA = 0, MSLFWT = 0, TLFWT = 0, MSSTWT = 0, TSTWT = 0;
+    float MSLAG = 0, TLAGR = 0, MSLFGR = 0, TLFGR = 0, MSSTGR = 0, TSTGR = 0, TASSIM = 0;
+    float MLTILB = 0, MLTILR = 0;
+    // Wheat and barley leaf area by leaf.
+    int32_t LFCFLG = 0;
+    std::array<float, 30> LFATAB{};
     // Relative growth factors the growth routines start from (1 = none).
     std::array<float, 4> relative{1, 1, 1, 1};
     bool operator==(const CRPGRO&) const = default;
@@ -90,6 +116,8 @@ struct CRPNIT {
     float NSTRS1 = 1, NSTRS2 = 1, NSTRS3 = 1, NSTRS4 = 1;
     float SUMNS1 = 0, SUMNS2 = 0;  // sums of (1 - NSTRS1) and (1 - NSTRS2) in the stage
     float PLANTN = 0;              // plant N at sowing, g N/m2
+    float VEGNC = 0, VEGNMN = 0, TOPNMN = 0, TOPNCR = 0, RTNCR = 0;
+    float SWSTG = 0;  // water stress of the last stage ended
     bool operator==(const CRPNIT&) const = default;
 };
 
@@ -111,6 +139,10 @@ struct CRPSUM {
     float TOTNUP = 0;  // total nitrogen uptake
     float GNUP = 0;    // grain nitrogen
     float SKERWT = 0;  // weight of a kernel, g
+    float KERWMG = 0;  // the same, mg
+    float XLAI2 = 0;   // wheat and barley leaf area index at the end of stage 2
+    float GPSM = 0;    // grains per stem
+    std::array<float, 2> XLAIML{};  // millet's leaf area index at the end of stage 3, at anthesis
     // Biomass nitrogen and biomass at anthesis, g/m2.
     float anthesisN = 0, anthesisBiomass = 0;
     bool operator==(const CRPSUM&) const = default;
@@ -137,12 +169,17 @@ struct STGSTR {
     bool operator==(const STGSTR&) const = default;
 };
 
-// The species' root water uptake values (the species file may replace the
-// built-in ones).
+// The species values of the crop (the species file may replace the
+// built-in ones; its temperatures and thermal-time method go to the
+// phenology block).
 struct CRPSPE {
+    std::array<float, 10> CO2X{};  // CO2 concentrations of the CO2 effect table, ppm
+    std::array<float, 10> CO2Y{};  // relative effects at CO2X
     float RWEP = 1.5f;   // uptake/demand ratio below which expansion suffers
     float PORM = 0.02f;  // air-filled porosity below which roots lack air
     float RWMX = 0.03f;  // greatest uptake per unit root length, cm3/cm/day
+    float RLWR = 0.98f;  // root length per root weight
+    float SDSZ = 0;      // seed size, g per seed
     bool operator==(const CRPSPE&) const = default;
 };
 

@@ -70,9 +70,15 @@ screen::Key upper(screen::Key k) {
 }  // namespace
 
 std::optional<screen::Key> Console::pollKey() {
+    // At the terminal a poll may take longer than its interval (the screen
+    // waits a little on an empty keyboard): the polls end at the time they
+    // stand for as well.
+    const auto deadline = std::chrono::steady_clock::now() + pollInterval_ * keyPolls_;
     for (int poll = 0; poll < keyPolls_; ++poll) {
         if (s_.testKey()) return upper(s_.readKey());
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (s_.scripted()) continue;
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(pollInterval_);
     }
     return std::nullopt;
 }

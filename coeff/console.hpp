@@ -6,6 +6,7 @@
 // the single-key and line answers, and the end of a tool's run.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -73,8 +74,9 @@ class Console {
 
     // The single-key wait: the keyboard is polled until a key comes or the
     // polls run out (nullopt).  The key comes in upper case.  The polls are
-    // keyPolls() apart by 10 ms, about 5 s in all; under a key script each
-    // "Idle" item is one poll.
+    // keyPolls() apart by pollInterval() (500 by 10 ms, 5 s in all), and
+    // end at that time at the latest; under a key script each "Idle" item
+    // is one poll, and the polls do not wait.
     std::optional<screen::Key> pollKey();
     // Waits for a key that `accept` takes, in upper case.  A key it refuses,
     // or none within the polls, calls `refused` (the screen's hint) and
@@ -83,12 +85,15 @@ class Console {
                        const std::function<void()>& refused);
     int keyPolls() const { return keyPolls_; }
     void setKeyPolls(int polls) { keyPolls_ = polls; }
+    std::chrono::microseconds pollInterval() const { return pollInterval_; }
+    void setPollInterval(std::chrono::microseconds interval) { pollInterval_ = interval; }
 
   private:
     screen::Screen& s_;
     Tool tool_;
     std::string title_;
     int keyPolls_ = 500;
+    std::chrono::microseconds pollInterval_{10000};
 };
 
 // The key's character, 13 for ENTER and 27 for Esc.

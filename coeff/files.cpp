@@ -87,11 +87,12 @@ int runCommand(Console& con, std::string_view command, const CommandOptions& opt
 int showFile(Console& con, std::string_view editorCommand, std::string_view file) {
     // The editor is a host program: it gets the file's host path, so that
     // it opens the file the tool means rather than one named like the DOS
-    // name in its current directory.
+    // name in its current directory; a file that does not exist yet is
+    // named where it would be created.
     // The path is one argument, blanks and all.
     std::vector<std::string> words = dos::splitCommand(editorCommand);
     const std::optional<fs::path> host = dos::findExisting(file);
-    words.push_back(host ? host->string() : std::string(file));
+    words.push_back(host ? host->string() : dos::resolveForWrite(file).string());
     return runWords(con, words, CommandOptions{true, false});
 }
 

@@ -36,7 +36,8 @@ struct CommandOptions {
 int runCommand(Console& con, std::string_view command, const CommandOptions& options = {});
 
 // The editor command (profile key TOE) with a file: the editor runs as a
-// screen program and the tool waits for it.
+// screen program and the tool waits for it.  The editor gets the file's
+// host path (where it would be created, when it does not exist).
 int showFile(Console& con, std::string_view editorCommand, std::string_view file);
 
 }  // namespace coeff

@@ -33,8 +33,12 @@ namespace fieldtools {
 // "*", "@" or "!".
 bool isFieldLine(std::string_view line);
 // Whether a SOL.LST line lists a soil: not empty, and it does not begin
-// with a blank, "99", "*", "@" or "!".
+// with a blank, "99", "*", "@" or "!".  The file lines of a directory
+// listing are told apart the same way.
 bool isSoilLine(std::string_view line);
+inline bool isListingFileLine(std::string_view line) {
+    return isSoilLine(line);
+}
 
 // The list lines of a file (a DOS name): it is created empty when absent
 // (nullopt when it can be neither created nor read), and the lines `keep`

@@ -125,7 +125,14 @@ int humuskit(Session& s, const Stages& st) {
     if (go) go = st.data_ok(s, *data);
     if (go) {
         st.show_in(s, *data);
-        if (io.ask(23, 2, "Do you want to make changes to the input data ? (Y/N) ")) st.edit_in(s, *data);
+        if (io.ask(23, 2, "Do you want to make changes to the input data ? (Y/N) ")) {
+            st.edit_in(s, *data);
+            // A value changed to -99 in the edit menu is filled again: the
+            // estimates need every value.
+            go = st.data_ok(s, *data);
+        }
+    }
+    if (go) {
         st.do_calc(s, *data, *out);
         st.write_output(s, *data, *out);
     }

@@ -25,6 +25,14 @@ std::string optional(float v, const char* format) {
     return v < 0 ? cformat(" %5.0f", static_cast<double>(v)) : cformat(format, static_cast<double>(v));
 }
 
+// A report file that cannot be written: the message, then the end of the
+// program (the message goes to standard error too, since the screen is
+// gone once the program has ended).
+[[noreturn]] void report_failed(Session& s, const char* message) {
+    s.io.out_err(message);
+    fatal(s.io, std::string("\n") + message + "\n");
+}
+
 // The drive and directory of the soil file from the user; nullopt on Esc.
 std::optional<std::string> ask_target(Session& s) {
     Tcio& io = s.io;
@@ -126,25 +134,16 @@ int rpterr(Session& s, std::string_view message, int row) {
     std::ofstream out;
     if (!s.reportBegun) {
         out.open(kReportFile, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            s.io.out_err("*** ERROR - unable to create REPORT OUTPUT file");
-            fatal(s.io, "");
-        }
+        if (!out) report_failed(s, "*** ERROR - unable to create REPORT OUTPUT file");
         out << "\n\nError / Warning Message Report File\n" << std::string(35, '-') << "\n\n";
         s.reportBegun = true;
     } else {
         out.open(kReportFile, std::ios::binary | std::ios::app);
-        if (!out) {
-            s.io.out_err("*** ERROR - unable to open REPORT OUTPUT file for APPEND");
-            fatal(s.io, "");
-        }
+        if (!out) report_failed(s, "*** ERROR - unable to open REPORT OUTPUT file for APPEND");
     }
     out << message << '\n';
     out.close();
-    if (!out) {
-        s.io.out_err("*** ERROR - unable to open REPORT OUTPUT file for APPEND");
-        fatal(s.io, "");
-    }
+    if (!out) report_failed(s, "*** ERROR - unable to open REPORT OUTPUT file for APPEND");
     return row;
 }
 

@@ -60,14 +60,8 @@ int layer_line(const std::string& line, soil_data& d, size_t i) {
     d.upper[i] = static_cast<int16_t>(upperDepth);
     d.lower[i] = static_cast<int16_t>(lowerDepth);
     std::string h = std::string(horizon.buf).substr(0, static_cast<size_t>(kHorizonLen));
-    if (h.empty()) h = "  ";
-    replace(h, '#', ' ');
-    d.horizon[i] = h;
-    std::string r = std::string(root.buf).substr(0, static_cast<size_t>(kRootLen));
-    replace(r, '#', ' ');
-    trim(r);
-    rtrim(r);
-    d.root[i] = r;
+    d.horizon[i] = clean_horizon(h.empty() ? "  " : h);
+    d.root[i] = clean_root(std::string(root.buf).substr(0, static_cast<size_t>(kRootLen)));
     d.clay[i] = v[0];
     d.silt[i] = v[1];
     d.sand[i] = v[2];
@@ -85,6 +79,18 @@ int layer_line(const std::string& line, soil_data& d, size_t i) {
 }
 
 }  // namespace
+
+std::string clean_horizon(std::string horizon) {
+    replace(horizon, '#', ' ');
+    return horizon;
+}
+
+std::string clean_root(std::string code) {
+    replace(code, '#', ' ');
+    trim(code);
+    rtrim(code);
+    return code;
+}
 
 int readasc(Session& s, soil_data& d) {
     const auto path = dos::findExisting(kDumpFile);

@@ -3,9 +3,8 @@
 // save and the report.  The checks and gap filling (data_ok) and the
 // estimates (do_calc) have modules of their own.
 //
-// Those not built yet are stand-ins (stages.cpp): the input routines show
-// that the step is missing and end the pass, the others do nothing.  The
-// save and the report are in output.cpp, the reader in readasc.cpp.
+// The reader is in readasc.cpp, the screens in input.cpp (with the item
+// screens in input.hpp), the save and the report in output.cpp.
 #pragma once
 
 #include <string>
@@ -21,9 +20,16 @@ namespace soilbuild {
 // layers in order, else 0 (after a message).
 int readasc(Session& s, soil_data& d);
 
+// A horizon designation and a root quantity code as the record keeps them,
+// whether read or typed: every "#" a blank ("##" is two blanks, no
+// designation); the root code without blanks on either side ("##" gives
+// no code, "M#" gives "M").
+std::string clean_horizon(std::string horizon);
+std::string clean_root(std::string code);
+
 // The manual input screens; 0 when the user left them with Esc.
 int inuser(Session& s, soil_data& d);
-// The mineralization factor; 0 on Esc.
+// The mineralization factor (ENTER alone gives 1); 0 on Esc.
 int prpt_other(Session& s, soil_data& d);
 // The four review screens; 0.
 int show_in(Session& s, soil_data& d);

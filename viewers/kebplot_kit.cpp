@@ -203,6 +203,18 @@ void MessageBox(std::string_view text, bool halt) {
     }
 }
 
+WindowGuard::WindowGuard(int x1, int y1, int x2, int y2, int text, int background, int frame, std::string_view title) {
+    ++gLevel;
+    PushScreen(gLevel);
+    ShowMemory();
+    OpenWindow(x1, y1, x2, y2, text, background, frame, gShadow, title);
+}
+
+WindowGuard::~WindowGuard() {
+    PopScreen(gLevel);
+    --gLevel;
+}
+
 // ---- The field editor
 
 namespace {
@@ -441,8 +453,12 @@ PickResult PickList(PickDesc& d, const std::vector<std::string>& given) {
     const int rows = std::max(1, (n + columns - 1) / columns);
     if (d.x1 < 1 || d.x2 > 80 || d.y1 < 1 || d.y2 > 25 || d.x2 <= d.x1 + 1 || d.y2 <= d.y1 + 1) {
         const int width = std::max(static_cast<int>(d.title.size()) + 4, colWidth * columns);
-        d.x1 = std::max(1, 40 - (width + 6) / 2);
-        d.y1 = std::max(1, 12 - (rows + 5) / 2);
+        // A list given only its top left corner keeps it.
+        const bool placed = d.x1 >= 1 && d.x1 <= 80 && d.y1 >= 1 && d.y1 <= 24 && d.x2 <= 0 && d.y2 <= 0;
+        if (!placed) {
+            d.x1 = std::max(1, 40 - (width + 6) / 2);
+            d.y1 = std::max(1, 12 - (rows + 5) / 2);
+        }
         d.x2 = std::min(80, d.x1 + width + 1);
         d.y2 = std::min(24, d.y1 + rows + 1);
     }
@@ -472,11 +488,17 @@ PickResult PickList(PickDesc& d, const std::vector<std::string>& given) {
             }
             text.resize(static_cast<size_t>(colWidth), ' ');
             const bool on = item == cursor;
-            const int fg = on ? d.highText : d.text, bg = on ? d.highBackground : d.background;
+            int fg = on ? d.highText : d.text, bg = on ? d.highBackground : d.background;
+            if (!gColour) {
+                // Black and white only, as the window: the cursor item inverse.
+                const bool dark = d.background == colour::Black;
+                fg = dark != on ? colour::White : colour::Black;
+                bg = dark != on ? colour::Black : colour::LightGrey;
+            }
             s.setCursor(col - 1, row - 1);
             const int mark = item <= n ? numberWidth + 2 : 0;
             HighlightWrite(text.substr(0, static_cast<size_t>(std::max(0, std::min(colWidth, d.x2 - col)))), fg, bg,
-                           on ? fg : colour::Yellow, mark);
+                           on || !gColour ? fg : colour::Yellow, mark);
         }
         s.setCursor(d.x1, d.y1 + (cursor - first) / columns);
         const screen::Key k = s.readKey();
@@ -515,6 +537,16 @@ PickResult PickList(PickDesc& d, const std::vector<std::string>& given) {
     d.cursor = cursor;
     result.item = cursor >= 1 && cursor <= real ? cursor : -1;
     return result;
+}
+
+PickResult PickListWindow(PickDesc& desc, const std::vector<std::string>& items) {
+    ++gLevel;
+    PushScreen(gLevel);
+    ShowMemory();
+    const PickResult r = PickList(desc, items);
+    PopScreen(gLevel);
+    --gLevel;
+    return r;
 }
 
 // ---- Prompts
@@ -589,51 +621,18 @@ bool MaskPrompt(std::string& mask) {
     return false;
 }
 
-namespace {
-
-// DOS wildcards, case-blind: "*" any run, "?" any one character.
-bool wildMatch(std::string_view pattern, std::string_view name) {
-    size_t p = 0, n = 0, star = std::string_view::npos, back = 0;
-    auto up = [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); };
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || up(pattern[p]) == up(name[n]))) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            star = p++;
-            back = n;
-        } else if (star != std::string_view::npos) {
-            p = star + 1;
-            n = ++back;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
-}
-
-}  // namespace
-
 std::string FilePickList(std::string_view mask) {
     constexpr size_t kMaxFiles = 100;
     std::vector<std::string> names;
     TLineSplit specs;
     specs.Split(mask);
     for (int i = 1; i <= specs.Count() && names.size() < kMaxFiles; ++i) {
-        const std::string spec = specs.Item(i);
-        const std::string dir = DirPart(spec);
-        const std::string pattern = NamePart(spec);
-        const auto host = dir.empty() ? std::optional<fs::path>(".") : dos::findExisting(dir);
-        std::error_code ec;
-        if (!host || !fs::is_directory(*host, ec)) continue;
-        for (const auto& e : fs::directory_iterator(*host, ec)) {
+        // A specification without a directory gives names without one.
+        const bool here = DirPart(specs.Item(i)).empty();
+        for (const std::string& found : MatchingFiles(specs.Item(i))) {
             if (names.size() >= kMaxFiles) break;
-            if (!e.is_regular_file(ec)) continue;
-            const std::string file = e.path().filename().string();
-            if (!wildMatch(pattern, file)) continue;
             if (!MemoryCheck(167)) break;
-            const std::string full = UpperCase(dir + file);
+            const std::string full = here ? NamePart(found) : found;
             if (std::find(names.begin(), names.end(), full) == names.end()) names.push_back(full);
         }
     }
@@ -646,12 +645,7 @@ std::string FilePickList(std::string_view mask) {
     d.keyLine = std::string(kEnterSymbol) + ":Select \x18\x19\x1A\x1B:cursor Esc:quit";
     d.columns = 4;
     d.count = -static_cast<int>(shown.size());
-    ++gLevel;
-    PushScreen(gLevel);
-    ShowMemory();
-    const PickResult r = PickList(d, shown);
-    PopScreen(gLevel);
-    --gLevel;
+    const PickResult r = PickListWindow(d, shown);
     if ((r.ch == 13 || r.ch == 10) && r.item >= 1) return names[static_cast<size_t>(r.item - 1)];
     return {};
 }

@@ -64,6 +64,17 @@ bool MemoryCheck(int64_t bytes);
 // program ends after it.
 void MessageBox(std::string_view text, bool halt);
 
+// A window of the program for the guard's lifetime: level + 1,
+// PushScreen, ShowMemory, OpenWindow (with the shadow flag); the saved
+// screen comes back when the guard goes.
+class WindowGuard {
+  public:
+    WindowGuard(int x1, int y1, int x2, int y2, int text, int background, int frame, std::string_view title);
+    ~WindowGuard();
+    WindowGuard(const WindowGuard&) = delete;
+    WindowGuard& operator=(const WindowGuard&) = delete;
+};
+
 // ---- The field editor
 
 enum class CharKind { Any, Number, Letters };
@@ -138,7 +149,12 @@ struct PickResult {
     uint8_t ch = 0, ext = 0;
 };
 
+// Corners out of range place the list by its size, centred; a list given
+// only x1 and y1 (x2 and y2 left 0) keeps that top left corner.
 PickResult PickList(PickDesc& desc, const std::vector<std::string>& items);
+// The pick list in a window of its own: the screen is saved before and
+// restored after.
+PickResult PickListWindow(PickDesc& desc, const std::vector<std::string>& items);
 
 // ---- Prompts
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <iostream>
 
 #include "dos/dos.hpp"
+#include "tv/stddlg.hpp"
 
 namespace kebplot {
 
@@ -456,6 +458,29 @@ std::string CurrentDir() {
     std::string d = dos::toDos(fs::current_path(ec));
     if (d.empty() || !isSeparatorChar(d.back())) d += d.find('/') != std::string::npos ? "/" : "\\";
     return Normalise(d);
+}
+
+std::vector<std::string> MatchingFiles(std::string_view spec) {
+    std::vector<std::string> out;
+    const std::string s = Trim(spec);
+    if (s.empty()) return out;
+    const std::string given = DirPart(s);
+    const std::string dir = given.empty() ? CurrentDir() : given;
+    const std::string pattern = NamePart(s);
+    const auto host = given.empty() ? std::optional<fs::path>(".") : dos::findExisting(given);
+    std::error_code ec;
+    if (!host || !fs::is_directory(*host, ec)) return out;
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(*host, ec)) {
+        if (!e.is_regular_file(ec)) continue;
+        const std::string file = e.path().filename().string();
+        if (tv::matchesMask(file, pattern)) files.push_back(file);
+    }
+    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+        return UpperCase(a) < UpperCase(b);
+    });
+    for (const auto& f : files) out.push_back(Normalise(dir + f));
+    return out;
 }
 
 }  // namespace kebplot

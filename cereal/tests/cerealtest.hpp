@@ -69,4 +69,36 @@ inline std::unique_ptr<cereal::State> readState(const ModelInput& mi, int32_t se
     return st;
 }
 
+// A test in a scratch directory on the fallow experiment of the cereal
+// fixtures: the sample tree's weather, soil and genotype folders, the
+// experiment's data directory (made current, `data_`) with the profile
+// file, the model input file that the input module writes for its first
+// treatment (read into `base_`), and no terminal for a keyed error's
+// prompt.
+class FallowExperimentTest : public vortatest::ScratchDirTest {
+  protected:
+    void SetUp() override {
+        ScratchDirTest::SetUp();
+        vortatest::useSampleTree(dir_, {"WEATHER", "SOIL", "GENOTYPE"});
+        data_ = dir_ / "VORTA35" / "FALLOW";
+        fs::copy(vortatest::sourceRoot() / "cereal" / "tests" / "fixtures" / "FALLOW", data_);
+        fs::copy_file(vortatest::sourceRoot() / "data" / "VORTA35" / "VORTAPRO.FLE",
+                      data_ / "VORTAPRO.FLE");
+        fs::current_path(data_);
+        ASSERT_EQ(vortatest::runProgram("modinput",
+                                        {"MZSRV980.EXE", "TRELON35.INP", "I", "N", "1", "1"}, "",
+                                        dir_ / "modinput.screen"),
+                  0);
+        base_ = readInput("TRELON35.INP");
+        // A keyed error waits for ENTER: give the model no terminal.
+        if (!std::freopen("/dev/null", "r", stdin)) FAIL();
+    }
+    void TearDown() override {
+        ::unsetenv("VORTA_DRIVE_C");
+        ScratchDirTest::TearDown();
+    }
+    fs::path data_;
+    ModelInput base_;
+};
+
 }  // namespace cerealtest

@@ -16,28 +16,8 @@ using namespace cerealtest;
 
 namespace {
 
-class SorveTest : public vortatest::ScratchDirTest {
+class SorveTest : public FallowExperimentTest {
   protected:
-    void SetUp() override {
-        ScratchDirTest::SetUp();
-        vortatest::useSampleTree(dir_, {"WEATHER", "SOIL", "GENOTYPE"});
-        data_ = dir_ / "VORTA35" / "FALLOW";
-        fs::copy(vortatest::sourceRoot() / "cereal" / "tests" / "fixtures" / "FALLOW", data_);
-        fs::copy_file(vortatest::sourceRoot() / "data" / "VORTA35" / "VORTAPRO.FLE",
-                      data_ / "VORTAPRO.FLE");
-        fs::current_path(data_);
-        ASSERT_EQ(vortatest::runProgram("modinput",
-                                        {"MZSRV980.EXE", "TRELON35.INP", "I", "N", "1", "1"}, "",
-                                        dir_ / "modinput.screen"),
-                  0);
-        base_ = readInput("TRELON35.INP");
-        // A keyed error waits for ENTER: give the model no terminal.
-        if (!std::freopen("/dev/null", "r", stdin)) FAIL();
-    }
-    void TearDown() override {
-        ::unsetenv("VORTA_DRIVE_C");
-        ScratchDirTest::TearDown();
-    }
     // Runs the model in this process on `mi`; returns the trace.
     std::vector<std::string> runIn(const ModelInput& mi, char runMode = 'N',
                                    const std::function<void(const cereal::State&)>& watch = {}) {
@@ -86,8 +66,6 @@ class SorveTest : public vortatest::ScratchDirTest {
         }
         return out;
     }
-    fs::path data_;
-    ModelInput base_;
     std::unique_ptr<cereal::State> state_;
     std::string out_;
 };
@@ -248,13 +226,13 @@ TEST_F(SorveTest, CallConditions) {
          [](ModelInput& mi) { mi.outputs.OVVEW = 'N', mi.outputs.SUMRY = 'N'; },
          'I',
          {{"PHSACC", -1}}},
-        {"a maize crop: species file, phenology from the planting day",
+        {"a maize crop reads its species file",
          [](ModelInput& mi) {
              makeMaize(mi);
              mi.planting.PDATE = simframe::DAYADD(mi.general.SDATE, 10);
          },
          'N',
-         {{"IPSPEC", 1}, {"DEVLOP", 1}, {"MZGROW", 0}, {"PLWIND", 0}, {"CROOTS", 0}}},
+         {{"IPSPEC", 1}, {"PLWIND", 0}, {"WBGROW", 0}}},
         {"a maize crop with pests",
          [](ModelInput& mi) {
              makeMaize(mi);
@@ -288,6 +266,67 @@ TEST_F(SorveTest, CallConditions) {
             EXPECT_EQ(count(t, name), n < 0 ? seasonDays() : n) << name;
         }
     }
+}
+
+// A maize crop develops from its planting day on: the phenology runs every
+// day from the planting date, the growth routine in stages 1 to 5, and a
+// harvest at maturity ends the season on the maturity day.
+TEST_F(SorveTest, MaizeSeasonStages) {
+    ModelInput mi = base_;
+    makeMaize(mi);
+    mi.general.SDATE = mi.initial.ICDAT = 91100;
+    mi.planting.PDATE = 91130;
+    mi.management.HARVS = 'M';
+    mi.harvest.clear();
+    const auto t = runIn(mi);
+    const simframe::RUNDAT& r = state_->sim.run;
+    const auto dap = [&](size_t slot) { return simframe::DAYDIF(91130, r.STGDAT[slot - 1]); };
+    EXPECT_EQ(r.STGDAT[6], 91130);  // sowing
+    EXPECT_GE(dap(8), 1);           // germination
+    EXPECT_GE(dap(9), 4);           // emergence
+    EXPECT_LE(dap(9), 15);
+    for (size_t slot : {1, 2, 3, 4}) EXPECT_GT(dap(slot + 1), dap(slot)) << slot;
+    EXPECT_EQ(r.STGDAT[4], cereal::kNotReached);  // the end of grain filling is not dated
+    EXPECT_GE(dap(6), 90);                         // maturity
+    EXPECT_LE(dap(6), 160);
+    EXPECT_EQ(r.CURDAT, r.STGDAT[5]);
+    EXPECT_EQ(r.STGDAT[19], r.STGDAT[5]);  // harvested at maturity
+    EXPECT_EQ(count(t, "DEVLOP"), simframe::DAYDIF(91130, r.CURDAT) + 1);
+    // Growth from the emergence day to the end of grain filling, a few days
+    // before maturity.
+    EXPECT_LE(count(t, "MZGROW"), simframe::DAYDIF(r.STGDAT[8], r.STGDAT[5]));
+    EXPECT_GT(count(t, "MZGROW"), simframe::DAYDIF(r.STGDAT[8], r.STGDAT[5]) - 10);
+    EXPECT_EQ(state_->crop.sum.ADATE, r.STGDAT[2]);  // silking dates anthesis
+}
+
+// A failed crop is reported on the screen and in the overview; the season
+// goes on without it.  A wheat crop whose species file is missing writes
+// it with the wheat's values.
+TEST_F(SorveTest, CropFailureAndMissingSpeciesFile) {
+    ModelInput mi = base_;
+    makeMaize(mi);
+    mi.general.SDATE = mi.initial.ICDAT = mi.planting.PDATE = 91130;
+    mi.planting.PLDP = 25;  // too deep to emerge
+    mi.outputs.OVVEW = 'Y';
+    const auto t = runIn(mi);
+    EXPECT_EQ(state_->crop.set.PLTPOP, 0.0f);
+    EXPECT_EQ(state_->sim.run.STGDAT[8], cereal::kNotReached);
+    EXPECT_EQ(state_->sim.run.CURDAT, base_.harvest[0].HDATE);
+    EXPECT_NE(vortatest::readText("OVERVIEW.OUT")
+                  .find("Seed likely ran out of metabolite due to deep planting"),
+              std::string::npos);
+
+    const fs::path species = dir_ / "VORTA35" / "GENOTYPE" / "WHSRV980.SPE";
+    const std::string sample = vortatest::readText(species);
+    fs::remove(species);
+    mi = base_;
+    mi.cultivars.CR = "WH";
+    mi.cultivar = {"IB0488", "TEST WHEAT", "DFAULT", {5, 3, 4, 2, 3, 2, 95}};
+    mi.planting.PDATE = mi.general.SDATE;
+    mi.planting.PPOE = 250;
+    mi.files.species = {"WHSRV980.SPE", "C:\\VORTA35\\GENOTYPE\\"};
+    runIn(mi);
+    EXPECT_EQ(vortatest::readText(species), sample);
 }
 
 // Automatic planting is tried on every day until a crop is sown; a window

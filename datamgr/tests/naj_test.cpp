@@ -82,8 +82,9 @@ TEST_F(NajTest, KindsFromTheSettingsFileAndTheEditor) {
 }
 
 TEST_F(NajTest, AKeyMissingFromTheProfileIsAMessage) {
-    // The sample's NAJ0.CFG: the code catalogues (CDD) are fourth, and the
-    // sample profile has no such key.
+    // The sample's NAJ0.CFG: the code catalogues (CDD) are fourth; the
+    // profile here has no such key.
+    profileWithout("CDD");
     const Result r = manager("naj", dir_, "Down\nDown\nDown\nEnter\nEnter\nEsc\n");
     EXPECT_EQ(r.code, 0) << r.err;
     bool said = false;

@@ -48,6 +48,17 @@ class Plotbook : public vortatest::SampleToolTest {
         }
         return out;
     }
+    // The list rows of a list screen (rows 8-19), each cut to its 76
+    // columns and right-trimmed.
+    static std::vector<std::string> listed(const Frame& f) {
+        std::vector<std::string> out;
+        for (int r = 7; r <= 18; ++r) {
+            std::string text = cells(f, r, 2, 76);
+            text.erase(text.find_last_not_of(' ') + 1);
+            if (!text.empty()) out.push_back(text);
+        }
+        return out;
+    }
     void golden(const Frame& f, const std::string& name) {
         ScriptedProgramTest::golden(f, vortatest::sourceRoot() / "fieldtools" / "tests" / "golden" / (name + ".txt"));
     }
@@ -214,9 +225,9 @@ TEST_F(Plotbook, HiddenKeysAndMissingRecords) {
         std::ofstream(suite_ / "VORTAPRO.FLE", std::ios::app) << "FID C: \\VORTA35\\BACKGRND 0 0 0 0\n";
     }
     {
-        SCOPED_TRACE("B returns at once; M starts the program of AMP without arguments");
+        SCOPED_TRACE("B opens the boundaries; M starts the program of AMP without arguments");
         std::ofstream(suite_ / "VORTAPRO.FLE", std::ios::app) << "AMP C: \\VORTA35\\BIN editor.exe\n";
-        const Result r = plotbook(keys({"b", "M", "Enter" /* the program's key */, "Q"}));
+        const Result r = plotbook(keys({"b", "Q", "M", "Enter" /* the program's key */, "Q"}));
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(readText(fieldDir_ / "edits.log"), "edited \n");
     }
@@ -243,6 +254,221 @@ TEST_F(Plotbook, AbsentListsAreCreatedEmpty) {
     EXPECT_EQ(readText(suite_ / "SOIL" / "SOL.LST"), "");
     EXPECT_EQ(lines(readText(fieldList_)),
               std::vector<std::string>{"VRKL0008 VRKL      -99*   -99   -99     0     0  -99*    LO   150 VRKL950001"});
+}
+
+// ---- the soil analysis list
+
+// The set titles of a file: its lines beginning "*" but not "*S", without
+// the "*".
+std::vector<std::string> titlesOf(const fs::path& file, const std::string& skip) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines(readText(file))) {
+        if (l.rfind("*", 0) == 0 && l.rfind(skip, 0) != 0) out.push_back(l.substr(1));
+    }
+    return out;
+}
+
+TEST_F(Plotbook, SoilAnalysisSetsOfEveryFileMergedAndSorted) {
+    writeText(fieldDir_ / "UC.SAN", "*SOIL ANALYSES : UC\n*UCEA0023 UPPER FIELD\n@SADAT\n 91100\n");
+    // Named VRKL.SAN by its first 4 characters, which is no file: skipped,
+    // and not created.
+    writeText(fieldDir_ / "VRKLX.SAN", "*VRKL9999 NOT LISTED\n");
+    const Result r = plotbook(keys({"S", "E", "Enter" /* the editor's key */, "Down", "e", "Enter", "A", "Q", "Q"}));
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> expected = titlesOf(fieldDir_ / "VR.SAN", "*S");
+    ASSERT_EQ(expected.size(), 2u);
+    expected.insert(expected.begin(), "UCEA0023 UPPER FIELD");
+    const auto f = frames();
+    const auto lists = framesWith(f, " Press : Arrows to move ; E to edit ; ESC or Q to return.");
+    ASSERT_EQ(lists.size(), 5u);  // the list's keys E, Down, e, A and Q
+    EXPECT_EQ(listed(f[lists[0]]), expected);
+    EXPECT_NE(row(f[lists[0]], 2).find("FIELD INFORMATION - SOIL ANALYSIS"), std::string::npos);
+    // E opens the file of the set's institute.
+    EXPECT_EQ(lines(readText(fieldDir_ / "edits.log")), (std::vector<std::string>{"edited UC.SAN", "edited VR.SAN"}));
+    EXPECT_FALSE(fs::exists(fieldDir_ / "VRKL.SAN"));
+    // "A" is no key of this list: a beep, and the list again.
+    EXPECT_EQ(beeps(f[lists[3]]), 0);
+    EXPECT_EQ(beeps(f[lists[4]]), 1);
+}
+
+TEST_F(Plotbook, NoSoilAnalysisFiles) {
+    fs::remove(fieldDir_ / "VR.SAN");
+    // An empty list, where E has no set to open.
+    const Result r = plotbook(keys({"S", "E", "Q", "Q"}));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_FALSE(fs::exists(fieldDir_ / "edits.log"));
+    const auto f = frames();
+    ASSERT_GE(f.size(), 3u);
+    EXPECT_TRUE(listed(f[1]).empty());
+    EXPECT_EQ(beeps(f[2]), 1);
+}
+
+// ---- the boundaries
+
+class Boundaries : public Plotbook {
+  protected:
+    void SetUp() override {
+        Plotbook::SetUp();
+        bdy_ = fieldDir_ / "VRKL.BDY";
+        bdyBefore_ = readText(bdy_);
+    }
+    std::vector<std::string> bdyLines() const { return lines(readText(bdy_)); }
+    fs::path bdy_;
+    std::string bdyBefore_;
+};
+
+const std::string kBoundaryHint = "Press : E to edit ; A to add ; C to create a file ; M to create a map file.";
+
+TEST_F(Boundaries, ListedWithoutTheirStarAndOpenedInTheEditor) {
+    writeText(fieldDir_ / "UCEA.BDY", "*FIELD BOUNDARIES : EAST ACRES\n \n*UCEA0023 UPPER FIELD\n@   LONG     LAT  \n");
+    const Result r = plotbook(keys({"B", "E", "Enter", "Down", "E", "Enter", "Q", "Q"}));
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> expected = titlesOf(bdy_, "*FIEL");
+    ASSERT_EQ(expected.size(), 1u);
+    expected.insert(expected.begin(), "UCEA0023 UPPER FIELD");
+    const auto f = frames();
+    const auto lists = framesWith(f, kBoundaryHint);
+    ASSERT_EQ(lists.size(), 4u);  // the list's keys E, Down, E and Q
+    EXPECT_EQ(listed(f[lists[0]]), expected);
+    EXPECT_EQ(lines(readText(fieldDir_ / "edits.log")), (std::vector<std::string>{"edited UCEA.BDY", "edited VRKL.BDY"}));
+}
+
+// A adds a set to the file of the chosen entry, through its backup.
+TEST_F(Boundaries, AddASet) {
+    const struct {
+        const char* name;
+        std::vector<std::string> answers;
+        std::vector<std::string> added;
+    } cases[] = {
+        {"two points' coordinates as two 8-column fields",
+         {typed("0003"), typed("12.5"), typed("7"), typed(" -91.4975 "), typed("38.2502"), typed(""),
+          typed("south strip")},
+         {" ", "*VRKL0003 SOUTH STRIP", "@   LONG     LAT  ", "    12.5       7", "-91.4975 38.2502"}},
+        {"no point: the header alone; an empty Y and a short description asked again",
+         {typed("0004"), typed(""), typed("x"), typed("East")},
+         {" ", "*VRKL0004 EAST", "@   LONG     LAT  "}},
+        {"a field number of 3 characters asked again",
+         {typed("004"), typed("0005"), typed("1"), typed(""), typed("2"), typed(""), typed("Wet corner")},
+         {" ", "*VRKL0005 WET CORNER", "@   LONG     LAT  ", "       1       2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(bdy_, bdyBefore_);
+        std::vector<std::string> script{"B", "A"};
+        script.insert(script.end(), c.answers.begin(), c.answers.end());
+        script.insert(script.end(), {typed("n"), "Q"});
+        const Result r = plotbook(keys(script));
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::vector<std::string> expected = lines(bdyBefore_);
+        expected.insert(expected.end(), c.added.begin(), c.added.end());
+        EXPECT_EQ(bdyLines(), expected);
+        EXPECT_EQ(readText(fieldDir_ / "VRKL.bak"), bdyBefore_);
+    }
+    // The new set is listed at the next visit; "Y" opens the file.
+    const Result r = plotbook(keys({"B", "A", typed("0006"), typed(""), typed("hedge"), typed("y"), "Enter", "B", "Q", "Q"}));
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto f = frames();
+    const auto lists = framesWith(f, kBoundaryHint);
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(listed(f[lists[1]]).back(), "VRKL0006 HEDGE");
+    EXPECT_EQ(lines(readText(fieldDir_ / "edits.log")), std::vector<std::string>{"edited VRKL.BDY"});
+}
+
+TEST_F(Boundaries, ASetAlreadyThereOrQuitBeforeTheRewrite) {
+    {
+        SCOPED_TRACE("an identifier already in the file: the lines stay, and a backup");
+        writeText(fieldDir_ / "vrkl.BAK", "an old backup\n");
+        const Result r = plotbook(keys({"B", "A", typed("0001"), typed("1"), typed("2"), typed(""), "Enter",
+                                        typed("n"), "Q"}));
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(readText(bdy_), bdyBefore_);
+        // The old backup went; the new one is the file as it was.
+        EXPECT_FALSE(fs::exists(fieldDir_ / "vrkl.BAK"));
+        EXPECT_EQ(readText(fieldDir_ / "VRKL.bak"), bdyBefore_);
+        const auto f = frames();
+        EXPECT_FALSE(framesWith(f, "     Boundary set already exist !").empty());
+        EXPECT_FALSE(framesWith(f, "     Press Enter to continue.").empty());
+        fs::remove(fieldDir_ / "VRKL.bak");
+    }
+    {
+        SCOPED_TRACE("Q at a point or at the field number: untouched, no backup");
+        for (const auto& script : {keys({"B", "A", typed("0007"), typed("5"), typed("q"), "Q"}),
+                                   keys({"B", "A", typed("Q"), "Q"})}) {
+            const Result r = plotbook(script);
+            EXPECT_EQ(r.code, 0) << r.err;
+            EXPECT_EQ(readText(bdy_), bdyBefore_);
+            EXPECT_FALSE(fs::exists(fieldDir_ / "VRKL.bak"));
+        }
+    }
+    {
+        SCOPED_TRACE("Q at the description: the copied lines and the backup");
+        const Result r = plotbook(keys({"B", "A", typed("0008"), typed(""), typed("q"), "Q"}));
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(bdyLines(), lines(bdyBefore_));
+        EXPECT_EQ(readText(fieldDir_ / "VRKL.bak"), bdyBefore_);
+    }
+}
+
+TEST_F(Boundaries, CreateAFile) {
+    const fs::path vrhk = fieldDir_ / "VRHK.BDY";
+    // Refused codes beep and are asked again: one character, a dot, a
+    // site name of 2.
+    const Result r = plotbook(keys({"B", "C", typed("v"), typed("vr"), typed(".."), typed("hk"), typed("hf"),
+                                    typed("  hilltop farm"), typed("Q"), "Q"}));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(readText(vrhk), "*FIELD BOUNDARIES : HILLTOP FARM\n");
+    const auto f = frames();
+    ASSERT_FALSE(f.empty());
+    EXPECT_EQ(beeps(f.back()), 3);
+    // The first set of the new file is asked for at once.
+    EXPECT_FALSE(framesWith(f, "     What field number/identifier ?").empty());
+
+    {
+        SCOPED_TRACE("its first set, through the questions that follow");
+        writeText(vrhk, "");  // an empty file may be written anew
+        const Result r2 = plotbook(keys({"B", "C", typed("VR"), typed("HK"), typed("hilltop farm"), typed("0001"),
+                                         typed("3"), typed("4"), typed(""), typed("top"), typed("n"), "Q"}));
+        EXPECT_EQ(r2.code, 0) << r2.err;
+        EXPECT_EQ(lines(readText(vrhk)), (std::vector<std::string>{"*FIELD BOUNDARIES : HILLTOP FARM", " ",
+                                                                   "*VRHK0001 TOP", "@   LONG     LAT  ",
+                                                                   "       3       4"}));
+    }
+    {
+        SCOPED_TRACE("a file with text is never overwritten");
+        const std::string before = readText(vrhk);
+        const Result r3 = plotbook(keys({"B", "C", typed("vr"), typed("hk"), "Enter", "Q", "Q"}));
+        EXPECT_EQ(r3.code, 0) << r3.err;
+        EXPECT_EQ(readText(vrhk), before);
+        const auto f3 = frames();
+        const auto exists = framesWith(f3, "     File already exists !");
+        ASSERT_EQ(exists.size(), 1u);
+        EXPECT_NE(row(f3[exists[0]], 9).find("     Press Enter to return."), std::string::npos);
+        // Back to the list.
+        EXPECT_EQ(framesWith(f3, kBoundaryHint).size(), 2u);
+    }
+}
+
+TEST_F(Boundaries, MapFiles) {
+    writeText(fieldDir_ / "UCEA.BDY", "*FIELD BOUNDARIES : EAST ACRES\n \n*UCEA0023 UPPER FIELD\n@   LONG     LAT  \n");
+    const std::string vrkl = titlesOf(bdy_, "*FIEL").at(0);
+    // A name of 9 characters and one with a path are refused.
+    const Result r = plotbook(keys({"B", "M", typed("toolongname"), typed("..\\kella"), typed("kella"), "Enter", "M",
+                                    typed("n"), "Down", "M", typed("y"), "Enter" /* the editor's */, "Q",
+                                    // A new visit starts without a map: M asks for one.
+                                    "B", "M", typed("kella"), "Enter", "M", typed("second"), "Enter", "M", typed("n"),
+                                    "Q", "Q"}));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(lines(readText(fieldDir_ / "KELLA.DMP")),
+              (std::vector<std::string>{"*KELLA", " ", "@CL  BDY UNIT LABEL", "  1 UCEA 0023 UPPER FIELD",
+                                        "  2 " + vrkl.substr(0, 4) + " " + vrkl.substr(4)}));
+    EXPECT_EQ(lines(readText(fieldDir_ / "SECOND.DMP")),
+              (std::vector<std::string>{"*SECOND", " ", "@CL  BDY UNIT LABEL", "  1 UCEA 0023 UPPER FIELD"}));
+    EXPECT_EQ(lines(readText(fieldDir_ / "edits.log")), std::vector<std::string>{"edited KELLA.DMP"});
+    const auto f = frames();
+    EXPECT_FALSE(framesWith(f, "FIELD INFORMATION - MAP FILES").empty());
+    EXPECT_FALSE(framesWith(f, "     Now select fields for inclusion in the map by").empty());
+    EXPECT_EQ(framesWith(f, "     File already exists !").size(), 1u);
+    EXPECT_EQ(beeps(f.back()), 2);
 }
 
 }  // namespace

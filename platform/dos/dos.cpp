@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <tuple>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -483,6 +486,7 @@ std::optional<std::vector<std::string>> readTextLines(const fs::path& path, bool
 bool appendTextLines(const fs::path& path, const std::vector<std::string>& lines) {
     std::string text;
     std::error_code ec;
+    if (fs::is_directory(path, ec)) return false;
     if (fs::exists(path, ec)) {
         std::optional<std::string> whole = wholeFile(path);
         if (!whole) return false;
@@ -545,6 +549,153 @@ bool sortFile(std::string_view inputDos, std::string_view outputDos, int startCo
     for (const std::string& line : *lines) out << line << '\n';
     out.flush();
     return static_cast<bool>(out);
+}
+
+bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines) {
+    fs::path temp = path;
+    temp += ".$$$";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        for (const std::string& line : lines) out << line << '\n';
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) fs::remove(temp, ec);
+    return !ec;
+}
+
+namespace {
+
+// "*" any run of characters, "?" any one, others case-blind.
+bool globBlind(std::string_view text, std::string_view mask) {
+    if (mask.empty()) return text.empty();
+    if (mask.front() == '*') {
+        for (size_t skip = 0; skip <= text.size(); ++skip) {
+            if (globBlind(text.substr(skip), mask.substr(1))) return true;
+        }
+        return false;
+    }
+    if (text.empty()) return false;
+    if (mask.front() != '?' && upper(mask.front()) != upper(text.front())) return false;
+    return globBlind(text.substr(1), mask.substr(1));
+}
+
+// A name of the DOS form: base 1-8, extension 0-3, one dot at most, no
+// blank; split into its base and extension.
+bool dosForm(std::string_view name, std::string_view& base, std::string_view& ext) {
+    const size_t dot = name.find('.');
+    base = name.substr(0, dot);
+    ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+    if (ext.find('.') != std::string_view::npos) return false;
+    return name.find(' ') == std::string_view::npos;
+}
+
+std::string upperText(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = upper(c);
+    return out;
+}
+
+std::string padRight(std::string s, size_t width) {
+    if (s.size() < width) s.resize(width, ' ');
+    return s;
+}
+
+std::string padLeft(const std::string& s, size_t width) {
+    return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
+// The date and time of a listing line: "12-26-26   7:55p".
+std::string listingTime(const fs::path& p) {
+    std::error_code ec;
+    const auto written = fs::last_write_time(p, ec);
+    if (ec) return "";
+    const auto sys = std::chrono::file_clock::to_sys(written);
+    const std::time_t t = std::chrono::system_clock::to_time_t(sys);
+    std::tm tm{};
+    if (!::localtime_r(&t, &tm)) return "";
+    char text[32];
+    const int hour = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
+    std::snprintf(text, sizeof text, "%02d-%02d-%02d  %2d:%02d%c", tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100,
+                  hour, tm.tm_min, tm.tm_hour < 12 ? 'a' : 'p');
+    return text;
+}
+
+}  // namespace
+
+bool matchesMask(std::string_view name, std::string_view mask) {
+    const size_t nameDot = name.find('.');
+    const std::string_view base = name.substr(0, nameDot);
+    const std::string_view ext = nameDot == std::string_view::npos ? std::string_view() : name.substr(nameDot + 1);
+    const size_t maskDot = mask.find('.');
+    if (maskDot == std::string_view::npos) return globBlind(base, mask);
+    return globBlind(base, mask.substr(0, maskDot)) && globBlind(ext, mask.substr(maskDot + 1));
+}
+
+bool listDirectory(std::string_view maskDos, std::string_view outputDos) {
+    const std::string_view text = trimTrailing(maskDos);
+    const size_t cut = text.find_last_of("\\/:");
+    std::string dirDos(cut == std::string_view::npos ? "." : text.substr(0, cut + 1));
+    const std::string_view mask = cut == std::string_view::npos ? text : text.substr(cut + 1);
+    if (dirDos.size() > 1 && (dirDos.back() == '\\' || dirDos.back() == '/')) dirDos.pop_back();
+    const auto dir = findExisting(dirDos);
+    std::error_code ec;
+    if (!dir || !fs::is_directory(*dir, ec)) return false;
+
+    struct Entry {
+        std::string base, ext;
+        std::uintmax_t size;
+        std::string time;
+    };
+    std::vector<Entry> entries;
+    for (fs::directory_iterator it(*dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::string_view base, ext;
+        if (!dosForm(name, base, ext) || !matchesMask(name, mask)) continue;
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc)) continue;
+        const std::uintmax_t size = it->file_size(fileEc);
+        entries.push_back({upperText(base), upperText(ext), fileEc ? 0 : size, listingTime(it->path())});
+    }
+    if (ec) return false;
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return std::tie(a.base, a.ext) < std::tie(b.base, b.ext); });
+
+    const std::string where = toDos(fs::absolute(*dir, ec));
+    const char drive = where.size() > 1 && where[1] == ':' ? where[0] : 'C';
+    std::vector<std::string> lines{"", " Volume in drive " + std::string(1, drive) + " has no label",
+                                   " Directory of " + where, ""};
+    std::uintmax_t total = 0;
+    for (const Entry& e : entries) {
+        total += e.size;
+        lines.push_back(padRight(e.base, 8) + " " + padRight(e.ext, 3) + " " + padLeft(std::to_string(e.size), 9) +
+                        " " + e.time);
+    }
+    const fs::space_info space = fs::space(*dir, ec);
+    lines.push_back(padLeft(std::to_string(entries.size()), 9) + " file(s) " +
+                    padLeft(std::to_string(total), 14) + " bytes");
+    lines.push_back(padLeft(std::to_string(ec ? 0 : space.available), 33) + " bytes free");
+    return writeTextLines(resolveForWrite(outputDos), lines);
+}
+
+bool renameFile(std::string_view fromDos, std::string_view newName) {
+    const std::string_view name = trimTrailing(newName);
+    if (name.empty() || name.find_first_of("\\/:") != std::string_view::npos) return false;
+    const auto from = findExisting(fromDos);
+    std::error_code ec;
+    if (!from || !fs::is_regular_file(*from, ec)) return false;
+    const fs::path dir = from->parent_path();
+    if (!blindMatches(dir, name).empty()) return false;
+    fs::rename(*from, dir / fs::path(std::string(name)), ec);
+    return !ec;
 }
 
 bool changeDirectory(std::string_view dosPath) {

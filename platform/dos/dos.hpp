@@ -166,6 +166,35 @@ bool copyFile(std::string_view sourceDos, std::string_view targetDos);
 // read or the output written.
 bool sortFile(std::string_view inputDos, std::string_view outputDos, int startColumn = 1);
 
+// Writes a text file whole: the lines (each ended by LF) go to a temporary
+// file beside it, which then takes the file's name, so that the old text
+// stays whole until the new one is.  False (the old file unchanged) when
+// the text cannot be written.
+bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines);
+
+// "dir mask > output": the listing of the files a mask matches ("*.SAN",
+// "C:\VORTA35\VR??.BDY"), case-blind, written anew to the output as the
+// command interpreter writes it.  A file's line carries its name in upper
+// case, the base name in columns 1-8 and the extension in 10-12, then its
+// size, date and time; the header and summary lines begin with a blank
+// (or are empty).  Only regular files whose names have the DOS form (a
+// base of 1-8 and an extension of 0-3 characters, one dot at most, no
+// blank) are listed, in name order.  False when the mask's directory is
+// missing or the output cannot be written (then nothing is written).
+bool listDirectory(std::string_view maskDos, std::string_view outputDos);
+
+// Whether a name (without directory) matches a DOS mask of "*" and "?"
+// case-blind; the base and the extension are matched apart ("*.SAN"
+// matches "VR.SAN"), and a mask without a dot matches any extension, as
+// the listing takes it ("VR*" is "VR*.*").
+bool matchesMask(std::string_view name, std::string_view mask);
+
+// "rename file name": the file (found case-blind) takes the new name in
+// its own directory.  False (nothing changes) when the file is missing,
+// the new name holds a directory, or a file of that name exists already
+// (case-blind).
+bool renameFile(std::string_view fromDos, std::string_view newName);
+
 // "cd path", or a drive alone ("D:"): the current directory becomes the
 // directory the DOS path names (found case-blind).  A drive alone keeps the
 // current directory when it lies on that drive, else goes to the drive's

@@ -70,6 +70,10 @@ class Backend {
 
     // The number of the last frame written (headless), 0 when none.
     virtual int lastFrame() const { return 0; }
+
+    // Keys come from a script rather than a person: a program that polls
+    // the keyboard for a while need not wait between its polls.
+    virtual bool scripted() const { return false; }
 };
 
 // The terminal back end (terminal.cpp, on ncursesw).  Without a usable

@@ -71,6 +71,7 @@ class Headless : public Backend {
     void suspend() override {}
     void resume(const View&) override {}
     int lastFrame() const override { return frames_ ? frames_->last() : 0; }
+    bool scripted() const override { return true; }
 
   private:
     bool readLine(std::string& line);

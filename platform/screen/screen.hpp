@@ -153,6 +153,8 @@ class Screen {
     void present();
     // The number of the last frame written (headless), 0 when none.
     int lastFrame() const { return backend_->lastFrame(); }
+    // Whether the keys come from a key script (the headless back end).
+    bool scripted() const { return backend_->scripted(); }
     // The program ends: the last frame (headless) or the terminal restored.
     void atExit();
 

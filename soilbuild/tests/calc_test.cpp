@@ -14,6 +14,14 @@ namespace {
 
 using namespace soilbuild;
 
+// The estimates write their warnings to REPORT.ERR in the current
+// directory: the tests that run them work in a scratch directory.
+class CurveNumber : public vortatest::ScratchDirTest {};
+class DoCalc : public vortatest::ScratchDirTest {};
+class ProfileValues : public vortatest::ScratchDirTest {};
+class RootGrowth : public vortatest::ScratchDirTest {};
+class SoilWater : public vortatest::ScratchDirTest {};
+
 // A profile of n layers of 20 cm, every value present: a loam.
 soil_data loam(int n) {
     soil_data d;
@@ -39,7 +47,7 @@ soil_data loam(int n) {
     return d;
 }
 
-TEST(SoilWater, WorkedLoamLayer) {
+TEST_F(SoilWater, WorkedLoamLayer) {
     const Texture t = calc_w(40, 40, 20);
     EXPECT_NEAR(t.llt, 0.125, 1e-7);
     EXPECT_NEAR(t.pet, 0.1279, 5e-5);
@@ -63,12 +71,12 @@ TEST(SoilWater, WorkedLoamLayer) {
     EXPECT_EQ(ks.text(4, 0, 68), "    Layer #  1 : LL = 0.124900     DUL = 0.252919     SAT = 0.371820");
 }
 
-TEST(SoilWater, WorkedSandLayer) {
+TEST_F(SoilWater, WorkedSandLayer) {
     const Water w = calc_lds(calc_w(90, 5, 5), calc_poxz(90, 5, 0.5f), 0);
     EXPECT_EQ(cformat("%f %f %f", double(w.ll), double(w.dul), double(w.sat)), "0.036747 0.116899 0.320056");
 }
 
-TEST(SoilWater, CoarseFragmentsScaleLimitsNotSaturation) {
+TEST_F(SoilWater, CoarseFragmentsScaleLimitsNotSaturation) {
     EXPECT_NEAR(coarse_volume(50, 1.3f), 32.91, 0.005);
     const Texture t = calc_w(40, 40, 20);
     Density b = calc_poxz(40, 20, 1);
@@ -82,7 +90,7 @@ TEST(SoilWater, CoarseFragmentsScaleLimitsNotSaturation) {
     EXPECT_GT(none.ll, 0.0f);
 }
 
-TEST(SoilWater, SaturationFloorAboveTheUpperLimit) {
+TEST_F(SoilWater, SaturationFloorAboveTheUpperLimit) {
     // A dense clay loam: 0.85 (1 - BDM / 2.65) falls under DUL + 0.015.
     const Texture t = calc_w(20, 40, 40);
     Density b = calc_poxz(20, 40, 1);
@@ -91,7 +99,7 @@ TEST(SoilWater, SaturationFloorAboveTheUpperLimit) {
     EXPECT_FLOAT_EQ(w.sat, w.dul + 0.015f);
 }
 
-TEST(SoilWater, BranchEdgesOfTheRegressions) {
+TEST_F(SoilWater, BranchEdgesOfTheRegressions) {
     struct Case {
         float sand, silt, clay;
         float llt, pet;  // the rows the edge belongs to
@@ -120,7 +128,7 @@ TEST(SoilWater, BranchEdgesOfTheRegressions) {
     }
 }
 
-TEST(RootGrowth, CodesAndEstimates) {
+TEST_F(RootGrowth, CodesAndEstimates) {
     struct Case {
         const char* code;
         float wr;
@@ -172,7 +180,7 @@ TEST(RootGrowth, CodesAndEstimates) {
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(ks.text(3 + static_cast<int>(i), 0, static_cast<int>(want[i].size())), want[i]);
 }
 
-TEST(ProfileValues, AlbedoDrainageAndEvaporation) {
+TEST_F(ProfileValues, AlbedoDrainageAndEvaporation) {
     vortatest::KeyScreen ks;
     Tcio io(*ks.screen);
     io.open_window();
@@ -239,7 +247,7 @@ TEST(ProfileValues, AlbedoDrainageAndEvaporation) {
     }
 }
 
-TEST(ProfileValues, RootWeightedDrainage) {
+TEST_F(ProfileValues, RootWeightedDrainage) {
     vortatest::KeyScreen ks;
     Tcio io(*ks.screen);
     io.open_window();
@@ -261,7 +269,7 @@ TEST(ProfileValues, RootWeightedDrainage) {
     EXPECT_EQ(ks.text(4, 0, 58), "*** WARNING - Check division by zero in calculating SWCON2");
 }
 
-TEST(CurveNumber, WordsOfTheClassification) {
+TEST_F(CurveNumber, WordsOfTheClassification) {
     struct Case {
         const char* text;
         int n;
@@ -291,7 +299,7 @@ TEST(CurveNumber, WordsOfTheClassification) {
     }
 }
 
-TEST(CurveNumber, SoilGroups) {
+TEST_F(CurveNumber, SoilGroups) {
     struct Case {
         const char* what;
         const char* cls;
@@ -357,7 +365,7 @@ TEST(CurveNumber, SoilGroups) {
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(ks.text(3 + static_cast<int>(i), 0, static_cast<int>(want[i].size())), want[i]);
 }
 
-TEST(CurveNumber, SlopeColumns) {
+TEST_F(CurveNumber, SlopeColumns) {
     struct Case {
         const char* cls;
         int16_t slope;
@@ -384,7 +392,7 @@ TEST(CurveNumber, SlopeColumns) {
     }
 }
 
-TEST(DoCalc, FourScreensOfAProfile) {
+TEST_F(DoCalc, FourScreensOfAProfile) {
     vortatest::KeyScreen ks;
     Tcio io(*ks.screen);
     io.open_window();

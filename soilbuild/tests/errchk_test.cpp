@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "console.hpp"
 #include "vorta/keyscreen.hpp"
 #include "vorta/testing.hpp"
 
 namespace {
+
+using soiltest::Console;
 
 using namespace soilbuild;
 
@@ -40,16 +43,6 @@ soil_data profile(int n) {
     }
     return d;
 }
-
-struct Console {
-    vortatest::KeyScreen ks;
-    Tcio io{*ks.screen};
-    Session s{io, "."};
-    Console() { io.open_window(); }
-    // Window row r (1-based) of the screen as the program last waited.
-    std::string row(size_t frame, int r) const { return ks.backend->frames.at(frame).rows.at(static_cast<size_t>(r + 1)); }
-    bool keysUsed() const { return ks.backend->keys.empty(); }
-};
 
 std::string pad(std::string text) {
     text.resize(80, ' ');

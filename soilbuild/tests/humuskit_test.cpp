@@ -18,8 +18,9 @@ using soilbuild::Stages;
 
 class PassTest : public vortatest::ScratchDirTest {
   protected:
-    // Steps that record their names; the three input steps give `go`.
-    Stages recording(int readasc, int inuser, int prpt, int dataok = 1) {
+    // Steps that record their names; the three input steps give `go`, the
+    // checks `dataok` the first time and `dataokAgain` after the edit.
+    Stages recording(int readasc, int inuser, int prpt, int dataok = 1, int dataokAgain = 1) {
         Stages st;
         const auto step = [this](const char* name, int result) {
             return [this, name, result](Session&, soil_data& d) {
@@ -31,7 +32,10 @@ class PassTest : public vortatest::ScratchDirTest {
         st.readasc = step("readasc", readasc);
         st.inuser = step("inuser", inuser);
         st.prpt_other = step("prpt_other", prpt);
-        st.data_ok = step("data_ok", dataok);
+        st.data_ok = [this, dataok, dataokAgain, calls = 0](Session&, soil_data&) mutable {
+            log.push_back("data_ok");
+            return calls++ == 0 ? dataok : dataokAgain;
+        };
         st.show_in = step("show_in", 0);
         st.edit_in = step("edit_in", 1);
         st.do_calc = [this](Session&, const soil_data&, soil_out&) { log.push_back("do_calc"); };
@@ -52,6 +56,7 @@ struct PassCase {
     std::vector<std::string> keys;
     std::vector<std::string> steps;
     int code;
+    int dataokAgain = 1;  // the checks after the edit
 };
 
 TEST_F(PassTest, StepsOfAPass) {
@@ -65,8 +70,10 @@ TEST_F(PassTest, StepsOfAPass) {
         {"no dump, N to continue, Y at the end", false, 1, 1, 1, 1, {"N", "Y"}, {}, 1},
         {"manual input, no changes", false, 1, 1, 1, 1, {"Y", "x", "N", "N"},
          with({"inuser", "prpt_other"}, full), 0},
-        {"manual input, changes", false, 1, 1, 1, 1, {"Y", "x", "Y", "N"},
-         {"inuser", "prpt_other", "data_ok", "show_in", "edit_in", "do_calc", "write_output"}, 0},
+        {"manual input, changes: the checks run again", false, 1, 1, 1, 1, {"Y", "x", "Y", "N"},
+         {"inuser", "prpt_other", "data_ok", "show_in", "edit_in", "data_ok", "do_calc", "write_output"}, 0},
+        {"Esc at a prompt of the checks after the edit ends the pass", false, 1, 1, 1, 1, {"Y", "x", "Y", "N"},
+         {"inuser", "prpt_other", "data_ok", "show_in", "edit_in", "data_ok"}, 0, 0},
         {"Esc on the input screens ends the pass", false, 1, 0, 1, 1, {"Y", "x", "Y"}, {"inuser"}, 1},
         {"Esc at the factor ends the pass", false, 1, 1, 0, 1, {"Y", "x", "N"}, {"inuser", "prpt_other"}, 0},
         {"a dump is read without the explanation", true, 1, 1, 1, 1, {"N", "N"},
@@ -84,7 +91,7 @@ TEST_F(PassTest, StepsOfAPass) {
         soilbuild::Tcio io(*ks.screen);
         Session s{io, dir_};
         for (const std::string& k : c.keys) ks.type({k});
-        EXPECT_EQ(soilbuild::humuskit(s, recording(c.readasc, c.inuser, c.prpt, c.dataok)), c.code) << c.what;
+        EXPECT_EQ(soilbuild::humuskit(s, recording(c.readasc, c.inuser, c.prpt, c.dataok, c.dataokAgain)), c.code) << c.what;
         EXPECT_EQ(log, c.steps) << c.what;
         EXPECT_TRUE(ks.backend->keys.empty()) << c.what << ": keys left";
     }
@@ -220,12 +227,12 @@ class ProgramStepsTest : public vortatest::ScratchDirTest {
 
 TEST_F(ProgramStepsTest, ChecksAndCalculationsInThePass) {
     vortatest::writeText("ASCDUMP.dat", "91,9.5,-84.0,NOWHERE\n");
-    // The estimate's pause, no changes, the three pauses of the
-    // calculations, N at the end.
+    // The default factor, the estimate's pause, no changes, the three
+    // pauses of the calculations, N at the end.
     vortatest::KeyScreen ks;
     soilbuild::Tcio io(*ks.screen);
     Session s{io, dir_};
-    ks.type({"x", "N", "x", "x", "x", "N"});
+    ks.type({"Enter", "Y", "x", "N", "x", "x", "x", "N"});
     EXPECT_EQ(soilbuild::humuskit(s, steps(false)), 0);
     EXPECT_TRUE(ks.backend->keys.empty());
     EXPECT_EQ(log, (std::vector<std::string>{"show_in", "write_output"}));
@@ -247,14 +254,15 @@ TEST_F(ProgramStepsTest, EscAtAPromptOfTheChecksEndsThePass) {
     vortatest::KeyScreen ks;
     soilbuild::Tcio io(*ks.screen);
     Session s{io, dir_};
-    // Layer 2 has no estimate (layer 3 is missing too) and is asked: Esc.
-    ks.type({"Esc", "Y"});
+    // The default factor; layer 2 has no estimate (layer 3 is missing too)
+    // and is asked: Esc.
+    ks.type({"Enter", "Y", "Esc", "Y"});
     EXPECT_EQ(soilbuild::humuskit(s, steps(true)), 1);
     EXPECT_TRUE(ks.backend->keys.empty());
     EXPECT_EQ(log, std::vector<std::string>{}) << "no review, calculation or save";
     EXPECT_EQ(vortatest::readText("ASCDUMP.dat"), dump);
     // The prompt that Esc left.
-    const auto& f = ks.backend->frames.at(0).rows;
+    const auto& f = ks.backend->frames.at(2).rows;
     EXPECT_EQ(f[9].substr(0, 47), "Unable to estimate ORGANIC CARBON in layer :  2");
     EXPECT_EQ(f[10].substr(0, 28), "Please enter a value :   .  ");
 }

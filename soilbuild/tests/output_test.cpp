@@ -9,24 +9,19 @@
 
 #include "soilbuild/humuskit.hpp"
 #include "soilbuild/stages.hpp"
+#include "console.hpp"
 #include "vorta/keyscreen.hpp"
 #include "vorta/testing.hpp"
 
 namespace {
+
+using soiltest::Console;
 
 namespace fs = std::filesystem;
 using soilbuild::Session;
 using soilbuild::soil_data;
 using soilbuild::soil_out;
 using soilbuild::Tcio;
-
-struct Console {
-    vortatest::KeyScreen ks;
-    Tcio io{*ks.screen};
-    Session s;
-    explicit Console(fs::path progdir = ".") : s{io, std::move(progdir)} { io.open_window(); }
-    bool keysUsed() const { return ks.backend->keys.empty(); }
-};
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -146,6 +141,11 @@ class SaveTest : public vortatest::ScratchDirTest {
         dumpProfile(d, o);
         spit("ASCDUMP.dat", "91,-1.25,36.8,KENYA\n");
     }
+    void TearDown() override {
+        ::unsetenv("VORTA_DRIVE_C");
+        ::unsetenv("VORTA_DRIVE_D");
+        ScratchDirTest::TearDown();
+    }
 };
 
 TEST_F(SaveTest, AppendsAfterTheFilesLastProfile) {
@@ -239,6 +239,98 @@ TEST_F(SaveTest, PastTheLastSequenceNumberTheOverflowFileIsAppendedTo) {
     EXPECT_NE(slurp("REPORT.ERR").find("*** ERROR   - Maximum sequence number would be > 9999\n"), std::string::npos);
 }
 
+// No soil file here and no profile file: the user names the drive (a
+// letter A to H, either case) and the directory, whose field starts as a
+// backslash, so that ENTER alone is the drive's root.
+TEST_F(SaveTest, TheUserNamesTheDriveAndTheDirectory) {
+    ::setenv("VORTA_DRIVE_C", dir_.c_str(), 1);
+    ::setenv("VORTA_DRIVE_D", (dir_ / "d").c_str(), 1);
+    fs::create_directories("d/soils");
+    const struct {
+        const char* what;
+        std::initializer_list<std::string> keys;  // after Y and the key for "unable to find"
+        const char* made;                         // host path, from the scratch directory
+        const char* target;                       // as the creation message names it
+        int invalid;                              // drive answers refused
+    } cases[] = {
+        {"ENTER alone is the root", {"c", "Enter", "Enter", "x"}, "SOIL.SOL", "C:\\SOIL.SOL", 0},
+        {"a lower-case drive and a typed directory", {"d", "Enter", "\\soils", "Enter", "x"}, "d/soils/SOIL.SOL",
+         "D:\\SOILS\\SOIL.SOL", 0},
+        {"a directory typed without backslashes", {"D", "Enter", "soils", "Enter", "x"}, "d/soils/SOIL.SOL",
+         "D:\\SOILS\\SOIL.SOL", 0},
+        {"letters past H, digits and no letter are asked again",
+         {"Z", "Enter", "x", "1", "Enter", "x", "Enter", "x", "c", "Enter", "Enter", "x"}, "SOIL.SOL",
+         "C:\\SOIL.SOL", 3},
+    };
+    for (const auto& c : cases) {
+        fs::remove("SOIL.SOL");
+        fs::remove("d/soils/SOIL.SOL");
+        spit("ASCDUMP.dat", "x\n");
+        Console con(dir_ / "noprog");
+        con.ks.type({"Y", "x"});
+        con.ks.type(c.keys);
+        EXPECT_EQ(soilbuild::write_output(con.s, d, o), 1) << c.what;
+        EXPECT_TRUE(con.keysUsed()) << c.what;
+        EXPECT_EQ(slurp(c.made).substr(0, 12), "*TL00910001 ") << c.what;
+        EXPECT_EQ(con.shown("*** ERROR - unable to find SOIL.SOL."), 1) << c.what;
+        EXPECT_EQ(con.shown("*** ERROR - invalid drive letter"), c.invalid) << c.what;
+        EXPECT_EQ(con.shown("MAKE SURE THAT THE SPECIFIED DRIVE and PATH are OK."), 1) << c.what;
+        const std::string creating = std::string("File : ") + c.target + " not found, creating...";
+        EXPECT_EQ(con.ks.text(4, 0, static_cast<int>(creating.size())), creating) << c.what;
+        EXPECT_FALSE(fs::exists("ASCDUMP.dat")) << c.what;
+    }
+}
+
+// A target that cannot be written (its directory is a regular file, or the
+// overflow file's name is taken by a directory) is reported, and the user
+// names another one; Esc at the drive prompt leaves the step with nothing
+// written.
+TEST_F(SaveTest, ATargetThatCannotBeWrittenAsksForAnother) {
+    ::setenv("VORTA_DRIVE_C", dir_.c_str(), 1);
+    spit("blocker", "a regular file\n");
+    spit("prog/VORTAPRO.FLE", "SLD C: \\BLOCKER\\SOIL\n");
+    const struct {
+        const char* what;
+        const char* progdir;
+        bool fullFile;  // a soil file here whose sequence numbers are used up
+        std::initializer_list<std::string> keys;
+        const char* error;
+        int written;
+    } cases[] = {
+        {"a typed directory under a regular file, then the root", "noprog", false,
+         {"Y", "x", "c", "Enter", "\\blocker\\soil", "Enter", "x", "x", "x", "c", "Enter", "Enter", "x"},
+         "*** ERROR - unable to create OUTPUT file", 1},
+        {"the profile file's directory under a regular file, then the root", "prog", false,
+         {"Y", "x", "x", "c", "Enter", "Enter", "x"}, "*** ERROR - unable to create OUTPUT file", 1},
+        {"the profile file's directory under a regular file, then Esc", "prog", false, {"Y", "x", "x", "Esc"},
+         "*** ERROR - unable to create OUTPUT file", 0},
+        {"an overflow file that cannot be written, then Esc", "noprog", true, {"Y", "x", "x", "Esc"},
+         "*** ERROR - unable to open DUPLICATE storage file", 0},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all("SOIL.SOL");
+        fs::remove_all("SOIL.dup");
+        if (c.fullFile) {
+            spit("SOIL.SOL", "*TL00919999  SCS\n");
+            fs::create_directory("SOIL.dup");
+        }
+        spit("ASCDUMP.dat", "x\n");
+        Console con(dir_ / c.progdir);
+        con.ks.type(c.keys);
+        EXPECT_EQ(soilbuild::write_output(con.s, d, o), c.written) << c.what;
+        EXPECT_TRUE(con.keysUsed()) << c.what;
+        EXPECT_EQ(con.shown(c.error), 1) << c.what;
+        EXPECT_EQ(fs::exists("SOIL.SOL") && slurp("SOIL.SOL").find("*TL00910001 ") != std::string::npos,
+                  c.written == 1)
+            << c.what;
+        if (c.fullFile) {
+            EXPECT_EQ(slurp("SOIL.SOL"), "*TL00919999  SCS\n") << c.what;
+        }
+        EXPECT_TRUE(fs::is_regular_file("blocker")) << c.what;
+        EXPECT_FALSE(fs::exists("ASCDUMP.dat")) << c.what;
+    }
+}
+
 class ReportTest : public vortatest::ScratchDirTest {};
 
 TEST_F(ReportTest, BegunByTheRunsFirstMessageAppendedAfter) {
@@ -265,6 +357,22 @@ TEST_F(ReportTest, ARunThatReportsNothingKeepsTheOldReport) {
     con.ks.type({"Esc"});
     soilbuild::write_output(con.s, d, o);
     EXPECT_EQ(slurp("REPORT.ERR"), "old\n");
+}
+
+// A report file that can no longer be appended to ends the program with
+// the builder's fatal exit code, the message on standard error too (the
+// creation failure is tested on the whole program).
+TEST_F(ReportTest, AReportThatCannotBeAppendedToEndsTheProgram) {
+    EXPECT_EXIT(
+        {
+            Console con;
+            con.ks.type({"x"});
+            soilbuild::rpterr(con.s, "first", 1);
+            fs::remove("REPORT.ERR");
+            fs::create_directory("REPORT.ERR");
+            soilbuild::rpterr(con.s, "second", 2);
+        },
+        testing::ExitedWithCode(soilbuild::kExitFatal), "unable to open REPORT OUTPUT file for APPEND");
 }
 
 }  // namespace

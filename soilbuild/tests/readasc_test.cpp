@@ -6,23 +6,17 @@
 
 #include "soilbuild/humuskit.hpp"
 #include "soilbuild/stages.hpp"
+#include "console.hpp"
 #include "vorta/keyscreen.hpp"
 #include "vorta/testing.hpp"
 
 namespace {
 
+using soiltest::Console;
+
 using soilbuild::Session;
 using soilbuild::soil_data;
 using soilbuild::Tcio;
-
-struct Console {
-    vortatest::KeyScreen ks;
-    Tcio io{*ks.screen};
-    Session s{io, "."};
-    Console() { io.open_window(); }
-    // Window row 22 (screen row 24) where out_err shows its message.
-    std::string errRow() const { return ks.backend->frames.empty() ? "" : ks.backend->frames.back().rows.at(23); }
-};
 
 const char kSite[] = "91,-1.25,36.80,Kenya\n";
 // Columns 1-22 are the comma fields (the first text has its 7 characters); the classification begins in column 23.

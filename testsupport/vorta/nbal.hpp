@@ -47,6 +47,13 @@ inline std::string at(const std::string& l, size_t from, size_t n) {
 inline double num(const std::string& l, size_t from, size_t n) {
     return std::atof(at(l, from, n).c_str());
 }
+// The first line of a block: "INITIAL, DOY" (the legume model) or
+// "Initial, DOY" (the cereal model) from column 29.
+inline bool blockHead(const std::string& l) {
+    std::string h = at(l, 28, 12);
+    for (char& c : h) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return h == "INITIAL, DOY";
+}
 }  // namespace nbaldetail
 
 // The season blocks of the file's text, in order.
@@ -55,7 +62,7 @@ inline std::vector<NbalBlock> nbalBlocks(const std::string& text) {
     std::vector<NbalBlock> out;
     const std::vector<std::string> ls = lines(text);
     for (size_t i = 0; i < ls.size(); ++i) {
-        if (at(ls[i], 28, 12) != "INITIAL, DOY") continue;
+        if (!blockHead(ls[i])) continue;
         NbalBlock b;
         b.start = std::atoi(at(ls[i], 40, 6).c_str());
         b.end = std::atoi(at(ls[i], 59, 6).c_str());
@@ -84,7 +91,7 @@ inline std::vector<NbalBlock> nbalBlocks(const std::string& text) {
             }
         }
         // The plant part, up to the next block.
-        for (k += 3; k < ls.size() && at(ls[k], 28, 12) != "INITIAL, DOY"; ++k) {
+        for (k += 3; k < ls.size() && !blockHead(ls[k]); ++k) {
             if (ls[k].size() < 60) continue;
             const std::string label = trim(at(ls[k], 5, 20));
             // A component line has a number in columns 26-35.

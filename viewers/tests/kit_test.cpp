@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kebplot_kit.hpp"
+#include "kit_fixture.hpp"
 #include "vorta/keyscreen.hpp"
 #include "vorta/scripted.hpp"
 
@@ -10,32 +11,8 @@ using namespace kebplot;
 
 namespace {
 
-// Queues keys given as key script items ("Enter", "Ctrl-U", "text:abc").
-void queueKeys(vortatest::KeyScreen& ks, std::initializer_list<const char*> items) {
-    for (const char* i : items)
-        for (const auto& in : screen::parseScriptLine(i).inputs) ks.backend->keys.push_back(std::get<screen::Key>(in));
-}
-
-// The kit on an in-process screen whose keys the test gives as key script
-// items ("Enter", "Ctrl-U", "text:abc").
-class KitTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        UseScreen(ks.screen.get());
-        gLevel = 0;
-        gColour = true;
-        gShadow = true;
-        TakePendingMessage();
-    }
-    void TearDown() override { UseScreen(nullptr); }
-    void keys(std::initializer_list<const char*> items) { queueKeys(ks, items); }
-    const vortatest::KeyListBackend::Frame& frame(size_t n) {
-        EXPECT_GT(ks.backend->frames.size(), n);
-        return ks.backend->frames.at(n);
-    }
-    uint8_t attr(int col1, int row1) { return ks.screen->get(col1 - 1, row1 - 1).attr; }
-    vortatest::KeyScreen ks;
-};
+using kebplottest::KitTest;
+using kebplottest::queueKeys;
 
 TEST_F(KitTest, MessageBoxCutsTheTextTo70AndRestoresTheScreen) {
     ks.screen->putText(0, 12, "beneath", 7);
@@ -315,6 +292,16 @@ TEST_F(KitTest, MonochromeAndMemoryLine) {
     EXPECT_EQ(attr(1, 25), 0x70);
     OpenWindow(5, 5, 20, 8, colour::White, colour::Red, 1, false, "");
     EXPECT_EQ(attr(6, 6), 0x70);
+    // A pick list in colours of its own: black on white, the cursor item
+    // inverse.
+    PickDesc d;
+    d.x1 = 30;
+    d.y1 = 5;
+    d.count = -2;
+    keys({"Esc"});
+    PickList(d, {"ONE", "TWO"});
+    EXPECT_EQ(attr(33, 6), 0x0F);
+    EXPECT_EQ(attr(33, 7), 0x70);
     gColour = true;
     ShowMemory();
     const std::string row = ks.text(0);

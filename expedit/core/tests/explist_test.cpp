@@ -14,6 +14,7 @@
 using namespace expedit;
 using expedittest::RecordingReporter;
 using vortatest::readText;
+using vortatest::lines;
 using vortatest::writeText;
 namespace fs = std::filesystem;
 
@@ -126,17 +127,32 @@ TEST_F(ExpLst, UnwritableTemporaryListLeavesTheListAlone) {
     EXPECT_EQ(files(), std::vector<std::string>({"EXP.LST", "TEMP.LST"}));
 }
 
-// The sample directory's list: its experiments are numbered, and a new one
-// takes the next number.
-TEST_F(ExpLst, SampleListGetsTheNextNumber) {
-    fs::copy_file(vortatest::sourceRoot() / "data" / "VORTA35" / "SOYBEAN" / "EXP.LST", "EXP.LST");
+// The sample directory's list numbers its experiments: a new one gets the
+// next number; the same list with its numbers blanked gets an unnumbered
+// line.
+TEST_F(ExpLst, SampleListGetsTheNextNumberOrNone) {
+    const std::string sample =
+        readText(vortatest::sourceRoot() / "data" / "VORTA35" / "SOYBEAN" / "EXP.LST");
+    writeText("EXP.LST", sample);
     const std::vector<std::string> before = readExpLst();
     ASSERT_FALSE(before.empty());
+    const int last = parseExpLstLine(before.back()).number;
+    ASSERT_GT(last, 0);
     updExpLst("VRKL9301", "SB", "A THIRD YEAR", rep);
-    const std::vector<std::string> after = readExpLst();
+    std::vector<std::string> after = readExpLst();
     ASSERT_EQ(after.size(), before.size() + 1);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
-    EXPECT_EQ(after.back(), " 3 VRKL9301 SBX A THIRD YEAR");
+    EXPECT_EQ(after.back(), expLstLine(last + 1, "VRKL9301", "SB", "A THIRD YEAR").substr(0, 28));
+
+    std::string blanked;
+    for (std::string l : lines(sample)) {
+        if (isExpLstData(l)) l.replace(0, 2, "  ");
+        blanked += l + "\n";
+    }
+    writeText("EXP.LST", blanked);
+    updExpLst("VRKL9301", "SB", "A THIRD YEAR", rep);
+    after = readExpLst();
+    EXPECT_EQ(after.back(), "   VRKL9301 SBX A THIRD YEAR");
 }
 
 // A whole list written anew: the old title, comments and header kept (a

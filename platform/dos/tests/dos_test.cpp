@@ -589,6 +589,10 @@ TEST_F(TempTree, AppendsLinesKeepingTheBytesBefore) {
     EXPECT_TRUE(dos::appendTextLines(f, {"ONE"}));
     EXPECT_EQ(dos::readTextLines(f), std::vector<std::string>{"ONE"});
     EXPECT_FALSE(dos::appendTextLines(root_ / "NONE" / "X.CUL", {"ONE"}));
+    // A directory in the file's place is neither read nor written.
+    fs::create_directory(root_ / "DIR.CUL");
+    EXPECT_FALSE(dos::appendTextLines(root_ / "DIR.CUL", {"ONE"}));
+    EXPECT_EQ(dos::readTextLines(root_ / "DIR.CUL"), std::nullopt);
 }
 
 TEST_F(DosTree, ChangesDirectoryThroughTheDriveMapping) {
@@ -617,3 +621,80 @@ TEST_F(DosTree, ChangesDirectoryThroughTheDriveMapping) {
 }
 
 }  // namespace
+
+TEST(DosMask, MatchesBaseAndExtensionApartCaseBlind) {
+    const struct {
+        const char *name, *mask;
+        bool match;
+    } cases[] = {
+        {"VR.SAN", "*.SAN", true},       {"vr.san", "*.SAN", true},      {"VRKL.BDY", "*.SAN", false},
+        {"VR.SANX", "*.SAN", false},     {"VRKL.BDY", "VR??.BDY", true}, {"VR.BDY", "VR??.BDY", false},
+        {"VRKL.BDY", "VR*", true},       {"SAN", "*.SAN", false},        {"README", "*.*", true},
+        {"X.SAN", "X.S?N", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dos::matchesMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
+}
+
+// The listing as the field tools read it: every file line carries the base
+// name in columns 1-8, every other line is empty or begins with a blank.
+TEST_F(DosTree, ListsADirectoryTheCommandInterpretersWay) {
+    const fs::path dir = root_ / "Vorta35/Fields";
+    fs::create_directories(dir / "SUB.SAN");  // a directory is not listed
+    std::ofstream(dir / "vr.san") << "*VRKL0001 A\n";
+    std::ofstream(dir / "UC.SAN") << "";
+    std::ofstream(dir / "VRKL.BDY") << "*FIELD BOUNDARIES : KELLA\n";
+    std::ofstream(dir / "long name.SAN") << "x\n";  // no DOS name
+    std::ofstream(dir / "TOOLONGNAME.SAN") << "x\n";
+    CurrentDir here(dir);
+    ASSERT_TRUE(dos::listDirectory("*.SAN", "SAN.DIR"));
+    const auto listing = dos::readTextLines(dir / "SAN.DIR");
+    ASSERT_TRUE(listing);
+    std::vector<std::string> files;
+    for (const std::string& l : *listing) {
+        if (l.empty() || l[0] == ' ') continue;
+        files.push_back(l.substr(0, 12));
+        EXPECT_EQ(std::stoul(l.substr(12, 10)), l.starts_with("UC") ? 0u : 12u) << l;
+    }
+    EXPECT_EQ(files, (std::vector<std::string>{"UC       SAN", "VR       SAN"}));
+    EXPECT_NE(std::find(listing->begin(), listing->end(), " Directory of C:\\Vorta35\\Fields"), listing->end());
+    EXPECT_NE(listing->back().find("bytes free"), std::string::npos);
+
+    // Through a DOS path; no match gives header and summary only; the old
+    // listing is replaced.
+    ASSERT_TRUE(dos::listDirectory("C:\\VORTA35\\FIELDS\\*.XYZ", "SAN.DIR"));
+    const auto none = dos::readTextLines(dir / "SAN.DIR");
+    ASSERT_TRUE(none);
+    for (const std::string& l : *none) EXPECT_TRUE(l.empty() || l[0] == ' ') << l;
+    ASSERT_TRUE(dos::listDirectory("C:\\VORTA35\\FIELDS\\VR??.BDY", "BDY.DIR"));
+    EXPECT_EQ(dos::readTextLines(dir / "BDY.DIR")->at(4).substr(0, 12), "VRKL     BDY");
+    // A missing directory, or an output that cannot be written: false.
+    EXPECT_FALSE(dos::listDirectory("C:\\VORTA35\\NONE\\*.SAN", "X.DIR"));
+    EXPECT_FALSE(fs::exists(dir / "X.DIR"));
+    EXPECT_FALSE(dos::listDirectory("*.SAN", "VRKL.BDY\\X.DIR"));
+}
+
+TEST_F(DosTree, RenamesCaseBlindInTheFilesDirectory) {
+    const fs::path soil = root_ / "Vorta35/Soil";
+    EXPECT_TRUE(dos::renameFile("C:\\VORTA35\\SOIL\\SOIL.SOL", "SOIL.bak"));
+    EXPECT_TRUE(fs::exists(soil / "SOIL.bak"));
+    EXPECT_FALSE(fs::exists(soil / "soil.Sol"));
+    // A name taken (in any case), a missing file, a path as the new name:
+    // nothing changes.
+    std::ofstream(soil / "New.sol") << "x\n";
+    EXPECT_FALSE(dos::renameFile("C:\\VORTA35\\SOIL\\SOIL.BAK", "NEW.SOL"));
+    EXPECT_FALSE(dos::renameFile("C:\\VORTA35\\SOIL\\NONE.SOL", "OTHER.SOL"));
+    EXPECT_FALSE(dos::renameFile("C:\\VORTA35\\SOIL\\SOIL.BAK", "..\\SOIL.SOL"));
+    EXPECT_TRUE(fs::exists(soil / "SOIL.bak"));
+    EXPECT_FALSE(fs::exists(root_ / "Vorta35/SOIL.SOL"));
+}
+
+TEST_F(TempTree, WritesATextFileWholeOrNotAtAll) {
+    const fs::path f = root_ / "VRKL.BDY";
+    std::ofstream(f) << "OLD\r\n";
+    ASSERT_TRUE(dos::writeTextLines(f, {"*FIELD BOUNDARIES : KELLA", " "}));
+    std::ifstream in(f, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "*FIELD BOUNDARIES : KELLA\n \n");
+    EXPECT_FALSE(dos::writeTextLines(f / "X", {"A"}));
+    EXPECT_FALSE(dos::writeTextLines(root_ / "NONE" / "X", {"A"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);  // no temporary left
+}
