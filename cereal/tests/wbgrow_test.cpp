@@ -349,3 +349,27 @@ TEST(WheatGrowth, BarleyOnADullDay) {
     EXPECT_EQ(wh.crop.gro.RADTIL, 1);
     EXPECT_EQ(wh.crop.gro.RADDEV, 1);
 }
+
+TEST(WheatGrowth, GrainNitrogenOnlyFlowsIntoTheGrain) {
+    // A day whose mean temperature is below 0 C asks no nitrogen of the
+    // plant for the grain (the rate would be negative); a mild one does.
+    for (const float tmax : {-2.0f, 20.0f}) {
+        SCOPED_TRACE(tmax);
+        cereal::State st = plant(5);
+        st.sim.names.NITRO = 'Y';
+        st.sim.weather.TMAX = tmax;
+        st.sim.weather.TMIN = -8;
+        cereal::CerealState& c = st.crop;
+        c.gro.STEMWT = 0.3f;
+        c.gro.VEGWT = 0.45f;
+        c.nit.VEGN = 0.45f * 0.012f, c.nit.VEGNC = 0.012f, c.nit.TOPNC = 0.012f;
+        c.nit.ROOTN = 0.08f * 0.01f, c.nit.ROOTNC = 0.01f;
+        c.nit.GRAINN = 0.004f;
+        growDay(st);
+        if (tmax < 0) {
+            EXPECT_EQ(c.nit.GRAINN, 0.004f);
+        } else {
+            EXPECT_GT(c.nit.GRAINN, 0.004f);
+        }
+    }
+}
