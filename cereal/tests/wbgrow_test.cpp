@@ -49,6 +49,16 @@ cereal::State plant(int32_t stage, const char* code = "WH") {
     return st;
 }
 
+// Grain filling on heavy stems, with 1.2 % nitrogen in the tops, 1 % in
+// the roots and 4 mg in the grain.
+void fillingWithNitrogen(cereal::CerealState& c) {
+    c.gro.STEMWT = 0.3f;
+    c.gro.VEGWT = 0.45f;
+    c.nit.VEGN = 0.45f * 0.012f, c.nit.VEGNC = 0.012f, c.nit.TOPNC = 0.012f;
+    c.nit.ROOTN = 0.08f * 0.01f, c.nit.ROOTNC = 0.01f;
+    c.nit.GRAINN = 0.004f;
+}
+
 std::string growDay(cereal::State& st) {
     fortio::Units units;
     std::ostringstream screen;
@@ -288,11 +298,7 @@ TEST(WheatGrowth, WithoutNitrogenNoNitrogenRoutines) {
         cereal::State st = plant(5);
         st.sim.names.NITRO = NITRO;
         cereal::CerealState& c = st.crop;
-        c.gro.STEMWT = 0.3f;
-        c.gro.VEGWT = 0.45f;
-        c.nit.VEGN = 0.45f * 0.012f, c.nit.VEGNC = 0.012f, c.nit.TOPNC = 0.012f;
-        c.nit.ROOTN = 0.08f * 0.01f, c.nit.ROOTNC = 0.01f;
-        c.nit.GRAINN = 0.004f;
+        fillingWithNitrogen(c);
         growDay(st);
         if (NITRO == 'N') {
             EXPECT_EQ(c.nit.NSTRS1, 1);
@@ -360,11 +366,7 @@ TEST(WheatGrowth, GrainNitrogenOnlyFlowsIntoTheGrain) {
         st.sim.weather.TMAX = tmax;
         st.sim.weather.TMIN = -8;
         cereal::CerealState& c = st.crop;
-        c.gro.STEMWT = 0.3f;
-        c.gro.VEGWT = 0.45f;
-        c.nit.VEGN = 0.45f * 0.012f, c.nit.VEGNC = 0.012f, c.nit.TOPNC = 0.012f;
-        c.nit.ROOTN = 0.08f * 0.01f, c.nit.ROOTNC = 0.01f;
-        c.nit.GRAINN = 0.004f;
+        fillingWithNitrogen(c);
         growDay(st);
         if (tmax < 0) {
             EXPECT_EQ(c.nit.GRAINN, 0.004f);
