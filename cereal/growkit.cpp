@@ -71,4 +71,16 @@ float senescedArea(float SENAR, float LFAREA, float SENNRM, float factor) {
     return std::min(std::max(SENAR + (LFAREA - SENAR) * (1.0f - factor), SENNRM), LFAREA);
 }
 
+void moveGrainNitrogen(const CRPGRO& g, CRPNIT& n, float demand, float NAVTOP) {
+    if (demand > NAVTOP) {
+        n.VEGN -= NAVTOP;
+        n.ROOTN -= demand - NAVTOP;
+        n.ROOTNC = n.ROOTN / g.ROOTWT;
+    } else {
+        n.VEGN -= demand;
+        n.VEGNC = n.VEGN / g.VEGWT;
+    }
+    n.GRAINN += demand;
+}
+
 }  // namespace cereal

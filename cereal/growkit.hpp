@@ -60,4 +60,9 @@ Senescence senescence(float WSTRS1, float LAI, float TAVG, float TMIN);
 // at least the normal senescence SENNRM and at most the whole leaf area.
 float senescedArea(float SENAR, float LFAREA, float SENNRM, float factor);
 
+// The grain's nitrogen of the day (`demand`, g per plant, within what the
+// plant can give): from the tops' available nitrogen NAVTOP first, the rest
+// from the roots; the concentration of the pool drawn last is recomputed.
+void moveGrainNitrogen(const CRPGRO& g, CRPNIT& n, float demand, float NAVTOP);
+
 }  // namespace cereal

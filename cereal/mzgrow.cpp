@@ -46,7 +46,7 @@ void grainNitrogen(CerealState& c, float TAVG) {
     GRODAY& d = c.day;
     d.GNPNEW = (0.004f + 0.013f * d.NINDEX) *
                std::max(1.125f - 0.125f * c.stress.WSTRS2, 0.69f + 0.0125f * TAVG);
-    float NDEMGR = d.GNPNEW * d.GRGROW;
+    const float NDEMGR = d.GNPNEW * d.GRGROW;
     n.ROOTNC = std::max(n.ROOTNC, 0.75f * n.RTNCR);
     n.VEGNC = std::max(n.VEGN / g.VEGWT, n.VEGNMN);
     const float share = 0.15f + 0.25f * d.NINDEX;
@@ -58,16 +58,7 @@ void grainNitrogen(CerealState& c, float TAVG) {
         g.GRNM2 = g.GRNPLT * g.EARM2;
     }
     if (NDEMGR == 0.0f) return;
-    NDEMGR = std::min(NDEMGR, NAVAIL);
-    if (NDEMGR > NAVTOP) {
-        n.VEGN -= NAVTOP;
-        n.ROOTN -= NDEMGR - NAVTOP;
-        n.ROOTNC = n.ROOTN / g.ROOTWT;
-    } else {
-        n.VEGN -= NDEMGR;
-        n.VEGNC = n.VEGN / g.VEGWT;
-    }
-    n.GRAINN += NDEMGR;
+    moveGrainNitrogen(g, n, std::min(NDEMGR, NAVAIL), NAVTOP);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cereal/processes.hpp"
+#include "cereal/coldhd.hpp"
 #include "simframe/output/seasum.hpp"
 
 namespace cereal {
@@ -233,7 +233,7 @@ void DEVLOP(fortio::Units& units, State& st, std::ostream& screen) {
             if (wb) {
                 s.water.RTDEP += 0.1f * p.DAYTT;
                 p.DECSTG = p.EMRGTT > 0.0f ? p.STGTT / p.EMRGTT : 0.0f;
-                COLDHD(units, st);
+                COLDHD(units, st, screen);
             } else {
                 s.water.RTDEP += 0.15f * p.DAYTT;
                 ++p.PERDYS;
@@ -249,7 +249,9 @@ void DEVLOP(fortio::Units& units, State& st, std::ostream& screen) {
             return;
         case 1:
             if (wb) {
-                COLDHD(units, st);
+                COLDHD(units, st, screen);
+                // A crop killed by frost leaves the stage at once.
+                if (p.STGNUM != 1) return;
                 if (c.cld.VERNF >= 0.3f) {
                     p.PHOTF = 1.0f - k.P1D * (20.0f - p.PHOTPD) * (20.0f - p.PHOTPD);
                 }

@@ -2,8 +2,6 @@
 
 namespace cereal {
 
-void COLDHD(fortio::Units&, State&) {}
-void WBGROW(State&) {}
 void SGGROW(State&) {}
 void MLGROW(State&) {}
 

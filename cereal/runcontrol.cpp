@@ -16,6 +16,7 @@
 #include "cereal/phenology.hpp"
 #include "cereal/processes.hpp"
 #include "cereal/species.hpp"
+#include "cereal/wbgrow.hpp"
 #include "cereal/windows.hpp"
 #include "cereal/wrtmp.hpp"
 #include "simframe/core/dates.hpp"
@@ -262,7 +263,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
                     MZGROW(units, st);
                 } else if (crop == "WH" || crop == "BA") {
                     call("WBGROW");
-                    WBGROW(st);
+                    WBGROW(units, st);
                 } else if (crop == "SG") {
                     call("SGGROW");
                     SGGROW(st);

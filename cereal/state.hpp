@@ -102,6 +102,10 @@ struct CRPGRO {
     // Wheat and barley leaf area by leaf.
     int32_t LFCFLG = 0;
     std::array<float, 30> LFATAB{};
+    // Wheat and barley tillers per m2, the tillers and the leaf weight lost
+    // since the season's start (per m2), barley's low-radiation tillering
+    // factor and the secondary stage scale of the nitrogen concentrations.
+    float TILM2 = 0, TILDED = 0, SENLWT = 0, RADTIL = 1, ZSTAGE = 0;
     // Relative growth factors the growth routines start from (1 = none).
     std::array<float, 4> relative{1, 1, 1, 1};
     bool operator==(const CRPGRO&) const = default;

@@ -6,11 +6,15 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cereal/iprunc.hpp"
+#include "cereal/runcontrol.hpp"
 #include "cereal/state.hpp"
 #include "simframe/modelinput/modelinput.hpp"
 #include "vorta/testing.hpp"
@@ -100,5 +104,62 @@ class FallowExperimentTest : public vortatest::ScratchDirTest {
     fs::path data_;
     ModelInput base_;
 };
+
+// The treatments of a sample experiment of the cereal model, season by
+// season: in a copy of the sample tree, the input module writes the model
+// input of each treatment and the model runs it in this process, so the
+// season's plant, water and nitrogen can be read at its end and watched on
+// its way (`watch` sees the state before each routine of the run control).
+class SampleSeasonTest : public vortatest::ScratchDirTest {
+  protected:
+    using Watch = std::function<void(std::string_view, const cereal::State&)>;
+    // The crop's data directory in the sample tree and its model's name.
+    void useSample(const char* folder, std::string model) {
+        vortatest::useSampleTree(dir_, {"WEATHER", "SOIL", "GENOTYPE", folder});
+        data_ = dir_ / "VORTA35" / folder;
+        model_ = std::move(model);
+        fs::copy_file(vortatest::sourceRoot() / "data" / "VORTA35" / "VORTAPRO.FLE",
+                      data_ / "VORTAPRO.FLE");
+        fs::current_path(data_);
+        if (!std::freopen("/dev/null", "r", stdin)) FAIL();
+    }
+    void TearDown() override {
+        ::unsetenv("VORTA_DRIVE_C");
+        ScratchDirTest::TearDown();
+    }
+    // Treatment `treatment` of the directory's first experiment.
+    std::unique_ptr<cereal::State> runTreatment(int treatment, const Watch& watch = {}) {
+        EXPECT_EQ(vortatest::runProgram("modinput",
+                                        {model_ + ".EXE", "TRELON35.INP", "I", "N", "1",
+                                         std::to_string(treatment)},
+                                        "", dir_ / "modinput.screen"),
+                  0);
+        fortio::Units units;
+        auto st = std::make_unique<cereal::State>();
+        EXPECT_EQ(cereal::run({"TRELON35.INP", 'I', 'N', 1}, units, *st,
+                              [&](std::string_view name) {
+                                  if (watch) watch(name, *st);
+                              }),
+                  0);
+        return st;
+    }
+    fs::path data_;
+    std::string model_;
+};
+
+// The numbers after the label of each line of `file` that begins with it,
+// in file order (one line a season).
+inline std::vector<std::vector<double>> labelValues(const std::string& file,
+                                                    const std::string& label) {
+    std::vector<std::vector<double>> found;
+    for (const auto& l : vortatest::lines(vortatest::readText(file))) {
+        if (l.rfind(label, 0) != 0) continue;
+        std::istringstream in(l.substr(label.size()));
+        std::vector<double> v;
+        for (double x; in >> x;) v.push_back(x);
+        found.push_back(v);
+    }
+    return found;
+}
 
 }  // namespace cerealtest

@@ -24,37 +24,17 @@ struct Season {
     float daysToMaturity = 0;
 };
 
-class MaizeSeasonTest : public vortatest::ScratchDirTest {
+class MaizeSeasonTest : public SampleSeasonTest {
   protected:
     void SetUp() override {
-        ScratchDirTest::SetUp();
-        vortatest::useSampleTree(dir_, {"WEATHER", "SOIL", "GENOTYPE", "MAIZE"});
-        data_ = dir_ / "VORTA35" / "MAIZE";
-        fs::copy_file(vortatest::sourceRoot() / "data" / "VORTA35" / "VORTAPRO.FLE",
-                      data_ / "VORTAPRO.FLE");
-        fs::current_path(data_);
-        if (!std::freopen("/dev/null", "r", stdin)) FAIL();
-    }
-    void TearDown() override {
-        ::unsetenv("VORTA_DRIVE_C");
-        ScratchDirTest::TearDown();
+        SampleSeasonTest::SetUp();
+        useSample("MAIZE", "MZSRV980");
     }
     Season run(int treatment) {
-        EXPECT_EQ(vortatest::runProgram("modinput",
-                                        {"MZSRV980.EXE", "TRELON35.INP", "I", "N", "1",
-                                         std::to_string(treatment)},
-                                        "", dir_ / "modinput.screen"),
-                  0);
-        fortio::Units units;
-        auto st = std::make_unique<cereal::State>();
         Season s;
-        EXPECT_EQ(cereal::run({"TRELON35.INP", 'I', 'N', 1}, units, *st,
-                              [&](std::string_view name) {
-                                  if (name == "HVWIND") {
-                                      s.maxLai = std::max(s.maxLai, st->crop.gro.LAI);
-                                  }
-                              }),
-                  0);
+        const auto st = runTreatment(treatment, [&](std::string_view name, const cereal::State& now) {
+            if (name == "HVWIND") s.maxLai = std::max(s.maxLai, now.crop.gro.LAI);
+        });
         const cereal::CerealState& c = st->crop;
         s.yield = c.sum.YIELD;
         s.tops = c.gro.ABVWT * 10.0f;
@@ -64,22 +44,7 @@ class MaizeSeasonTest : public vortatest::ScratchDirTest {
         s.daysToMaturity = static_cast<float>(simframe::DAYDIF(s.planting, s.maturity));
         return s;
     }
-    fs::path data_;
 };
-
-// The two numbers after the label of each line that begins with it, file
-// order (one line a season).
-std::vector<std::vector<double>> values(const std::string& file, const std::string& label) {
-    std::vector<std::vector<double>> found;
-    for (const auto& l : vortatest::lines(vortatest::readText(file))) {
-        if (l.rfind(label, 0) != 0) continue;
-        std::istringstream in(l.substr(label.size()));
-        std::vector<double> v;
-        for (double x; in >> x;) v.push_back(x);
-        found.push_back(v);
-    }
-    return found;
-}
 
 TEST_F(MaizeSeasonTest, TheSampleTreatmentsGrowAsMaizeDoesAndTheirBalancesClose) {
     const Season irrigated = run(1);
@@ -106,10 +71,10 @@ TEST_F(MaizeSeasonTest, TheSampleTreatmentsGrowAsMaizeDoesAndTheirBalancesClose)
     EXPECT_GE(automatic.yield, 8000.0f);
 
     // Every season's water and nitrogen balances close.
-    const auto water = values("WBAL.OUT", "     Final Balance");
+    const auto water = labelValues("WBAL.OUT", "     Final Balance");
     ASSERT_EQ(water.size(), 4u);
     for (const auto& w : water) EXPECT_NEAR(w.at(0), 0.0, 0.01);
-    const auto nitrogen = values("NBAL.OUT", "     Total N      ");
+    const auto nitrogen = labelValues("NBAL.OUT", "     Total N      ");
     // Per season the soil's line (initial and final) and the plant's.
     ASSERT_EQ(nitrogen.size(), 8u);
     for (size_t k = 0; k < nitrogen.size(); k += 2) {

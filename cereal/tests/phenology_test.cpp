@@ -356,8 +356,12 @@ TEST(CerealPhenology, StageLengths) {
              s.crop.set.PHINT = 95;
          },
          firstDay(wheatPhotoFactor * cool, 400)},
-        {"wheat, not vernalised, stays", "WH", 1, 150,
-         [](cereal::State& s) { s.crop.cof.P1D = 0.006f; }, 0},
+        {"wheat, not vernalised, stays: a warm day does not vernalise", "WH", 1, 150,
+         [](cereal::State& s) {
+             s.crop.cof.P1D = 0.006f;
+             s.crop.cof.P1V = 5 * 0.0054545f + 0.0003f;
+         },
+         0},
         {"barley at half development under low light: 300 units", "BA", 1, 150,
          [](cereal::State& s) {
              s.crop.cld.VERNF = 1;

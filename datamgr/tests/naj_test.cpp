@@ -73,8 +73,14 @@ TEST_F(NajTest, KindsFromTheSettingsFileAndTheEditor) {
     EXPECT_FALSE(shows(f[1], "SBLGM980.ECO"));
     const auto log = editorLog();
     ASSERT_EQ(log.size(), 1u);
-    // Enter on the first file of the list, sorted by name: the maize's.
-    EXPECT_TRUE(log[0].ends_with("|C:\\VORTA35\\GENOTYPE\\MZSRV980.CUL")) << log[0];
+    // Enter on the first file of the list, sorted by name: the first
+    // cultivar file of the sample's genotype directory.
+    std::string first;
+    for (const auto& e : fs::directory_iterator(suite_ / "GENOTYPE")) {
+        const std::string name = e.path().filename().string();
+        if (name.ends_with(".CUL") && (first.empty() || name < first)) first = name;
+    }
+    EXPECT_TRUE(log[0].ends_with("|C:\\VORTA35\\GENOTYPE\\" + first)) << log[0];
     // A list other than SOL.LST: a line per file, the soil file's per profile.
     const auto my = withoutCr(readText(suite_ / "SOIL" / "MY.LST"));
     ASSERT_GE(my.size(), 5u);
