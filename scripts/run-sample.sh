@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything, installs the suite into build/sample-run/ (the programs,
 # the crop-model names, MODEL.ERR, the profile VORTAPRO.FLE and a copy of the
-# sample tree of data/), then runs the sample soybean experiment through the
-# batch driver over every treatment of the experiment, with the input
-# module, the model and the mode letter of the profile's soybean model record
-# (key MSB) in the soybean data directory (key SBD), as the menu shell starts
-# them.  With no drive setting, C: is the directory above the programs, so
-# the installed tree finds its own data.  The sample tree in data/ stays as it is.
+# sample tree of data/), then runs the first sample experiment of a crop
+# through the batch driver over every treatment of the experiment, with the
+# input module, the model and the mode letter of the profile's model record
+# of the crop in the crop's data directory, as the menu shell starts them.
+# The argument is the model record's key: MSB (soybean, the default), MMZ
+# (maize), MSG (sorghum), MML (pearl millet); the data directory's key is
+# the crop code of the model key with a D (SBD, MZD, SGD, MLD).  With no
+# drive setting, C: is the directory above the programs, so the installed
+# tree finds its own data.  The sample tree in data/ stays as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh >/dev/null
@@ -19,8 +22,13 @@ unset VORTA_DRIVE_C
 
 # The profile's record of a key: its words after the key.
 record() { awk -v key="$1" '$1 == key { $1 = ""; print; exit }' "$suite/VORTAPRO.FLE"; }
-read -r _ _ driver input model filetype <<<"$(record MSB)"
-read -r _ datapath _ <<<"$(record SBD)"
+key="${1:-MSB}"
+read -r _ _ driver input model filetype <<<"$(record "$key")"
+read -r _ datapath _ <<<"$(record "${key:1:2}D")"
+if [ -z "${model:-}" ] || [ -z "${datapath:-}" ]; then
+    echo "no model record $key with its data directory ${key:1:2}D in $suite/VORTAPRO.FLE" >&2
+    exit 2
+fi
 data="$install${datapath//\\//}"
 cd "$data"
 

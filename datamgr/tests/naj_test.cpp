@@ -73,7 +73,13 @@ TEST_F(NajTest, KindsFromTheSettingsFileAndTheEditor) {
     EXPECT_FALSE(shows(f[1], "SBLGM980.ECO"));
     const auto log = editorLog();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_TRUE(log[0].ends_with("|C:\\VORTA35\\GENOTYPE\\SBLGM980.CUL")) << log[0];
+    // Enter on the first file of the list, the first cultivar file by name.
+    std::string first;
+    for (const auto& e : fs::directory_iterator(suite_ / "GENOTYPE")) {
+        const std::string name = e.path().filename().string();
+        if (name.ends_with(".CUL") && (first.empty() || name < first)) first = name;
+    }
+    EXPECT_TRUE(log[0].ends_with("|C:\\VORTA35\\GENOTYPE\\" + first)) << log[0];
     // A list other than SOL.LST: a line per file, the soil file's per profile.
     const auto my = withoutCr(readText(suite_ / "SOIL" / "MY.LST"));
     ASSERT_GE(my.size(), 5u);
