@@ -278,7 +278,8 @@ void SGGROW(State& st) {
                        g.LFAREA;
             const float grainTemperature = TAVG >= 22.0f ? 1.0f : std::max((TAVG - 7.0f) / 15.0f, 0.0f);
             const float decline = 1.0f - 0.85f * p.STGTT / k.P5;
-            const float days = static_cast<float>(c.stress.STGDYS);
+            // Each stage starts with its first day counted.
+            const float days = static_cast<float>(std::max(c.stress.STGDYS, 1));
             const float water = WATER == 'Y' ? 1.0f - c.stress.SUMWS2 / days : 1.0f;
             const float nitrogen = NITRO == 'Y' ? 1.0f - n.SUMNS2 / days : 1.0f;
             float PANG = (1.0f + (p.TILN - 1.0f) * g.TILEFF) * std::min(nitrogen, water) *
