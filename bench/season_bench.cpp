@@ -16,8 +16,6 @@
 // season at most 2 daily-option seasons, and a run of the 500-run batch
 // within 10 % of a run of the 10-run batch.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,13 +23,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "benchkit.hpp"
 #include "dos/dos.hpp"
 #include "fortio/units.hpp"
 #include "grelmod/runcontrol.hpp"
@@ -39,145 +36,29 @@
 namespace {
 
 namespace fs = std::filesystem;
+using benchkit::ChildCpu;
+using benchkit::Quiet;
 
 constexpr const char* kDailyFile = "BENCH.INP";
 constexpr const char* kEnergyFile = "BENCHEB.INP";
 
-std::vector<std::string> readLines(const fs::path& p) {
-    std::ifstream in(p);
-    std::vector<std::string> out;
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
-void writeLines(const fs::path& p, const std::vector<std::string>& lines) {
-    std::ofstream out(p);
-    for (const std::string& l : lines) out << l << '\n';
-}
-
-// Sends the programs' screens to /dev/null, and gives them empty input (a
-// keyed error never waits for ENTER), while it lives.
-class Quiet {
-  public:
-    Quiet() {
-        std::cout.flush();
-        std::fflush(stdout);
-        saved_ = ::dup(1);
-        savedIn_ = ::dup(0);
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, 1);
-        ::dup2(null, 0);
-        ::close(null);
-    }
-    ~Quiet() {
-        std::cout.flush();
-        std::fflush(stdout);
-        ::dup2(saved_, 1);
-        ::dup2(savedIn_, 0);
-        ::close(saved_);
-        ::close(savedIn_);
-    }
-    Quiet(const Quiet&) = delete;
-    Quiet& operator=(const Quiet&) = delete;
-
-  private:
-    int saved_ = -1;
-    int savedIn_ = -1;
-};
-
-// The scratch tree: programs, model-code name, MODEL.ERR and the sample data
-// in <tmp>/VORTA35; the soybean data directory is made current.  The model
-// input file of treatment 1 with every daily output switched on is kept as
+// The scratch tree of the soybean: the bare programs beside it; the model
+// input file of treatment 1 with every daily output switched on kept as
 // BENCH.INP, and the same with the hourly energy balance as BENCHEB.INP.
-struct Tree {
-    fs::path root, suite, data;
-    int treatments = 0;
-    std::set<std::string> inputs;  // the files of the data directory before any run
-    // The files that the input module leaves for the model of treatment 1
-    // (the output files with their titles and run block), by name.
-    std::map<std::string, std::string> prepared;
-
-    Tree() {
-        root = fs::temp_directory_path() / ("vorta_season_bench_" + std::to_string(::getpid()));
-        suite = root / "VORTA35";
-        fs::remove_all(root);
-        fs::create_directories(root);
-        fs::copy(fs::path(VORTA_SOURCE_DIR) / "data" / "VORTA35", suite,
-                 fs::copy_options::recursive);
-        for (const char* file : {"grelmod", "modinput", "runbatch", "MODEL.ERR"}) {
-            fs::copy_file(fs::path(VORTA_BIN_DIR) / file, suite / file);
-        }
+struct Tree : benchkit::SampleTree {
+    Tree()
+        : SampleTree("vorta_season_bench", "SOYBEAN", "VRKL9101.SBX",
+                     {"grelmod", "modinput", "runbatch", "MODEL.ERR"}, "grelmod", "SBLGM980") {
         fs::copy_file(fs::path(BARE_PROGRAM), root / "bare");
         fs::copy_file(fs::path(BARE_SUITE_PROGRAM), root / "bare-suite");
-        fs::create_symlink("grelmod", suite / "SBLGM980");
-        ::unsetenv("VORTA_DRIVE_C");
-        data = suite / "SOYBEAN";
-        fs::current_path(data);
-
-        bool inside = false;
-        for (const std::string& l : readLines("VRKL9101.SBX")) {
-            if (!l.empty() && l[0] == '*') inside = l.rfind("*TREATMENTS", 0) == 0;
-            if (inside && l.size() > 2 && std::atoi(l.substr(0, 2).c_str()) > 0) ++treatments;
-        }
-
-        for (const auto& e : fs::directory_iterator(data)) inputs.insert(e.path().filename());
-        {
-            Quiet quiet;
-            dos::run(suite / "modinput", {"SBLGM980", "TRELON35.INP", "I", "N", "1", "1"});
-        }
-        std::vector<std::string> mi = readLines("TRELON35.INP");
-        size_t sim = 0;
-        while (sim < mi.size() && mi[sim] != "*SIMULATION CONTROL") ++sim;
-        if (sim + 5 >= mi.size()) {
-            std::cerr << "season_bench: the input module wrote no model input file\n";
-            std::exit(1);
-        }
-        // The output switches from column 44, every 6: GROUT CAOUT WAOUT
-        // NIOUT MIOUT DIOUT LONG CHOUT OPOUT.
-        std::string& outputs = mi[sim + 5];
-        for (size_t k = 0; k < 9; ++k) {
-            const size_t col = 43 + 6 * k;
-            if (outputs.size() > col) outputs[col] = 'Y';
-        }
-        writeLines(kDailyFile, mi);
+        std::vector<std::string> mi = modelInput;
+        keep(kDailyFile, mi);
         // The methods: EVAPO in column 38, PHOTO in column 50.
-        std::string& methods = mi[sim + 3];
+        std::string& methods = mi[methodsLine];
         methods[37] = 'Z';
         methods[49] = 'L';
-        writeLines(kEnergyFile, mi);
-        inputs.insert(kDailyFile);
-        inputs.insert(kEnergyFile);
-        for (const auto& e : fs::directory_iterator(data)) {
-            const std::string name = e.path().filename();
-            if (inputs.count(name)) continue;
-            std::ifstream in(e.path(), std::ios::binary);
-            prepared[name].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-    }
-    ~Tree() {
-        std::error_code ec;
-        fs::current_path(root.parent_path(), ec);
-        fs::remove_all(root, ec);
-    }
-
-    // Removes what runs left in the data directory, so that every measured
-    // run starts from the same files.
-    void cleanOutputs() const {
-        std::vector<fs::path> left;
-        for (const auto& e : fs::directory_iterator(data)) {
-            if (!inputs.count(e.path().filename())) left.push_back(e.path());
-        }
-        for (const fs::path& p : left) fs::remove(p);
-    }
-    // The data directory as the input module leaves it for a model run.
-    void prepareSeason() const {
-        cleanOutputs();
-        for (const auto& [name, text] : prepared) std::ofstream(data / name, std::ios::binary) << text;
-    }
-
-    void batchList(int runs) const {
-        std::ofstream list(data / "BATCH.RUN");
-        for (int r = 0; r < runs; ++r) list << " 1 " << (r % treatments) + 1 << '\n';
+        keep(kEnergyFile, mi);
+        snapshot();
     }
 };
 
@@ -185,29 +66,6 @@ Tree& tree() {
     static Tree t;
     return t;
 }
-
-// The processor time (user and system) of the programs started while it
-// lives, reported per iteration (and per run) as the counter child_cpu: on
-// a shared machine the wall-clock time also measures the neighbours.
-class ChildCpu {
-  public:
-    ChildCpu() : start_(now()) {}
-    void report(benchmark::State& state, double perIteration = 1) const {
-        state.counters["child_cpu"] =
-            benchmark::Counter((now() - start_) / perIteration, benchmark::Counter::kAvgIterations);
-    }
-
-  private:
-    static double now() {
-        rusage u{};
-        ::getrusage(RUSAGE_CHILDREN, &u);
-        const auto sec = [](const timeval& t) {
-            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-        };
-        return sec(u.ru_utime) + sec(u.ru_stime);
-    }
-    double start_;
-};
 
 void bare(benchmark::State& state, const char* program) {
     const Tree& t = tree();

@@ -87,17 +87,8 @@ void grainNitrogen(CerealState& c, float PANG) {
     const float share = 0.1f + 0.2f * c.day.NINDEX;
     const float NT = share * std::max((n.VEGNC - n.VEGNMN) * g.VEGWT, 0.0f);
     const float NR = share * std::max((n.ROOTNC - 0.75f * n.RTNCR) * g.ROOTWT, 0.0f);
-    NS = std::min(NS, NT + NR);
-    if (NS > NT) {
-        n.VEGNC = n.VEGNMN;
-        n.VEGN -= NT;
-        n.ROOTN -= NS - NT;
-        n.ROOTNC = n.ROOTN / g.ROOTWT;
-    } else {
-        n.VEGN -= NS;
-        n.VEGNC = n.VEGN / g.VEGWT;
-    }
-    n.GRAINN += NS;
+    // The tops down to their minimum concentration first.
+    if (moveGrainNitrogen(c, NS, NT, NR) > NT) n.VEGNC = n.VEGNMN;
 }
 
 }  // namespace

@@ -4,12 +4,18 @@
 #include <cmath>
 #include <iostream>
 
+#include "cereal/cgrowth.hpp"
+#include "cereal/coutdy.hpp"
+#include "cereal/croots.hpp"
 #include "cereal/cnbal.hpp"
 #include "cereal/csnday.hpp"
 #include "cereal/cwbal.hpp"
 #include "cereal/iprunc.hpp"
+#include "cereal/mlgrow.hpp"
+#include "cereal/mzgrow.hpp"
 #include "cereal/phenology.hpp"
 #include "cereal/processes.hpp"
+#include "cereal/sggrow.hpp"
 #include "cereal/species.hpp"
 #include "cereal/windows.hpp"
 #include "cereal/wrtmp.hpp"
@@ -237,7 +243,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
             CWBAL(s, c, cover);
             if (fn.WATER == 'Y' && c.gro.GRORT > 0.0f) {
                 call("CROOTS");
-                CROOTS(st);
+                CROOTS(s, c, c.gro.GRORT);
             }
             if (fn.NITRO == 'Y') {
                 call("CSNDAY");
@@ -254,7 +260,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
             if (c.phen.STGNUM < 6) {
                 if (crop == "MZ") {
                     call("MZGROW");
-                    MZGROW(st);
+                    MZGROW(units, st);
                 } else if (crop == "WH" || crop == "BA") {
                     call("WBGROW");
                     WBGROW(st);
@@ -276,7 +282,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
             COUTDY(units, st);
             if (fn.RNMODE == 'I' || fn.OVVEW == 'Y' || fn.SUMRY != 'N') {
                 call("PHSACC");
-                PHSACC(st);
+                PHSACC(c.phs, phaseDay(st));
             }
             c.phen.CUMTT += c.phen.DAYTT;
         } while (r.CURDAT > rc.ENDDAT);

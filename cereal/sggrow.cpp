@@ -329,22 +329,14 @@ void SGGROW(State& st) {
 
     // Every day: the potential growth of tops and roots, senescence, roots
     // and the plant's weights.
-    if (d.ASSIM == 0.0f) d.ASSIM = 0.001f;
-    d.PTGROW = (1.0f - RTGROW / d.ASSIM) * d.POTASM;
-    d.PRGROW = RTGROW * d.POTASM / d.ASSIM;
+    potentialGrowth(d, RTGROW);
 
     const Senescence f = senescence(WSTRS1, g.LAI, TAVG, w.TMIN);
     g.SENAR = senescedArea(g.SENAR, g.LFAREA, g.SENMIN,
                            std::min({f.SENW, 0.95f + 0.05f * n.NSTRS1, f.SENL, f.SENT}));
     g.LAI = (g.LFAREA - g.SENAR) * pop * 0.0001f;
 
-    g.GRORT = RTGROW;
-    g.ROOTWT += 0.5f * RTGROW - 0.005f * g.ROOTWT;
-    const float tops = g.LEAFWT + g.STEMWT + g.PANMAS;
-    g.ABVWT = tops * pop;
-    d.BIOMAS = 10.0f * g.ABVWT;
-    g.VEGWT = g.LEAFWT + g.STEMWT;
-    g.TOPFR = tops / (g.ROOTWT + tops);
+    plantWeights(c, RTGROW, g.PANMAS);
 
     if (NITRO != 'N') NUPDAY(st.sim, c);
 }

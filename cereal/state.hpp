@@ -183,6 +183,34 @@ struct CRPSPE {
     bool operator==(const CRPSPE&) const = default;
 };
 
+// The growth routines' values of the day and what they keep from one day
+// to the next (per plant): the assimilate, the growth of the leaf area,
+// the ear and the grain, the potential top and root growth that the
+// nitrogen uptake's demand takes, the nitrogen index, and the counts of
+// slow grain-filling and frost days.  The nitrogen uptake's capacities by
+// layer and its deepest rooted layer.
+struct GRODAY {
+    float ASSIM = 0, POTASM = 0;  // assimilate of the day and its potential, g
+    float BIOMAS = 0;             // above-ground weight, kg/ha
+    float LAGROW = 0;             // leaf area growth, cm2
+    float EARGRO = 0, GRGROW = 0;  // ear and grain growth, g
+    float PTGROW = 0, PRGROW = 0;  // potential top and root growth, g
+    float NINDEX = 1;              // nitrogen index, 1 = none lacking
+    float GNPNEW = 0;              // N concentration of the day's new grain
+    int32_t SLOWDY = 0;            // consecutive days of slow grain filling
+    int32_t FRSTDY = 0;            // consecutive frost days
+    float TRNU = 0;                // nitrogen taken up today, g N
+    std::array<float, 2> UPTOUT{};  // the daily outputs' two uptake values (kept at 0)
+    LayerArray RNO3U{}, RNH4U{};    // uptake capacities for nitrate and ammonium, kg N/ha
+    int32_t LROOT = 0;              // deepest layer holding roots (1-based; 0 none)
+    // The daily outputs: the season's nitrogen uptake (g N/m2) and the
+    // stage table's days and sums of WSTRS2 and NSTRS1 since the last stage.
+    float CUMNUP = 0;
+    int32_t STGDAY = 0;
+    float STGW2 = 0, STGN1 = 0;
+    bool operator==(const GRODAY&) const = default;
+};
+
 // The cereal plant.
 struct CerealState {
     CRPSET set;
@@ -195,6 +223,7 @@ struct CerealState {
     PHSSUM phs;
     STGSTR stress;
     CRPSPE spe;
+    GRODAY day;
     std::array<float, 8> TFRAC{};  // temperature fractions of the eight three-hour periods
     bool operator==(const CerealState&) const = default;
 };

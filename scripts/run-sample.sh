@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Builds everything, installs the suite into build/sample-run/ (the programs,
 # the crop-model names, MODEL.ERR, the profile VORTAPRO.FLE and a copy of the
-# sample tree of data/), then runs the first sample experiment of a crop
-# through the batch driver over every treatment of the experiment, with the
-# input module, the model and the mode letter of the profile's model record
-# of the crop in the crop's data directory, as the menu shell starts them.
-# The argument is the model record's key: MSB (soybean, the default), MMZ
-# (maize), MSG (sorghum), MML (pearl millet); the data directory's key is
-# the crop code of the model key with a D (SBD, MZD, SGD, MLD).  With no
-# drive setting, C: is the directory above the programs, so the installed
-# tree finds its own data.  The sample tree in data/ stays as it is.
+# sample tree of data/), then runs the sample soybean experiment through the
+# batch driver over every treatment of the experiment, with the input
+# module, the model and the mode letter of the profile's soybean model record
+# (key MSB) in the soybean data directory (key SBD), as the menu shell starts
+# them.  With no drive setting, C: is the directory above the programs, so
+# the installed tree finds its own data.  The sample tree in data/ stays as it is.
 set -euo pipefail
+key="${1:-MSB}"
+if [[ ! "$key" =~ ^M[A-Z0-9]{2}$ ]]; then
+    echo "usage: scripts/run-sample.sh [model record key, such as MSB or MMZ]" >&2
+    exit 2
+fi
+datakey="${key:1:2}D"
 cd "$(dirname "$0")/.."
 scripts/build.sh >/dev/null
 root="$PWD"
@@ -22,13 +25,12 @@ unset VORTA_DRIVE_C
 
 # The profile's record of a key: its words after the key.
 record() { awk -v key="$1" '$1 == key { $1 = ""; print; exit }' "$suite/VORTAPRO.FLE"; }
-key="${1:-MSB}"
-read -r _ _ driver input model filetype <<<"$(record "$key")"
-read -r _ datapath _ <<<"$(record "${key:1:2}D")"
-if [ -z "${model:-}" ] || [ -z "${datapath:-}" ]; then
-    echo "no model record $key with its data directory ${key:1:2}D in $suite/VORTAPRO.FLE" >&2
+if [ -z "$(record "$key")" ] || [ -z "$(record "$datakey")" ]; then
+    echo "the profile $suite/VORTAPRO.FLE has no record $key or $datakey" >&2
     exit 2
 fi
+read -r _ _ driver input model filetype <<<"$(record "$key")"
+read -r _ datapath _ <<<"$(record "$datakey")"
 data="$install${datapath//\\//}"
 cd "$data"
 

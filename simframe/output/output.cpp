@@ -87,6 +87,10 @@ int outputUnit(OutputKind kind) {
     return kUnits[kind];
 }
 
+char outputSwitch(const FNAMES& fn, OutputKind kind) {
+    return switchOf(fn, kind);
+}
+
 std::string columnHeader(OutputKind kind, bool longForm) {
     switch (kind) {
         case kGrowth:

@@ -13,6 +13,10 @@ namespace simframe {
 // File number of each output kind (-1: the model never opens it).
 int outputUnit(OutputKind kind);
 
+// The output switch of the simulation controls that turns a kind's file on
+// ("Y": on); blank for a kind without one.
+char outputSwitch(const FNAMES& fn, OutputKind kind);
+
 // The "@" column header line of a daily file (GROWTH, WATER, NITROGEN,
 // CARBON, PEST); `longForm` picks the long line.
 std::string columnHeader(OutputKind kind, bool longForm);
