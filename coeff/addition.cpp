@@ -30,6 +30,20 @@ std::string cropName(std::string_view code) {
     return std::string(code);
 }
 
+const std::vector<std::pair<int, std::string_view>>& cropMenuRows() {
+    static const std::vector<std::pair<int, std::string_view>> rows{
+        {7, "   PRESS:"},
+        {9, "      B   for  BARLEY     D   for  DRY BEAN    A    for  AROIDS"},
+        {10, "      I   for  MILLET     Y   for  SOYBEAN     C    for  CASSAVA"},
+        {11, "      M   for  MAIZE      P   for  PEANUT      T    for  POTATO"},
+        {12, "      R   for  RICE"},
+        {13, "      S   for  SORGHUM"},
+        {14, "      W   for  WHEAT"},
+        {16, "      O   for  OTHER                     ESC for previous screen"},
+    };
+    return rows;
+}
+
 std::optional<std::string> cropFromTail(std::string_view tail) {
     const std::string code = upperCased(rightTrimmed(tail.substr(0, 2)));
     if (code.size() != 2) return std::nullopt;

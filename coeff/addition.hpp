@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "coeff/cultivar.hpp"
@@ -24,6 +25,11 @@ const std::vector<Crop>& crops();
 const Crop* cropOfKey(char key);
 // The name shown for a crop code: the table's, else the code itself.
 std::string cropName(std::string_view code);
+
+// The crop menu of the coefficient calculator and the averages program:
+// its rows (7 to 16), written from column 5.  O (OTHER) stands for the
+// code OT.
+const std::vector<std::pair<int, std::string_view>>& cropMenuRows();
 
 // The crop code of the command tail: its first two characters,
 // right-trimmed and in upper case, when exactly two remain.

@@ -31,6 +31,7 @@
 #include "coeff/files.hpp"
 #include "coeff/profile.hpp"
 #include "coeff/scan.hpp"
+#include "coeff/steprecord.hpp"
 #include "coeff/text.hpp"
 #include "fortio/fortio.hpp"
 #include "dos/dos.hpp"
@@ -57,7 +58,11 @@ constexpr const char* kWorkFiles[] = {"F8PATH.CTR", "gen.tmp",   "GENO.DIR",
                                       "GCOEFF.CTR", "GCINIT.CTR", "gcrules.ctr"};
 
 // Where the program goes next.
-enum class Go { Main, CropMenu, CropSetup, IndividualValues, GenotypeList, Proceed };
+enum class Go { Main, CropMenu, CropSetup, IndividualValues, GenotypeList, Proceed, Results, Next };
+
+// The mode letter of the model runs: the models take their input file in
+// mode I only.
+constexpr const char* kRunModeLetter = "I";
 
 // The second crop code of a crop chosen from the menu: wheat also takes the
 // experiments of the cereal code CE.
@@ -91,6 +96,8 @@ class Calculator {
             case Go::IndividualValues: return individualValues();
             case Go::GenotypeList: return genotypeList();
             case Go::Proceed: return proceed();
+            case Go::Results: return results();
+            case Go::Next: return nextMenu();
         }
         return Go::Main;
     }
@@ -279,19 +286,9 @@ class Calculator {
         con_.at(2, 2, titleLine(std::string(kTitle) + std::string(kIndividual), kCredits));
         outerBox();
         hints(kMainHint1, kMainHint2);
-        const std::pair<int, const char*> rows[] = {
-            {7, "   PRESS:"},
-            {9, "      B   for  BARLEY     D   for  DRY BEAN    A    for  AROIDS"},
-            {10, "      I   for  MILLET     Y   for  SOYBEAN     C    for  CASSAVA"},
-            {11, "      M   for  MAIZE      P   for  PEANUT      T    for  POTATO"},
-            {12, "      R   for  RICE"},
-            {13, "      S   for  SORGHUM"},
-            {14, "      W   for  WHEAT"},
-            {16, "      O   for  OTHER                     ESC for previous screen"},
-            {18, "   NB. The model installed must meet Coeffit requirements. If you"},
-            {19, "       are unsure, exit and check Model and Coeffit documentation."},
-        };
-        for (const auto& [row, text] : rows) con_.at(row, 5, text);
+        for (const auto& [row, text] : addition::cropMenuRows()) con_.at(row, 5, text);
+        con_.at(18, 5, "   NB. The model installed must meet Coeffit requirements. If you");
+        con_.at(19, 5, "       are unsure, exit and check Model and Coeffit documentation.");
         const screen::Key k = con_.askKey(
             [](const screen::Key& key) {
                 return isKey(key, kEnter) || isKey(key, kEsc) || isKey(key, 'O') ||
@@ -968,9 +965,226 @@ class Calculator {
         }
     }
 
-    // The calibration run loop starts here; until it is built, the program
-    // goes back as after N.
-    Go runLoop() { return tailCrop_ ? (quit(), Go::Main) : Go::Main; }
+    // ---- the calibration run loop
+
+    // A step's program that could not start or failed, or a step that
+    // left no sign of its work: the loop ends.
+    struct StepFailed {
+        std::string program;
+        int code = 0;
+    };
+
+    // The first line of a file in the current directory; nullopt when the
+    // file is not there.
+    static std::optional<std::string> firstLineOf(std::string_view name) {
+        const auto p = dos::findExisting(name);
+        if (!p) return std::nullopt;
+        const auto lines = dos::readTextLines(*p);
+        if (!lines) return std::nullopt;
+        return lines->empty() ? std::string() : lines->front();
+    }
+    static bool present(std::string_view name) { return dos::findExisting(name).has_value(); }
+
+    // A step's numbers on a command line: a blank and the digits.
+    static std::string number(int n) { return " " + std::to_string(n); }
+
+    // Runs one program of a step with its input and output on the null
+    // device; a program that cannot start or ends with a code other than 0
+    // ends the loop.
+    void runStep(const std::string& program, const std::string& command) {
+        const int code = runCommand(con_, command, CommandOptions{false, true});
+        if (code != 0) throw StepFailed{program, code};
+    }
+
+    // The rows 19 and 21 blanked, then the text of the program now running.
+    void working(std::string_view text) {
+        con_.blank(19, 4, 74);
+        con_.blank(21, 4, 74);
+        con_.at(19, 5, text);
+    }
+
+    // The step shown: the treatment and, once a coefficient is being
+    // fitted, its values.
+    void showStep(const StepRecord& r) {
+        clearWorkBox(con_);
+        if (r.treatment <= 0) {
+            con_.at(8, 5, "   Checking for further experiments .... wait ...");
+            return;
+        }
+        con_.at(7, 5, "   Crop          :" + r.crop());
+        con_.at(8, 5, "   Experiment    :" + r.experimentCode);
+        con_.at(9, 5, "   Treatment  #  :" + number(r.treatment) + " ");
+        con_.at(10, 5, "   Treatmnt run #:" + number(r.treatmentRuns) + " ");
+        if (r.coefficientRuns > 0) {
+            const auto value = [](float v) { return ctl::pictured(v, 5, 3); };
+            con_.at(12, 5, "   Coefficient   : " + rightTrimmed(r.coefficientName));
+            con_.at(13, 5, "   Coeff.run #   :" + number(r.coefficientRuns) + " ");
+            con_.at(14, 5, "   Computed      :" + value(r.simulated));
+            con_.at(15, 5, "   Measured      :" + value(r.measured));
+            con_.at(16, 5, "   Old coef.value:" + value(r.valueBefore));
+            con_.at(17, 5, "   New coef.value:" + value(r.valueAfter));
+        }
+        con_.at(19, 5, "   Working .... wait ... ");
+    }
+
+    // The model programs for the step's experiment and treatment, by the
+    // length of the model record's input module name.  The overviews of
+    // the run before go first, so that the controller cannot read them
+    // again.
+    void runModel(const StepRecord& r) {
+        remove("OVERVIEW.OUT");
+        experimentOverview_ = overviewOf(r);
+        if (!experimentOverview_.empty()) remove(experimentOverview_);
+        const std::string modelInput = letter_ + "File01.run";
+        const std::string mode = kRunModeLetter;
+        if (input_.size() > 6) {
+            working("   Running selector (inputs) component .... wait ... ");
+            runStep(input_, modelDir_ + "\\" + input_ + " " + model_ + " " + modelInput + " " + mode +
+                                " G " + number(r.experiment) + " " + number(r.treatment) + " > Nul");
+            working("   Running simulator component .... wait ... ");
+            runStep(model_, modelDir_ + "\\" + model_ + " " + modelInput + " " + mode + " G " +
+                                " 1 " + "> NUL");
+        } else {
+            working("   Running model (sole or driver+components) .... wait ... ");
+            runStep(driver_, modelDir_ + "\\" + driver_ + " " + input_ + " " + runtime_ + " " + mode +
+                                 " G " + number(r.experiment) + " " + number(r.treatment) + " > Nul");
+        }
+    }
+
+    // The experiment's own overview, where the simulation controls name the
+    // output files by experiment: the step's details file name with O for
+    // its closing X; empty for a name that is none of the data directory.
+    static std::string overviewOf(const StepRecord& r) {
+        std::string details = rightTrimmed(r.detailsFile);
+        if (details.empty() || (details.back() != 'X' && details.back() != 'x') || !scan::plainName(details)) {
+            return {};
+        }
+        details.back() = 'O';
+        return details;
+    }
+
+    // From the proceed question's Y: controller steps and model runs until
+    // the controller writes YESEND.END, or a program fails; then the
+    // results menu.
+    Go runLoop() {
+        blankRows(16, 18);
+        con_.at(17, 5, "   Proceeding ....");
+        blankRows(20, 22, 1, 80);
+        con_.color(colour::Yellow, colour::Black);
+        con_.at(22, 6, "Using " + model_.substr(0, 8) +
+                           " to determine coefficients for cultivar: " + genotype().name);
+        con_.color(colour::Grey, colour::Black);
+        outerBox();
+        con_.at(8, 5, "   Initializing .... wait ...");
+        errors_.currentFile.clear();
+        remove("COEFF.GCT");
+        remove("YESEND.END");
+        const std::string step = calculatorDir_ + "\\COEFRUN " + work_ + " " +
+                                 number(static_cast<int>(values_.size())) + " > NUL";
+        StepRecord shown;
+        try {
+            for (;;) {
+                remove("NEWLN.GCT");
+                const std::optional<std::string> before = firstLineOf("COEFF.GCT");
+                runStep("COEFRUN", step);
+                if (present("YESEND.END")) break;
+                const std::optional<std::string> record = firstLineOf("COEFF.GCT");
+                // A step that neither ended the calibration nor wrote its
+                // record would be repeated for ever.
+                if (!record || record == before) throw StepFailed{"COEFRUN", 0};
+                shown = shownStepRecord(*record);
+                showStep(shown);
+                if (present("NEWLN.GCT")) continue;
+                closeControlFile();
+                runModel(shown);
+                working("   Examining outputs and changing coefficients .... wait ... ");
+            }
+        } catch (const StepFailed& f) {
+            errors_.report("ERROR - " + f.program + " failed, exit code " + std::to_string(f.code),
+                           "Press ENTER to continue.");
+        }
+        errors_.currentFile.clear();
+        for (const char* f : {"NEWLN.GCT", "YESEND.END", "COEFF.GCT", "BATCH.RUN"}) remove(f);
+        return Go::Results;
+    }
+
+    // ---- results and the next menu
+
+    Go results() {
+        for (;;) {
+            frame(true, "It is generally desirable to examine the endpoints. If the fit was",
+                  "not good, the process should be repeated with new initial values.");
+            cropLine();
+            con_.at(9, 5, "   All calculations completed ....");
+            con_.at(11, 5, "   PRESS:   C  to view COEFFICIENTS");
+            con_.at(12, 5, "            E  to view END POINTS");
+            con_.at(13, 5, "            O  to view OUTPUTS");
+            con_.at(15, 5, "            A  to calculate AVERAGES");
+            con_.at(17, 5, tailCrop_ ? "            ENTER to RETURN to cultivar selection"
+                                     : "            ENTER to PROCEED to the next menu");
+            const char k = key("CEOGAQ\r", 19, 8, "Please press C, E, O, A, or ENTER ....");
+            switch (k) {
+                case 'C': showFile(con_, editor_, crop_ + "Coeff.tmp"); break;
+                case 'E': showFile(con_, editor_, "ENDPOINT.TMP"); break;
+                case 'O':
+                    // The overview the model wrote: OVERVIEW.OUT, or the
+                    // experiment's own.
+                    showFile(con_, editor_,
+                             present("OVERVIEW.OUT") || experimentOverview_.empty() ||
+                                     !present(experimentOverview_)
+                                 ? std::string("OVERVIEW.OUT")
+                                 : experimentOverview_);
+                    break;
+                case 'G': runCommand(con_, graph_, CommandOptions{true, false}); break;
+                case 'A':
+                    averagesRun_ = true;
+                    dos::copyFile(cultivarBackup_, cultivar_);
+                    runCommand(con_, calculatorDir_ + "\\avercoef " + crop_ + (tailCrop_ ? "Y" : ""),
+                               CommandOptions{true, false});
+                    break;
+                default:
+                    if (tailCrop_) return moreGenotypes();
+                    return Go::Next;
+            }
+        }
+    }
+
+    // G of the next menu: a fresh control file and the genotype list.
+    Go moreGenotypes() {
+        closeControlFile();
+        openControlFile();
+        runSet_ = 1;
+        return Go::GenotypeList;
+    }
+
+    Go nextMenu() {
+        frame(true);
+        con_.at(8, 5, "   PRESS:");
+        con_.at(10, 5, "      G  to select more GENOTYPES");
+        con_.at(12, 5, "      C  to select another CROP");
+        con_.at(15, 5, "   ENTER to return to the main menu");
+        const screen::Key k = con_.askKey(
+            [](const screen::Key& key) {
+                return isKey(key, kEnter) || isKey(key, kEsc) || isKey(key, 'G') || isKey(key, 'C') ||
+                       isKey(key, 'Q');
+            },
+            [&] {
+                con_.blank(18, 4, 74);
+                con_.at(18, 5, "   Please press G, C, or ENTER ....");
+            });
+        if (isKey(k, kEsc)) return Go::Results;
+        // The work cultivar file as it was before the crop set-up.
+        if (!workExisted_) {
+            remove(work_);
+        } else if (!averagesRun_) {
+            dos::copyFile(workBackup_, work_);
+        }
+        if (isKey(k, 'G')) return moreGenotypes();
+        remove(ctl::kControlFile);
+        remove("gcrules.ctr");
+        runCounter_ = 0;
+        return isKey(k, 'C') ? Go::CropMenu : Go::Main;
+    }
 
     Console& con_;
     std::optional<std::string> tailCrop_;
@@ -978,6 +1192,8 @@ class Calculator {
     std::string crop_, cropName_, second_;
     std::string modelDir_, driver_, input_, runtime_, letter_ = "X", model_;
     std::string dataDir_, cultivar_, cultivarBackup_, work_, workBackup_;
+    // The overview file of the last model run's experiment.
+    std::string experimentOverview_;
     bool workExisted_ = false;
     FileErrorHandler errors_{con_, [this] { closeControlFile(); }};
     bool averagesRun_ = false;

@@ -61,7 +61,7 @@ TreatmentTable emptyTable() {
 std::string controlRow(std::string_view crop, int ruleSet, std::string_view experiment,
                        const TreatmentTable& table) {
     std::string row = upperCased(fortio::padTo(crop, 2)) + ruleText(ruleSet) + fortio::padTo(experiment, 8);
-    for (const std::string& field : table) row += fortio::padTo(field, 3);
+    for (const std::string& field : table) row += fortio::padTo(field, kFieldWidth);
     return row;
 }
 
@@ -69,10 +69,10 @@ std::string laterRunRow(std::string_view storedRow, std::string_view run) {
     std::string row(columnsOf(storedRow, 1, 13));
     row.resize(13, ' ');
     for (int k = 1; k <= kTreatments; ++k) {
-        const size_t at = 14 + 3 * static_cast<size_t>(k - 1);
-        const bool holds = !trimmed(columnsOf(storedRow, at, at + 2)).empty();
+        const size_t at = fieldColumn(k);
+        const bool holds = !trimmed(columnsOf(storedRow, at, at + kFieldWidth - 1)).empty();
         if (k == kTreatments && !holds) break;
-        row += holds ? fortio::padTo(run, 3) : "   ";
+        row += holds ? fortio::padTo(run, kFieldWidth) : std::string(kFieldWidth, ' ');
     }
     return row + " ";
 }

@@ -43,6 +43,11 @@ inline constexpr std::string_view kControlFile = "GCOEFF.CTR";
 inline constexpr std::string_view kInitialValuesFile = "GCINIT.CTR";
 inline constexpr int kTreatments = 30;
 inline constexpr size_t kRowLength = 103;
+// The first column of treatment k's field (1 to kTreatments) in a row, 3
+// characters wide; the run controller reads the fields where these write
+// them.
+inline constexpr size_t kFieldWidth = 3;
+inline constexpr size_t fieldColumn(int k) { return 14 + kFieldWidth * static_cast<size_t>(k - 1); }
 
 // The coefficients of a cultivar line: the numbers in the 6-column fields
 // from column 31, one for each field that begins at most at the header's

@@ -2,13 +2,15 @@
 
 namespace coeff {
 
+void FileErrorHandler::report(const std::string& line1, const std::string& line2) {
+    for (const int row : {22, 23}) con_.blank(row, 3, 77);
+    con_.at(22, 3, line1);
+    con_.at(23, 3, line2);
+    con_.readLine();
+}
+
 void FileErrorHandler::onError(int error) {
-    const auto message = [&](const std::string& line1, const std::string& line2) {
-        for (const int row : {22, 23}) con_.blank(row, 3, 77);
-        con_.at(22, 3, line1);
-        con_.at(23, 3, line2);
-        con_.readLine();
-    };
+    const auto message = [&](const std::string& line1, const std::string& line2) { report(line1, line2); };
     switch (error) {
         case runerror::kAlreadyOpen:
             message("ERROR - File " + currentFile + " already open.", "Press ENTER to continue.");

@@ -36,6 +36,10 @@ class FileErrorHandler {
     // the end of the run (End{1}).  Any other error: the program goes on.
     void onError(int error);
 
+    // The handler's two message lines: rows 22-23 blanked from column 3,
+    // the lines written there, and a line read.
+    void report(const std::string& line1, const std::string& line2);
+
   private:
     Console& con_;
     std::function<void()> closeControlFile_;

@@ -1,5 +1,7 @@
 #include "coeff/runctl.hpp"
 
+#include "coeff/coeffit_controls.hpp"
+
 #include <cmath>
 
 #include "coeff/text.hpp"
@@ -59,13 +61,18 @@ int stepDecimals(float v) {
     return 4;
 }
 
-std::string fiveColumns(float v, int decimals, std::string_view what) {
-    if (std::isfinite(v)) {
-        for (int d = decimals; d >= 0; --d) {
-            const std::string text = fortio::fmt("(F5." + std::to_string(d) + ")", v);
-            if (text.find('*') == std::string::npos) return text;
-        }
+std::optional<std::string> fittedReal(float v, int width, int decimals) {
+    if (!std::isfinite(v)) return std::nullopt;
+    const std::string form = "(F" + std::to_string(width) + ".";
+    for (int d = decimals; d >= 0; --d) {
+        std::string text = fortio::fmt(form + std::to_string(d) + ")", v);
+        if (text.find('*') == std::string::npos) return text;
     }
+    return std::nullopt;
+}
+
+std::string fiveColumns(float v, int decimals, std::string_view what) {
+    if (auto text = fittedReal(v, 5, decimals)) return *text;
     throw RunStop("The value " + fortio::fmt("(G14.6)", v) + " of " + std::string(what) +
                   " does not fit in its 5 columns.");
 }
@@ -106,9 +113,12 @@ std::vector<std::string> controlRows() {
 }
 
 std::array<std::string, 30> treatmentFields(std::string_view row) {
+    static_assert(controls::kTreatments == 30);
     std::array<std::string, 30> fields;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        fields[i] = fortio::padTo(columnsOf(row, 14 + 3 * i, 16 + 3 * i), 3);
+    for (int k = 1; k <= controls::kTreatments; ++k) {
+        const size_t at = controls::fieldColumn(k);
+        fields[static_cast<size_t>(k - 1)] =
+            fortio::padTo(columnsOf(row, at, at + controls::kFieldWidth - 1), controls::kFieldWidth);
     }
     return fields;
 }

@@ -70,6 +70,10 @@ int stepDecimals(float v);
 // value too wide for its form is written with fewer decimals; one that fits
 // no form is a RunStop naming `what`, so that no later field is ever moved.
 std::string fiveColumns(float v, int decimals, std::string_view what);
+// The value in Fortran's F form of `width` columns with `decimals`
+// decimals, or with fewer where it does not fit; nullopt when it fits with
+// none.
+std::optional<std::string> fittedReal(float v, int width, int decimals);
 
 // ---- Reading and writing the work files
 
@@ -91,7 +95,8 @@ bool workFileExists(std::string_view name);
 // "CROP" line, is a RunStop.
 std::vector<std::string> controlRows();
 
-// The thirty treatment fields of a row (columns 14-103, 3 characters each).
+// The thirty treatment fields of a row (columns 14-103, 3 characters each,
+// as coeffit_controls.hpp lays them out).
 std::array<std::string, 30> treatmentFields(std::string_view row);
 // A treatment field that selects its treatment: not blank and holding no
 // "X" ("   ", "  X" and "X  " select nothing).

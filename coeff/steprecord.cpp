@@ -1,5 +1,9 @@
 #include "coeff/steprecord.hpp"
 
+#include <cmath>
+#include <cstdlib>
+
+#include "coeff/cultivar.hpp"
 #include "coeff/text.hpp"
 #include "fortio/fortio.hpp"
 
@@ -13,43 +17,68 @@ std::string field(std::string_view line, size_t from, size_t to) {
 
 }  // namespace
 
-std::optional<StepRecord> parseStepRecord(std::string_view line) {
+namespace {
+
+// The fields of a record line in their columns, each number read by
+// `integer` or `real` (from, to): the one table of both readings.
+template <typename Integer, typename Real>
+StepRecord readFields(std::string_view line, Integer integer, Real real) {
     StepRecord r;
-    bool ok = true;
-    const auto integer = [&](size_t from, size_t to, int32_t& out) {
-        const auto v = fortio::parseInt(columnsOf(line, from, to));
-        if (v) out = *v;
-        else ok = false;
-    };
-    const auto real = [&](size_t from, size_t to, float& out) {
-        const auto v = fortio::parseReal(columnsOf(line, from, to), 6);
-        if (v) out = static_cast<float>(*v);
-        else ok = false;
-    };
-    integer(1, 2, r.experimentLines);
-    integer(3, 4, r.experiment);
-    integer(5, 6, r.treatment);
-    integer(7, 8, r.treatmentCount);
-    integer(9, 10, r.inProgress);
-    integer(11, 12, r.ruleIndex);
-    integer(13, 14, r.stepMade);
+    r.experimentLines = integer(1, 2);
+    r.experiment = integer(3, 4);
+    r.treatment = integer(5, 6);
+    r.treatmentCount = integer(7, 8);
+    r.inProgress = integer(9, 10);
+    r.ruleIndex = integer(11, 12);
+    r.stepMade = integer(13, 14);
     r.cropRuleSet = field(line, 15, 18);
     r.experimentCode = field(line, 19, 26);
     r.detailsFile = field(line, 27, 38);
-    integer(39, 41, r.coefficientRuns);
-    real(42, 53, r.simulated);
-    real(54, 65, r.measured);
-    real(66, 77, r.lastStep);
+    r.coefficientRuns = integer(39, 41);
+    r.simulated = real(42, 53);
+    r.measured = real(54, 65);
+    r.lastStep = real(66, 77);
     r.flags = field(line, 78, 107);
-    integer(108, 109, r.coefficientIndex);
-    real(110, 121, r.valueAfter);
-    real(122, 133, r.valueBefore);
+    r.coefficientIndex = integer(108, 109);
+    r.valueAfter = real(110, 121);
+    r.valueBefore = real(122, 133);
     r.coefficientName = field(line, 134, 143);
+    r.boundOutcome = integer(144, 144);
+    r.treatmentRuns = integer(145, 147);
+    return r;
+}
+
+}  // namespace
+
+std::optional<StepRecord> parseStepRecord(std::string_view line) {
+    bool ok = true;
+    const auto integer = [&](size_t from, size_t to) -> int32_t {
+        const auto v = fortio::parseInt(columnsOf(line, from, to));
+        if (!v) ok = false;
+        return v ? static_cast<int32_t>(*v) : 0;
+    };
+    const auto real = [&](size_t from, size_t to) -> float {
+        const auto v = fortio::parseReal(columnsOf(line, from, to), 6);
+        if (!v) ok = false;
+        return v ? static_cast<float>(*v) : 0.0f;
+    };
+    StepRecord r = readFields(line, integer, real);
     // Written for the calculator's display only.
     r.boundOutcome = 0;
-    integer(145, 147, r.treatmentRuns);
     if (!ok) return std::nullopt;
     return r;
+}
+
+StepRecord shownStepRecord(std::string_view line) {
+    const auto integer = [&](size_t from, size_t to) {
+        return static_cast<int32_t>(leadingValue(columnsOf(line, from, to)));
+    };
+    const auto real = [&](size_t from, size_t to) {
+        const std::string text(columnsOf(line, from, to));
+        const float v = std::strtof(text.c_str(), nullptr);
+        return std::isfinite(v) ? v : 0.0f;
+    };
+    return readFields(line, integer, real);
 }
 
 std::string stepRecordLine(const StepRecord& r, bool firstRecord) {

@@ -74,6 +74,11 @@ struct StepRecord {
 // bound outcome is reset to 0 on reading.
 std::optional<StepRecord> parseStepRecord(std::string_view line);
 
+// The calculator's reading of a record line, for its screens and the model
+// run: every field read as its leading number, a blank or unreadable field
+// (or one beyond the end of the line) as 0 or empty text.  Never fails.
+StepRecord shownStepRecord(std::string_view line);
+
 // The record's line: all 147 columns, or only columns 1-109 (the first
 // record of an experiment).
 std::string stepRecordLine(const StepRecord& r, bool firstRecord = false);

@@ -264,6 +264,9 @@ int runbatch(const std::vector<std::string>& argv, Env& env) {
     const std::string modelName = argument(argv, 2, 12);
     char mode = letter(argv, 3);
     if (!oneOf(mode, "IRX")) mode = 'I';
+    // A calibration run (G) reaches the input module, which then reads the
+    // work cultivar file; every other run mode becomes N.
+    const char listRunMode = letter(argv, 4) == 'G' ? 'G' : 'N';
 
     deleteModelInput();
     if (!dos::fileExists(kRunList)) {
@@ -289,7 +292,7 @@ int runbatch(const std::vector<std::string>& argv, Env& env) {
     }
     bool failed = false;
     for (const RunPair& pair : list.pairs) {
-        char runMode = 'N';
+        char runMode = listRunMode;
         const int input =
             start(programs->inputModule, modelName + " " + kModelInput + " " + mode + " " +
                                              runMode + " " + fortio::fmt("(I3)", pair.expNo) + " " +

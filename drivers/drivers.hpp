@@ -6,6 +6,9 @@
 //   runmodel <input module> <model> <mode> <run mode> <experiment> <treatment>
 //   runbatch <input module> <model> <mode> <run mode>
 //
+// RUNBATCH hands the input module run mode G (a calibration run, which
+// reads the work cultivar file) when it gets G, and N for any other letter.
+//
 // Both start the programs from their own directory with an argument vector
 // (never through a shell), in the current directory, and learn the outcome
 // of the input module from record 1 of the model input file TRELON35.INP.

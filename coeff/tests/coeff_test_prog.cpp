@@ -12,6 +12,14 @@
 // Started under the name "editor" it stands for a text editor: it shows
 // its argument, waits for a key and appends "edited <argument>" to the
 // file edits.log in the current directory.
+//
+// Started under any other name (a program of the profile) it stands in for
+// that program: it appends its command line to models.log in the current
+// directory, then with COEFF_TEST_EXIT set ends with that exit code, or
+// with COEFF_TEST_MODEL naming a program becomes that program.
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -44,8 +52,25 @@ int editor(int argc, char** argv) {
 
 }  // namespace
 
+// A model program of the profile: its command line logged, then a failing
+// one, or the real one.
+int model(char** argv) {
+    {
+        std::ofstream log("models.log", std::ios::app);
+        for (char** a = argv; *a; ++a) log << (a == argv ? std::filesystem::path(*a).filename().string() : " " + std::string(*a));
+        log << '\n';
+    }
+    if (const char* code = std::getenv("COEFF_TEST_EXIT")) return std::atoi(code);
+    const char* real = std::getenv("COEFF_TEST_MODEL");
+    if (!real) return 2;
+    ::execv(real, argv);
+    return 127;
+}
+
 int main(int argc, char** argv) {
-    if (std::filesystem::path(argv[0]).filename() == "editor") return editor(argc, argv);
+    const std::string name = std::filesystem::path(argv[0]).filename().string();
+    if (name == "editor") return editor(argc, argv);
+    if (name != "coeff_test_prog") return model(argv);
     if (argc < 3) return 2;
     const std::string_view mode = argv[1];
     coeff::Console con(screen::console(), toolOf(argv[2]), "TEST PROGRAM");

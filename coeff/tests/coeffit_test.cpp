@@ -9,6 +9,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using vortatest::keys;
+using vortatest::operator+;
 using vortatest::typed;
 using vortatest::lines;
 using vortatest::readText;
@@ -27,13 +28,6 @@ class Coeffit : public vortatest::SampleToolTest {
     }
     static std::string golden(const std::string& name) {
         return readText(fs::path(GOLDEN_DIR) / name);
-    }
-    // The frames whose work row `r` holds `text` somewhere.
-    const Frame* frameWith(const std::vector<Frame>& fs, int r, const std::string& text) {
-        for (const Frame& f : fs) {
-            if (row(f, r).find(text) != std::string::npos) return &f;
-        }
-        return nullptr;
     }
     // Replaces the profile line of `key` (or adds it).
     void profileLine(const std::string& key, const std::string& line) {
@@ -57,10 +51,6 @@ class Coeffit : public vortatest::SampleToolTest {
 const std::vector<std::string> kToTheList{"I", "Y", "Y"};
 const std::vector<std::string> kBackOut{"Enter", "Esc", "Q"};
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 TEST_F(Coeffit, TheSoybeanScanListsItsGenotypesAndWritesTheWorkFiles) {
     const std::string cultivars = readText(genotype_ / "SBLGM980.CUL");

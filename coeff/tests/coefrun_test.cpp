@@ -136,6 +136,50 @@ TEST(StepRecord, ReadsWhatItWritesAndResetsTheBoundOutcome) {
     EXPECT_FALSE(coeff::parseStepRecord(" 1 A"));
 }
 
+// The calculator's reading of the record for its screen and the model run:
+// each field its leading number, blank or unreadable fields 0, and it never
+// fails.
+TEST(StepRecord, TheCalculatorsReadingTakesLeadingNumbers) {
+    coeff::StepRecord r;
+    r.experiment = 3;
+    r.treatment = 12;
+    r.cropRuleSet = "SB 3";
+    r.experimentCode = "VRKL9101";
+    r.detailsFile = "VRKL9101.SBX";
+    r.coefficientRuns = 4;
+    r.simulated = 0.161f;
+    r.measured = 0.15f;
+    r.valueAfter = 0.18f;
+    r.valueBefore = 0.2f;
+    r.coefficientName = "WTPSD";
+    r.boundOutcome = 2;
+    r.treatmentRuns = 5;
+    const std::string line = coeff::stepRecordLine(r);
+    const coeff::StepRecord shown = coeff::shownStepRecord(line);
+    EXPECT_EQ(shown.experiment, 3);
+    EXPECT_EQ(shown.treatment, 12);
+    EXPECT_EQ(shown.crop(), "SB");
+    EXPECT_EQ(shown.detailsFile, "VRKL9101.SBX");
+    EXPECT_EQ(shown.coefficientRuns, 4);
+    EXPECT_FLOAT_EQ(shown.simulated, 0.161f);
+    EXPECT_FLOAT_EQ(shown.valueBefore, 0.2f);
+    EXPECT_EQ(coeff::rightTrimmed(shown.coefficientName), "WTPSD");
+    EXPECT_EQ(shown.treatmentRuns, 5);
+    // Fields that do not read as the step writes them.
+    std::string odd = line;
+    odd.replace(2, 2, " x");       // experiment
+    odd.replace(4, 2, "7y");       // treatment: its leading digit
+    odd.replace(41, 12, "  abc       ");  // simulated
+    const coeff::StepRecord lenient = coeff::shownStepRecord(odd);
+    EXPECT_EQ(lenient.experiment, 0);
+    EXPECT_EQ(lenient.treatment, 7);
+    EXPECT_EQ(lenient.simulated, 0.0f);
+    EXPECT_FALSE(coeff::parseStepRecord(odd));
+    const coeff::StepRecord none = coeff::shownStepRecord("");
+    EXPECT_EQ(none.experiment, 0);
+    EXPECT_EQ(none.treatmentRuns, 0);
+}
+
 // ---- The measure and the comparison row
 
 class Measure : public CoefRunTest {

@@ -296,7 +296,7 @@ TEST_F(DriverTest, RunListLayouts) {
     for (const Case& c : cases) {
         fs::remove(data_ / "CALLS.LOG");
         vortatest::writeText(data_ / "BATCH.RUN", c.list);
-        // The run mode argument has no effect: the input module gets N.
+        // The run mode A becomes N for the input module.
         EXPECT_EQ(drive(true, {"MODINPUT.EXE", "SBLGM980.EXE", "I", "A"}), c.code) << c.list;
         Texts got;
         const auto k = calls();
@@ -319,6 +319,27 @@ TEST_F(DriverTest, RunListLayouts) {
         EXPECT_EQ(count("Warning"), c.note.find("Warning") != std::string::npos ? 1u : 0u)
             << c.list;
         EXPECT_TRUE(fs::exists(data_ / "BATCH.RUN"));
+    }
+}
+
+// The run mode the batch driver hands the input module: G (a calibration
+// run, which reads the work cultivar file) as given, any other letter N.
+// In mode I the model gets the run mode of record 1.
+TEST_F(DriverTest, BatchPassesOnlyTheCalibrationRunMode) {
+    vortatest::writeText(data_ / "BATCH.RUN", "1 2\n");
+    const struct {
+        const char* given;
+        const char* passed;
+    } cases[] = {{"G", "G"}, {"g", "G"}, {"N", "N"}, {"A", "N"}, {"I", "N"}, {"Q", "N"}, {"", "N"}};
+    for (const auto& c : cases) {
+        fs::remove(data_ / "CALLS.LOG");
+        Args args{"MODINPUT.EXE", "SBLGM980.EXE", "I"};
+        if (*c.given) args.push_back(c.given);
+        EXPECT_EQ(drive(true, args), 0) << c.given;
+        const auto k = calls();
+        ASSERT_EQ(k.size(), 2u) << c.given;
+        EXPECT_EQ(k[0].args, (Args{"SBLGM980.EXE", "TRELON35.INP", "I", c.passed, "1", "2"})) << c.given;
+        EXPECT_EQ(k[1].args, (Args{"TRELON35.INP", "I", c.passed, "1"})) << c.given;
     }
 }
 

@@ -194,6 +194,39 @@ TEST_F(SampleRunTest, BatchDriverRunsEveryTreatmentOfTheSampleExperiment) {
     checkSeasons();
 }
 
+// Run mode G is a calibration run: the input module reads the work
+// cultivar file of the data directory, whose seed mass the run then has;
+// run mode N reads the standard file.
+TEST_F(SampleRunTest, BatchRunModeGReadsTheWorkCultivarFile) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    std::string work, standard;
+    for (const std::string& l : lines(readText(suite_ / "GENOTYPE" / "SBLGM980.CUL"))) {
+        // WTPSD, the 12th coefficient (columns 97-102), made 0.200.
+        const bool cultivar = l.rfind("VR", 0) == 0 && l.size() >= 102;
+        if (l.rfind("VR0001", 0) == 0) standard = l.substr(96, 6);
+        work += (cultivar ? l.substr(0, 96) + " 0.200" + l.substr(102) : l) + "\n";
+    }
+    ASSERT_NE(standard, " 0.200");
+    vortatest::writeText("SBLGM981.CUL", work);
+    vortatest::writeText("BATCH.RUN", " 1 1\n");
+    for (const char* mode : {"G", "N"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(drive("runbatch", {record_[4], record_[5], record_[6], mode}, ""), 0)
+            << readText(dir_ / "screen.log");
+        std::string cultivar;
+        for (const std::string& l : lines(readText("TRELON35.INP"))) {
+            if (l.rfind("CULTIVAR", 0) == 0) cultivar = l;
+        }
+        const std::string want = *mode == 'G' ? "SBLGM981.CUL" : "SBLGM980.CUL";
+        EXPECT_NE(cultivar.find(want), std::string::npos) << cultivar;
+        // The cultivar record of the model input file: the seed mass read.
+        const auto inp = lines(readText("TRELON35.INP"));
+        const auto record = std::find(inp.begin(), inp.end(), "*CULTIVAR");
+        ASSERT_TRUE(record != inp.end() && record + 1 != inp.end());
+        EXPECT_EQ((record + 1)->substr(96, 6), *mode == 'G' ? " 0.200" : standard) << *(record + 1);
+    }
+}
+
 TEST_F(SampleRunTest, InteractiveDriverRunsAllTreatmentsInRunModeA) {
     ASSERT_NO_FATAL_FAILURE(install());
     // After the last treatment the question; the answer N ends the run.

@@ -19,6 +19,11 @@ inline std::string keys(const std::vector<std::string>& items) {
     for (const auto& i : items) s += i + "\n";
     return s;
 }
+// Two key scripts' items one after the other.
+inline std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 // The items of a typed line answer.
 inline std::string typed(const std::string& text) {
     return text.empty() ? "Enter" : "text:" + text + "\nEnter";
@@ -66,6 +71,14 @@ class SampleToolTest : public ScriptedProgramTest {
         const size_t edge = text.rfind("\xE2\x94\x82");
         if (edge != std::string::npos) text.resize(edge);
         return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+    // The first of the frames whose row `r` (1-based) holds `text`
+    // somewhere; nullptr when none does.
+    static const Frame* frameWith(const std::vector<Frame>& fs, int r, const std::string& text) {
+        for (const Frame& f : fs) {
+            if (row(f, r).find(text) != std::string::npos) return &f;
+        }
+        return nullptr;
     }
     // Row `r` (1-based) of a frame, right-trimmed.
     static std::string row(const Frame& f, int r) {
