@@ -2,8 +2,6 @@
 
 namespace cereal {
 
-void SGGROW(State&) {}
-void MLGROW(State&) {}
 void CSEASN(fortio::Units&, State&) {}
 
 }  // namespace cereal

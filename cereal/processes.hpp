@@ -2,8 +2,6 @@
 // calls each day and at each season's end.
 //
 // The routines declared here are not simulated yet: each does nothing, so
-// sorghum and millet develop without growing, and a run writes no season-end
-// outputs yet.
 #pragma once
 
 #include "cereal/state.hpp"
@@ -11,9 +9,6 @@
 
 namespace cereal {
 
-// Growth of the day: sorghum, pearl millet.
-void SGGROW(State& st);
-void MLGROW(State& st);
 // The season-end outputs: the comparison with the observed data, the
 // stress table, the yield line and the summary record.
 void CSEASN(fortio::Units& units, State& st);

@@ -1,8 +1,9 @@
 // What the cereal model's tests share: model input files made from a
 // fixture's records with some of them changed, read into a run state
-// through the cereal reader.
+// through the cereal reader; the sample experiments run season by season.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "cereal/iprunc.hpp"
 #include "cereal/runcontrol.hpp"
 #include "cereal/state.hpp"
+#include "simframe/core/dates.hpp"
 #include "simframe/modelinput/modelinput.hpp"
 #include "vorta/testing.hpp"
 
@@ -105,6 +107,13 @@ class FallowExperimentTest : public vortatest::ScratchDirTest {
     ModelInput base_;
 };
 
+// What a season of a sample experiment ends with.
+struct SampleSeason {
+    float yield = 0, kernelMg = 0, maxLai = 0, tops = 0, harvestIndex = 0;
+    int32_t planting = 0, maturity = 0;
+    float daysToMaturity = 0;
+};
+
 // The treatments of a sample experiment of the cereal model, season by
 // season: in a copy of the sample tree, the input module writes the model
 // input of each treatment and the model runs it in this process, so the
@@ -161,5 +170,74 @@ inline std::vector<std::vector<double>> labelValues(const std::string& file,
     }
     return found;
 }
+
+// A test in a scratch directory on the sample tree: its weather, soil and
+// genotype folders and the data directories of the crops named (each with
+// the profile file), and no terminal for a keyed error's prompt.  `run`
+// makes the input module write the model input of a treatment in a crop's
+// directory and runs the model on it in this process, so the season's
+// plant can be read at its end.
+class CropSeasonTest : public vortatest::ScratchDirTest {
+  protected:
+    explicit CropSeasonTest(std::vector<std::string> crops) : crops_(std::move(crops)) {}
+    void SetUp() override {
+        ScratchDirTest::SetUp();
+        vortatest::useSampleTree(dir_, {"WEATHER", "SOIL", "GENOTYPE"});
+        for (const std::string& crop : crops_) {
+            vortatest::useSampleTree(dir_, {crop.c_str()});
+            fs::copy_file(vortatest::sourceRoot() / "data" / "VORTA35" / "VORTAPRO.FLE",
+                          dir_ / "VORTA35" / crop / "VORTAPRO.FLE");
+        }
+        fs::current_path(dir_ / "VORTA35" / crops_.front());
+        if (!std::freopen("/dev/null", "r", stdin)) FAIL();
+    }
+    void TearDown() override {
+        ::unsetenv("VORTA_DRIVE_C");
+        ScratchDirTest::TearDown();
+    }
+    SampleSeason run(const std::string& crop, const std::string& model, int treatment) {
+        fs::current_path(dir_ / "VORTA35" / crop);
+        EXPECT_EQ(vortatest::runProgram(
+                      "modinput",
+                      {model, "TRELON35.INP", "I", "N", "1", std::to_string(treatment)}, "",
+                      dir_ / "modinput.screen"),
+                  0);
+        fortio::Units units;
+        auto st = std::make_unique<cereal::State>();
+        SampleSeason s;
+        EXPECT_EQ(cereal::run({"TRELON35.INP", 'I', 'N', 1}, units, *st,
+                              [&](std::string_view name) {
+                                  if (name == "HVWIND") {
+                                      s.maxLai = std::max(s.maxLai, st->crop.gro.LAI);
+                                  }
+                              }),
+                  0);
+        const cereal::CerealState& c = st->crop;
+        s.yield = c.sum.YIELD;
+        s.kernelMg = c.sum.KERWMG;
+        s.tops = c.gro.ABVWT * 10.0f;
+        s.harvestIndex = s.tops > 0 ? s.yield / s.tops : 0;
+        s.planting = st->sim.run.PDATE;
+        s.maturity = st->sim.run.STGDAT[5];
+        s.daysToMaturity = static_cast<float>(simframe::DAYDIF(s.planting, s.maturity));
+        return s;
+    }
+    // Every season's water balance in the current directory closes, and
+    // the soil's nitrogen too (per season the soil's line of initial and
+    // final totals, then the plant's).
+    static void balancesClose(size_t seasons) {
+        const auto water = labelValues("WBAL.OUT", "     Final Balance");
+        ASSERT_EQ(water.size(), seasons);
+        for (const auto& w : water) EXPECT_NEAR(w.at(0), 0.0, 0.01);
+        const auto nitrogen = labelValues("NBAL.OUT", "     Total N      ");
+        ASSERT_EQ(nitrogen.size(), 2 * seasons);
+        for (size_t k = 0; k < nitrogen.size(); k += 2) {
+            EXPECT_NEAR(nitrogen[k].at(0), nitrogen[k].at(1), 0.01) << "season " << k / 2 + 1;
+        }
+    }
+
+  private:
+    std::vector<std::string> crops_;
+};
 
 }  // namespace cerealtest
