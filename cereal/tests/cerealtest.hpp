@@ -152,6 +152,26 @@ class SampleSeasonTest : public vortatest::ScratchDirTest {
                   0);
         return st;
     }
+    // The season of a treatment, with the greatest leaf area index of its days.
+    SampleSeason season(int treatment) {
+        SampleSeason s;
+        const auto st = runTreatment(treatment, [&](std::string_view name, const cereal::State& now) {
+            if (name == "HVWIND") s.maxLai = std::max(s.maxLai, now.crop.gro.LAI);
+        });
+        const cereal::CerealState& c = st->crop;
+        s.yield = c.sum.YIELD;
+        s.kernelMg = c.sum.KERWMG;
+        s.tops = c.gro.ABVWT * 10.0f;
+        s.harvestIndex = s.tops > 0 ? s.yield / s.tops : 0;
+        s.planting = st->sim.run.PDATE;
+        s.maturity = st->sim.run.STGDAT[5];
+        s.daysToMaturity = static_cast<float>(simframe::DAYDIF(s.planting, s.maturity));
+        return s;
+    }
+    // Every season's water balance in the current directory closes, and
+    // the soil's nitrogen too (per season the soil's line of initial and
+    // final totals, then the plant's).
+    static void balancesClose(size_t seasons);
     fs::path data_;
     std::string model_;
 };
@@ -171,73 +191,15 @@ inline std::vector<std::vector<double>> labelValues(const std::string& file,
     return found;
 }
 
-// A test in a scratch directory on the sample tree: its weather, soil and
-// genotype folders and the data directories of the crops named (each with
-// the profile file), and no terminal for a keyed error's prompt.  `run`
-// makes the input module write the model input of a treatment in a crop's
-// directory and runs the model on it in this process, so the season's
-// plant can be read at its end.
-class CropSeasonTest : public vortatest::ScratchDirTest {
-  protected:
-    explicit CropSeasonTest(std::vector<std::string> crops) : crops_(std::move(crops)) {}
-    void SetUp() override {
-        ScratchDirTest::SetUp();
-        vortatest::useSampleTree(dir_, {"WEATHER", "SOIL", "GENOTYPE"});
-        for (const std::string& crop : crops_) {
-            vortatest::useSampleTree(dir_, {crop.c_str()});
-            fs::copy_file(vortatest::sourceRoot() / "data" / "VORTA35" / "VORTAPRO.FLE",
-                          dir_ / "VORTA35" / crop / "VORTAPRO.FLE");
-        }
-        fs::current_path(dir_ / "VORTA35" / crops_.front());
-        if (!std::freopen("/dev/null", "r", stdin)) FAIL();
+inline void SampleSeasonTest::balancesClose(size_t seasons) {
+    const auto water = labelValues("WBAL.OUT", "     Final Balance");
+    ASSERT_EQ(water.size(), seasons);
+    for (const auto& w : water) EXPECT_NEAR(w.at(0), 0.0, 0.01);
+    const auto nitrogen = labelValues("NBAL.OUT", "     Total N      ");
+    ASSERT_EQ(nitrogen.size(), 2 * seasons);
+    for (size_t k = 0; k < nitrogen.size(); k += 2) {
+        EXPECT_NEAR(nitrogen[k].at(0), nitrogen[k].at(1), 0.01) << "season " << k / 2 + 1;
     }
-    void TearDown() override {
-        ::unsetenv("VORTA_DRIVE_C");
-        ScratchDirTest::TearDown();
-    }
-    SampleSeason run(const std::string& crop, const std::string& model, int treatment) {
-        fs::current_path(dir_ / "VORTA35" / crop);
-        EXPECT_EQ(vortatest::runProgram(
-                      "modinput",
-                      {model, "TRELON35.INP", "I", "N", "1", std::to_string(treatment)}, "",
-                      dir_ / "modinput.screen"),
-                  0);
-        fortio::Units units;
-        auto st = std::make_unique<cereal::State>();
-        SampleSeason s;
-        EXPECT_EQ(cereal::run({"TRELON35.INP", 'I', 'N', 1}, units, *st,
-                              [&](std::string_view name) {
-                                  if (name == "HVWIND") {
-                                      s.maxLai = std::max(s.maxLai, st->crop.gro.LAI);
-                                  }
-                              }),
-                  0);
-        const cereal::CerealState& c = st->crop;
-        s.yield = c.sum.YIELD;
-        s.kernelMg = c.sum.KERWMG;
-        s.tops = c.gro.ABVWT * 10.0f;
-        s.harvestIndex = s.tops > 0 ? s.yield / s.tops : 0;
-        s.planting = st->sim.run.PDATE;
-        s.maturity = st->sim.run.STGDAT[5];
-        s.daysToMaturity = static_cast<float>(simframe::DAYDIF(s.planting, s.maturity));
-        return s;
-    }
-    // Every season's water balance in the current directory closes, and
-    // the soil's nitrogen too (per season the soil's line of initial and
-    // final totals, then the plant's).
-    static void balancesClose(size_t seasons) {
-        const auto water = labelValues("WBAL.OUT", "     Final Balance");
-        ASSERT_EQ(water.size(), seasons);
-        for (const auto& w : water) EXPECT_NEAR(w.at(0), 0.0, 0.01);
-        const auto nitrogen = labelValues("NBAL.OUT", "     Total N      ");
-        ASSERT_EQ(nitrogen.size(), 2 * seasons);
-        for (size_t k = 0; k < nitrogen.size(); k += 2) {
-            EXPECT_NEAR(nitrogen[k].at(0), nitrogen[k].at(1), 0.01) << "season " << k / 2 + 1;
-        }
-    }
-
-  private:
-    std::vector<std::string> crops_;
-};
+}
 
 }  // namespace cerealtest
