@@ -71,16 +71,37 @@ float senescedArea(float SENAR, float LFAREA, float SENNRM, float factor) {
     return std::min(std::max(SENAR + (LFAREA - SENAR) * (1.0f - factor), SENNRM), LFAREA);
 }
 
-void moveGrainNitrogen(const CRPGRO& g, CRPNIT& n, float demand, float NAVTOP) {
-    if (demand > NAVTOP) {
-        n.VEGN -= NAVTOP;
-        n.ROOTN -= demand - NAVTOP;
+void potentialGrowth(GRODAY& d, float RTGROW) {
+    if (d.ASSIM == 0.0f) d.ASSIM = 0.001f;
+    d.PTGROW = (1.0f - RTGROW / d.ASSIM) * d.POTASM;
+    d.PRGROW = RTGROW * d.POTASM / d.ASSIM;
+}
+
+void plantWeights(CerealState& c, float RTGROW, float reproductive) {
+    CRPGRO& g = c.gro;
+    g.GRORT = RTGROW;
+    g.ROOTWT = g.ROOTWT + 0.5f * RTGROW - 0.005f * g.ROOTWT;
+    const float tops = g.LEAFWT + g.STEMWT + reproductive;
+    g.ABVWT = tops * c.set.PLTPOP;
+    c.day.BIOMAS = 10.0f * g.ABVWT;
+    g.VEGWT = g.LEAFWT + g.STEMWT;
+    g.TOPFR = tops / (g.ROOTWT + tops);
+}
+
+float moveGrainNitrogen(CerealState& c, float demand, float fromTops, float fromRoots) {
+    CRPGRO& g = c.gro;
+    CRPNIT& n = c.nit;
+    demand = std::min(demand, fromTops + fromRoots);
+    if (demand > fromTops) {
+        n.VEGN -= fromTops;
+        n.ROOTN -= demand - fromTops;
         n.ROOTNC = n.ROOTN / g.ROOTWT;
     } else {
         n.VEGN -= demand;
         n.VEGNC = n.VEGN / g.VEGWT;
     }
     n.GRAINN += demand;
+    return demand;
 }
 
 }  // namespace cereal

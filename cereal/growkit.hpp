@@ -60,9 +60,20 @@ Senescence senescence(float WSTRS1, float LAI, float TAVG, float TMIN);
 // at least the normal senescence SENNRM and at most the whole leaf area.
 float senescedArea(float SENAR, float LFAREA, float SENNRM, float factor);
 
-// The grain's nitrogen of the day (`demand`, g per plant, within what the
-// plant can give): from the tops' available nitrogen NAVTOP first, the rest
-// from the roots; the concentration of the pool drawn last is recomputed.
-void moveGrainNitrogen(const CRPGRO& g, CRPNIT& n, float demand, float NAVTOP);
+// The potential top and root growth of the day that the nitrogen uptake's
+// demand takes: POTASM split as the day's root growth RTGROW splits the
+// assimilate (an ASSIM of 0 is taken as 0.001 from here on).
+void potentialGrowth(GRODAY& d, float RTGROW);
+
+// The plant's weights after the day's growth: the roots gain half of
+// RTGROW less 0.5 % of their weight; the tops are leaf, stem and the ear or
+// panicle `reproductive` (g per plant), above ground per m2 and in kg/ha.
+void plantWeights(CerealState& c, float RTGROW, float reproductive);
+
+// Moves `demand` g of nitrogen per plant to the grain from the tops' pool
+// `fromTops` first and the rest from the roots (their concentration
+// recomputed; otherwise the vegetative one).  The demand is first cut to
+// what the two pools hold; the result is the nitrogen moved.
+float moveGrainNitrogen(CerealState& c, float demand, float fromTops, float fromRoots);
 
 }  // namespace cereal

@@ -46,7 +46,7 @@ void grainNitrogen(CerealState& c, float TAVG) {
     GRODAY& d = c.day;
     d.GNPNEW = (0.004f + 0.013f * d.NINDEX) *
                std::max(1.125f - 0.125f * c.stress.WSTRS2, 0.69f + 0.0125f * TAVG);
-    const float NDEMGR = d.GNPNEW * d.GRGROW;
+    float NDEMGR = d.GNPNEW * d.GRGROW;
     n.ROOTNC = std::max(n.ROOTNC, 0.75f * n.RTNCR);
     n.VEGNC = std::max(n.VEGN / g.VEGWT, n.VEGNMN);
     const float share = 0.15f + 0.25f * d.NINDEX;
@@ -58,7 +58,7 @@ void grainNitrogen(CerealState& c, float TAVG) {
         g.GRNM2 = g.GRNPLT * g.EARM2;
     }
     if (NDEMGR == 0.0f) return;
-    moveGrainNitrogen(g, n, std::min(NDEMGR, NAVAIL), NAVTOP);
+    moveGrainNitrogen(c, NDEMGR, NAVTOP, NAVRT);
 }
 
 }  // namespace
@@ -246,9 +246,7 @@ void MZGROW(fortio::Units& units, State& st, std::ostream& screen) {
 
     // Every day: the potential growth of tops and roots, senescence, the
     // frost failure, roots and the plant's weights.
-    if (d.ASSIM == 0.0f) d.ASSIM = 0.001f;
-    d.PTGROW = (1.0f - RTGROW / d.ASSIM) * d.POTASM;
-    d.PRGROW = RTGROW * d.POTASM / d.ASSIM;
+    potentialGrowth(d, RTGROW);
 
     const Senescence f = senescence(WSTRS1, g.LAI, TAVG, w.TMIN);
     d.FRSTDY = f.frost ? d.FRSTDY + 1 : 0;
@@ -259,13 +257,7 @@ void MZGROW(fortio::Units& units, State& st, std::ostream& screen) {
         p.STGNUM = 6;
     }
 
-    g.GRORT = RTGROW;
-    g.ROOTWT = g.ROOTWT + 0.5f * RTGROW - 0.005f * g.ROOTWT;
-    const float tops = g.LEAFWT + g.STEMWT + g.EARWGT;
-    g.ABVWT = tops * pop;
-    d.BIOMAS = 10.0f * g.ABVWT;
-    g.VEGWT = g.LEAFWT + g.STEMWT;
-    g.TOPFR = tops / (g.ROOTWT + tops);
+    plantWeights(c, RTGROW, g.EARWGT);
 
     if (NITRO != 'N') NUPDAY(st.sim, c);
 }

@@ -539,7 +539,7 @@ void STGADV(State& st) {
                                : 0.0f;
                 p.STGTT -= k.P4LEN;
             } else if (crop == "ML") {
-                g.MLTILB = g.MLTILR = 0;
+                g.TLAGR = g.TLFGR = g.TSTGR = g.TASSIM = 0;
                 if (WATER == 'N') n.SWSTG = 0;
                 g.PANMAS = (g.STEMWT + g.LEAFWT) * (1.0f - 0.5f * n.SWSTG) * k.G4 * 0.15f;
                 g.PANMS0 = g.PANMAS;

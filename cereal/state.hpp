@@ -90,6 +90,7 @@ struct CRPGRO {
     float LFNFI = 0;    // leaf number at floral initiation
     float STMM2 = 0;    // stems per m2
     float SENNRM = 0, GMPRAT = 0, PANRAT = 0, TILEFF = 0, STMRES = 0;
+    float SENMIN = 0;   // sorghum's floor of the senesced leaf area, cm2
     float PANMS0 = 0;   // millet panicle weight at the start of grain filling
     float RADDEV = 1;   // barley's low-radiation development factor
     float RADSUM = 0;
@@ -98,7 +99,6 @@ struct CRPGRO {
     // Main stem and tillers of sorghum and millet.
     float MSAREA = 0, TLAREA = 0, MSLFWT = 0, TLFWT = 0, MSSTWT = 0, TSTWT = 0;
     float MSLAG = 0, TLAGR = 0, MSLFGR = 0, TLFGR = 0, MSSTGR = 0, TSTGR = 0, TASSIM = 0;
-    float MLTILB = 0, MLTILR = 0;
     // Wheat and barley leaf area by leaf.
     int32_t LFCFLG = 0;
     std::array<float, 30> LFATAB{};

@@ -79,7 +79,7 @@ void grainNitrogen(CerealState& c, const simframe::HRDAY& w, float DAYTT, float 
     const float share = 0.15f + 0.2f * c.day.NINDEX;
     const float NAVTOP = std::max((n.VEGNC - n.VEGNMN) * g.VEGWT, 0.0f) * share;
     const float NAVRT = std::max((n.ROOTNC - 0.75f * n.RTNCR) * g.ROOTWT, 0.0f) * share;
-    moveGrainNitrogen(g, n, std::min(demand, NAVTOP + NAVRT), NAVTOP);
+    moveGrainNitrogen(c, demand, NAVTOP, NAVRT);
 }
 
 }  // namespace

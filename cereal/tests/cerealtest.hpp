@@ -1,8 +1,9 @@
 // What the cereal model's tests share: model input files made from a
 // fixture's records with some of them changed, read into a run state
-// through the cereal reader.
+// through the cereal reader; the sample experiments run season by season.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "cereal/iprunc.hpp"
 #include "cereal/runcontrol.hpp"
 #include "cereal/state.hpp"
+#include "simframe/core/dates.hpp"
 #include "simframe/modelinput/modelinput.hpp"
 #include "vorta/testing.hpp"
 
@@ -105,6 +107,13 @@ class FallowExperimentTest : public vortatest::ScratchDirTest {
     ModelInput base_;
 };
 
+// What a season of a sample experiment ends with.
+struct SampleSeason {
+    float yield = 0, kernelMg = 0, maxLai = 0, tops = 0, harvestIndex = 0;
+    int32_t planting = 0, maturity = 0;
+    float daysToMaturity = 0;
+};
+
 // The treatments of a sample experiment of the cereal model, season by
 // season: in a copy of the sample tree, the input module writes the model
 // input of each treatment and the model runs it in this process, so the
@@ -143,6 +152,26 @@ class SampleSeasonTest : public vortatest::ScratchDirTest {
                   0);
         return st;
     }
+    // The season of a treatment, with the greatest leaf area index of its days.
+    SampleSeason season(int treatment) {
+        SampleSeason s;
+        const auto st = runTreatment(treatment, [&](std::string_view name, const cereal::State& now) {
+            if (name == "HVWIND") s.maxLai = std::max(s.maxLai, now.crop.gro.LAI);
+        });
+        const cereal::CerealState& c = st->crop;
+        s.yield = c.sum.YIELD;
+        s.kernelMg = c.sum.KERWMG;
+        s.tops = c.gro.ABVWT * 10.0f;
+        s.harvestIndex = s.tops > 0 ? s.yield / s.tops : 0;
+        s.planting = st->sim.run.PDATE;
+        s.maturity = st->sim.run.STGDAT[5];
+        s.daysToMaturity = static_cast<float>(simframe::DAYDIF(s.planting, s.maturity));
+        return s;
+    }
+    // Every season's water balance in the current directory closes, and
+    // the soil's nitrogen too (per season the soil's line of initial and
+    // final totals, then the plant's).
+    static void balancesClose(size_t seasons);
     fs::path data_;
     std::string model_;
 };
@@ -160,6 +189,17 @@ inline std::vector<std::vector<double>> labelValues(const std::string& file,
         found.push_back(v);
     }
     return found;
+}
+
+inline void SampleSeasonTest::balancesClose(size_t seasons) {
+    const auto water = labelValues("WBAL.OUT", "     Final Balance");
+    ASSERT_EQ(water.size(), seasons);
+    for (const auto& w : water) EXPECT_NEAR(w.at(0), 0.0, 0.01);
+    const auto nitrogen = labelValues("NBAL.OUT", "     Total N      ");
+    ASSERT_EQ(nitrogen.size(), 2 * seasons);
+    for (size_t k = 0; k < nitrogen.size(); k += 2) {
+        EXPECT_NEAR(nitrogen[k].at(0), nitrogen[k].at(1), 0.01) << "season " << k / 2 + 1;
+    }
 }
 
 }  // namespace cerealtest

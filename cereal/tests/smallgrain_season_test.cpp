@@ -52,17 +52,6 @@ class SmallGrainSeasonTest : public SampleSeasonTest {
         s.days = simframe::DAYDIF(s.planting, s.maturity);
         return s;
     }
-    // Every season's water balance closes, and the soil's nitrogen.
-    static void expectBalancesClose(size_t seasons) {
-        const auto water = labelValues("WBAL.OUT", "     Final Balance");
-        ASSERT_EQ(water.size(), seasons);
-        for (const auto& w : water) EXPECT_NEAR(w.at(0), 0.0, 0.01);
-        const auto nitrogen = labelValues("NBAL.OUT", "     Total N      ");
-        ASSERT_EQ(nitrogen.size(), 2 * seasons);
-        for (size_t k = 0; k < nitrogen.size(); k += 2) {
-            EXPECT_NEAR(nitrogen[k].at(0), nitrogen[k].at(1), 0.01) << "season " << k / 2 + 1;
-        }
-    }
 };
 
 class WheatSeasonTest : public SmallGrainSeasonTest {
@@ -98,7 +87,7 @@ TEST_F(WheatSeasonTest, TheWinterWheatHardensOutlivesItsWinterAndYields) {
     const Season lowN = run(2);
     EXPECT_GT(lowN.yield, 0.0f);
     EXPECT_LT(lowN.yield, 0.9f * adequate.yield);
-    expectBalancesClose(2);
+    balancesClose(2);
 }
 
 TEST_F(BarleySeasonTest, TheSpringBarleyYieldsInItsSeason) {
@@ -111,7 +100,7 @@ TEST_F(BarleySeasonTest, TheSpringBarleyYieldsInItsSeason) {
         EXPECT_LE(s.days, 130);
         EXPECT_EQ(s.plants, s.emerged);
     }
-    expectBalancesClose(2);
+    balancesClose(2);
 }
 
 }  // namespace
