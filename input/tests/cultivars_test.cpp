@@ -494,20 +494,20 @@ TEST_F(CultivarMenu, CultivarAndEcotypeLists) {
 // and step: sugarcane edits its group's list but has ecotypes like the
 // legumes.
 TEST_F(CultivarMenu, EditorAndEcotypeStepByCrop) {
-    write("SCCAN980.CUL",
+    write("SCVRC980.CUL",
           "*SUGARCANE CULTIVARS\n"
           "@VAR#  VAR-NAME........   ECO#     P1 RATPT LFMAX    G1   PI1   PI2 DTTPI\n"
           "SC0001 TEST CANE        SC0001  3800.   3.0  12.0   2.0  70.0 150.0 1200.\n");
-    write("SCCAN980.ECO",
+    write("SCVRC980.ECO",
           "*SUGARCANE ECOTYPES\n"
           "@ECO#  ECONAME......... PG TG\n"
           "DFAULT DEFAULT CANE      1  1\n"
           "SC0001 HUMID TROPICS     2  1\n");
-    write("MZCER980.CUL",
+    write("MZVRC980.CUL",
           "*MAIZE CULTIVARS\n"
           "@VAR#  VAR-NAME........   ECO#     P1    P2    P5    G2    G3 PHINT\n"
           "MZ0001 TEST HYBRID      IB0001  220.0 0.300 780.0 750.0  8.50 38.90\n");
-    write("CSCAS980.CUL", "*CASSAVA CULTIVARS\n");
+    write("CSVRC980.CUL", "*CASSAVA CULTIVARS\n");
     struct Case {
         const char* crop;
         const char* file;
@@ -516,10 +516,10 @@ TEST_F(CultivarMenu, EditorAndEcotypeStepByCrop) {
         const char* editor;  // a text of the editor's list, shown twice
         bool ecotypes;
     } cases[] = {
-        {"SC", "SCCAN980", "SC0001", "3\n3\n14\n0\n1\n1\n4\n2\n0\n", "RATPOT (Maximum #", true},
-        {"MZ", "MZCER980", "MZ0001", "3\n1\n250\n0\n4\n1\n1\n0\n", "P1 (Growing degree",
+        {"SC", "SCVRC980", "SC0001", "3\n3\n14\n0\n1\n1\n4\n2\n0\n", "RATPOT (Maximum #", true},
+        {"MZ", "MZVRC980", "MZ0001", "3\n1\n250\n0\n4\n1\n1\n0\n", "P1 (Growing degree",
          false},
-        {"CS", "CSCAS980", "CS0001", "3\n1\n400\n0\n0\n", " 1. DUB1", false},
+        {"CS", "CSVRC980", "CS0001", "3\n1\n400\n0\n0\n", " 1. DUB1", false},
         {"FA", "FAFAL980", "", "3\n0\n", nullptr, false},
     };
     for (const Case& c : cases) {

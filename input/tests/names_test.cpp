@@ -30,7 +30,7 @@ TEST(IpNames, GenotypeAndPestFiles) {
         {"SU", "SVK980", 'I', "", "SUSVK980.CUL", "SUSVK980.ECO", "SUSVK980.PST"},
         // Only whole family codes count: "GMl" is not one of "LGMlgm".
         {"SB", "GMl980", 'I', "", "SBGMl980.CUL", "", "SBGMl980.PST"},
-        {"WH", "CER980", 'I', "", "WHCER980.CUL", "", "WHCER980.PST"},
+        {"WH", "VRC980", 'I', "", "WHVRC980.CUL", "", "WHVRC980.PST"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.crop) + c.model + c.runMode);
@@ -129,7 +129,7 @@ TEST(IpNames, CodeChecks) {
         EXPECT_FALSE(isPlainCode(bad)) << bad;
     }
 
-    for (const char* ok : {"SBLGM980", "SBLGM980.EXE", "sblgm980", "MZCER980.EXE", "FAxxx000"}) {
+    for (const char* ok : {"SBLGM980", "SBLGM980.EXE", "sblgm980", "MZVRC980.EXE", "FAxxx000"}) {
         EXPECT_TRUE(hasModelCode(ok)) << ok;
     }
     for (const char* bad : {"", "SBLGM98", "SB.GM980", "SBLGM 80", "C:\\VORTA35\\S", "SB/GM980",
