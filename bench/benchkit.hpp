@@ -193,6 +193,27 @@ struct SampleTree {
         std::ofstream list(data / "BATCH.RUN");
         for (int r = 0; r < runs; ++r) list << " 1 " << (r % treatments) + 1 << '\n';
     }
+    // The batch driver over state.range(0) runs of the sample treatments
+    // with the model `model` (such as "SBLGM980.EXE"), reported per run.
+    void runbatch(benchmark::State& state, const std::string& model) const {
+        const auto runs = static_cast<int>(state.range(0));
+        Quiet quiet;
+        const ChildCpu cpu;
+        for (auto _ : state) {
+            state.PauseTiming();
+            cleanOutputs();
+            batchList(runs);
+            state.ResumeTiming();
+            if (dos::run(suite / "runbatch", {"MODINPUT.EXE", model, "I", "N"}) != 0) {
+                state.SkipWithError("runbatch failed");
+            }
+        }
+        cpu.report(state, runs);
+        cleanOutputs();
+        // Seconds per run (shown with SI prefixes: "21m" is 21 ms).
+        state.counters["s_per_run"] = benchmark::Counter(
+            runs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
 };
 
 }  // namespace benchkit

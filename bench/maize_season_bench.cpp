@@ -57,23 +57,7 @@ void BM_MaizeSeasonDailyOutputs(benchmark::State& state) {
 BENCHMARK(BM_MaizeSeasonDailyOutputs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MaizeRunbatch(benchmark::State& state) {
-    const Tree& t = tree();
-    const auto runs = static_cast<int>(state.range(0));
-    Quiet quiet;
-    const ChildCpu cpu;
-    for (auto _ : state) {
-        state.PauseTiming();
-        t.cleanOutputs();
-        t.batchList(runs);
-        state.ResumeTiming();
-        if (dos::run(t.suite / "runbatch", {"MODINPUT.EXE", "MZSRV980.EXE", "I", "N"}) != 0) {
-            state.SkipWithError("runbatch failed");
-        }
-    }
-    cpu.report(state, runs);
-    t.cleanOutputs();
-    state.counters["s_per_run"] = benchmark::Counter(
-        runs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    tree().runbatch(state, "MZSRV980.EXE");
 }
 BENCHMARK(BM_MaizeRunbatch)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -113,23 +113,7 @@ void BM_SeasonEnergyBalance(benchmark::State& state) {
 BENCHMARK(BM_SeasonEnergyBalance)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Runbatch(benchmark::State& state) {
-    const Tree& t = tree();
-    const auto runs = static_cast<int>(state.range(0));
-    Quiet quiet;
-    const ChildCpu cpu;
-    for (auto _ : state) {
-        state.PauseTiming();
-        t.cleanOutputs();
-        t.batchList(runs);
-        state.ResumeTiming();
-        const int code = dos::run(t.suite / "runbatch", {"MODINPUT.EXE", "SBLGM980.EXE", "I", "N"});
-        if (code != 0) state.SkipWithError("runbatch failed");
-    }
-    cpu.report(state, runs);
-    t.cleanOutputs();
-    // Seconds per run (shown with SI prefixes: "21m" is 21 ms).
-    state.counters["s_per_run"] = benchmark::Counter(
-        runs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    tree().runbatch(state, "SBLGM980.EXE");
 }
 BENCHMARK(BM_Runbatch)->Arg(10)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
