@@ -410,14 +410,8 @@ int Tcio::edit_text(Item& item) {
 std::string cformat(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int n = std::vsnprintf(nullptr, 0, format, args);
+    std::string out = screen::vformatText(format, args);
     va_end(args);
-    std::string out(static_cast<size_t>(std::max(n, 0)) + 1, '\0');
-    std::vsnprintf(out.data(), out.size(), format, again);
-    va_end(again);
-    out.resize(static_cast<size_t>(std::max(n, 0)));
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "screen/headless.hpp"
@@ -381,6 +382,17 @@ Screen& console() {
         std::atexit(endScreen);
     }
     return *theScreen;
+}
+
+std::string vformatText(const char* format, va_list args) {
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    std::string out(static_cast<size_t>(std::max(n, 0)) + 1, '\0');
+    std::vsnprintf(out.data(), out.size(), format, again);
+    va_end(again);
+    out.resize(static_cast<size_t>(std::max(n, 0)));
+    return out;
 }
 
 }  // namespace screen

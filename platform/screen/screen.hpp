@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstdarg>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -191,5 +192,8 @@ class Screen {
 // headless back end when VORTA_KEYS is set, else the terminal.  The frame
 // at exit (or the terminal's restoration) is registered with atexit.
 Screen& console();
+
+// The text a printf format makes of its arguments, however long.
+std::string vformatText(const char* format, va_list args);
 
 }  // namespace screen

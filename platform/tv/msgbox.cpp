@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "screen/screen.hpp"
 #include "tv/app.hpp"
 #include "tv/dialogs.hpp"
 
@@ -52,14 +53,8 @@ uint16_t messageBox(const std::string& msg, uint16_t options) {
 uint16_t messageBox(uint16_t options, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int n = std::vsnprintf(nullptr, 0, format, args);
+    const std::string msg = screen::vformatText(format, args);
     va_end(args);
-    std::string msg(static_cast<size_t>(std::max(n, 0)) + 1, '\0');
-    std::vsnprintf(msg.data(), msg.size(), format, again);
-    va_end(again);
-    msg.resize(static_cast<size_t>(std::max(n, 0)));
     return messageBox(msg, options);
 }
 
