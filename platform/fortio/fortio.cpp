@@ -374,10 +374,16 @@ bool hasData(const std::vector<Item>& items, size_t from) {
 // the repeats of data descriptors written out, so that a record is written
 // or read by one pass over a list instead of a walk down the groups; where
 // a reversion starts in that list; and whether the part reverted to holds a
-// data descriptor.  A format that would be too long written out keeps only
-// the walk (`flat` false).
+// data descriptor.  The columns of the nX (and TRn) items just before a
+// data descriptor are carried by the descriptor's step (`skip`), which
+// halves the steps of the usual "1X,F5.2" layouts.  A format that would be
+// too long written out keeps only the walk (`flat` false).
 struct Format::Plan {
-    std::vector<const Item*> steps;
+    struct Step {
+        const Item* item;
+        int skip;  // columns skipped before the item
+    };
+    std::vector<Step> steps;
     size_t revert = 0;  // in `steps`
     size_t revertItem = 0;  // in the top-level items
     bool canRevert = false;
@@ -403,26 +409,63 @@ bool expand(const Item& item, std::vector<const Item*>& steps) {
     return steps.size() <= kMaxSteps;
 }
 
+// The written-out items as steps, skips folded into the data descriptor
+// that follows them; never across the start of the reversion, which must
+// stay a step of its own.
+void fold(const std::vector<const Item*>& items, size_t revert, Format::Plan& plan) {
+    constexpr int kMaxSkip = 1 << 20;
+    size_t pending = 0;  // the first unfolded skip
+    int skip = 0;
+    const auto flush = [&](size_t upTo) {
+        for (size_t k = pending; k < upTo; ++k) plan.steps.push_back({items[k], 0});
+        skip = 0;
+    };
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (k == revert) {
+            flush(k);
+            plan.revert = plan.steps.size();
+            pending = k;
+        }
+        const Item& item = *items[k];
+        if (item.kind == Kind::Skip && skip + item.width <= kMaxSkip) {
+            skip += item.width;
+            continue;
+        }
+        if (item.isData()) {
+            plan.steps.push_back({&item, skip});
+            skip = 0;
+        } else {
+            flush(k + 1);
+        }
+        pending = k + 1;
+    }
+    flush(items.size());
+}
+
 std::shared_ptr<const Format::Plan> makePlan(const std::vector<Item>& items) {
     auto plan = std::make_shared<Format::Plan>();
     for (size_t k = 0; k < items.size(); ++k) {
         if (items[k].kind == Kind::Group) plan->revertItem = k;
     }
     plan->canRevert = hasData(items, plan->revertItem);
+    std::vector<const Item*> written;
+    size_t revert = 0;
     plan->flat = true;
     for (size_t k = 0; k < items.size() && plan->flat; ++k) {
-        if (k == plan->revertItem) plan->revert = plan->steps.size();
-        plan->flat = expand(items[k], plan->steps);
+        if (k == plan->revertItem) revert = written.size();
+        plan->flat = expand(items[k], written);
     }
-    if (!plan->flat) plan->steps.clear();
+    if (plan->flat) fold(written, revert, *plan);
     return plan;
 }
 
 // One pass over the written-out items from `from`.
 template <typename H>
-Flow runSteps(const std::vector<const Item*>& steps, size_t from, H& h) {
+Flow runSteps(const std::vector<Format::Plan::Step>& steps, size_t from, H& h) {
     for (size_t k = from; k < steps.size(); ++k) {
-        if (step(*steps[k], h) == Flow::Stop) return Flow::Stop;
+        const Format::Plan::Step& st = steps[k];
+        if (st.skip != 0) h.skip(static_cast<size_t>(st.skip));
+        if (step(*st.item, h) == Flow::Stop) return Flow::Stop;
     }
     return Flow::Go;
 }
@@ -665,6 +708,22 @@ void writeFixedExact(std::string& out, double v, int w, int d, const NumberStyle
 // Powers of ten that a double holds exactly.
 constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr uint64_t kPow10Int[] = {1,
+                                   10,
+                                   100,
+                                   1000,
+                                   10000,
+                                   100000,
+                                   1000000,
+                                   10000000,
+                                   100000000,
+                                   1000000000,
+                                   10000000000,
+                                   100000000000,
+                                   1000000000000,
+                                   10000000000000,
+                                   100000000000000,
+                                   1000000000000000};
 constexpr int kFastDecimals = 15;
 constexpr double kFastLimit = 1e15;  // |v| 10^d below this: integers exact
 
@@ -680,18 +739,18 @@ constexpr int kFixedTextMax = 40;
 // a scale factor, a value that is not finite, too many decimals or digits,
 // or a product too near a half.
 int fixedText(char* buf, double v, int w, int d, const NumberStyle& st) {
-    if (st.scale != 0 || d > kFastDecimals || !std::isfinite(v)) return -1;
+    if (st.scale != 0 || d > kFastDecimals) return -1;
     const double scaled = std::fabs(v) * kPow10[d];
-    if (!(scaled < kFastLimit)) return -1;
-    const auto truncated = static_cast<uint64_t>(scaled);
+    if (!(scaled < kFastLimit)) return -1;  // infinity and NaN as well
+    const auto truncated = static_cast<int64_t>(scaled);  // below 2^63
     const double frac = scaled - static_cast<double>(truncated);  // exact below 2^52
     if (std::fabs(frac - 0.5) <= scaled * 0x1p-52) return -1;
-    uint64_t rounded = truncated + (frac > 0.5 ? 1u : 0u);
+    uint64_t rounded = static_cast<uint64_t>(truncated) + (frac > 0.5 ? 1u : 0u);
     // d digits of the rounded integer go after the point; a rounded value
     // below 1 has none before it.
     int len = 1;
-    for (uint64_t t = rounded; t >= 10; t /= 10) ++len;
-    const bool noInteger = rounded == 0 || len <= d;
+    while (len < 16 && rounded >= kPow10Int[len]) ++len;
+    const bool noInteger = len <= d;
     const int intDigits = noInteger ? 0 : len - d;
     const bool negative = std::signbit(v);
     const bool sign = negative || st.plus;
@@ -707,14 +766,28 @@ int fixedText(char* buf, double v, int w, int d, const NumberStyle& st) {
     // Written from the right: the decimals (leading zeros included), the
     // point, the integer digits, the zero, the sign.
     char* q = buf + size;
-    for (int k = 0; k < d; ++k) {
-        *--q = static_cast<char>('0' + rounded % 10);
-        rounded /= 10;
-    }
-    *--q = '.';
-    for (int k = 0; k < intDigits; ++k) {
-        *--q = static_cast<char>('0' + rounded % 10);
-        rounded /= 10;
+    if (rounded <= 0xffffffffu) {
+        // The usual case, in 32-bit arithmetic.
+        auto r = static_cast<uint32_t>(rounded);
+        for (int k = 0; k < d; ++k) {
+            *--q = static_cast<char>('0' + r % 10);
+            r /= 10;
+        }
+        *--q = '.';
+        for (int k = 0; k < intDigits; ++k) {
+            *--q = static_cast<char>('0' + r % 10);
+            r /= 10;
+        }
+    } else {
+        for (int k = 0; k < d; ++k) {
+            *--q = static_cast<char>('0' + rounded % 10);
+            rounded /= 10;
+        }
+        *--q = '.';
+        for (int k = 0; k < intDigits; ++k) {
+            *--q = static_cast<char>('0' + rounded % 10);
+            rounded /= 10;
+        }
     }
     if (zero) *--q = '0';
     if (sign) *--q = negative ? '-' : '+';
@@ -828,12 +901,13 @@ void writeGeneral(std::string& out, double v, int w, int d, int e, const NumberS
 // Writing
 
 // Writes the records at the end of `out`, each followed by a line end, and
-// notes where each ends in `ends` when given; the record being built is the
-// tail of `out` from `start_`.
+// notes where each ends in `ends` when given.  The record being built lives
+// in a scratch buffer kept from call to call, so that a field costs no
+// string growth and a record reaches `out` in one append.
 class Writer {
   public:
     Writer(const std::vector<Value>& values, std::string& out, std::vector<size_t>* ends = nullptr)
-        : values_(values), out_(out), start_(out.size()), ends_(ends) {}
+        : values_(values), out_(out), ends_(ends), rec_(scratch()) {}
 
     bool more() const { return next_ < values_.size(); }
 
@@ -851,17 +925,16 @@ class Writer {
             const auto len = static_cast<size_t>(n);
             const auto w = static_cast<size_t>(item.width);
             if (w == 0) {
-                put(0, std::string_view(buf, len));
+                putNumber(0, buf, len);
             } else if (len > w) {
-                stars(field_, item.width);
-                put(0, field_);
+                starField(w);
             } else {
-                put(w - len, std::string_view(buf, len));
+                putNumber(w - len, buf, len);
             }
             return true;
         }
         format(item, v);
-        put(0, field_);
+        put(0, field_.data(), field_.size());
         return true;
     }
 
@@ -874,7 +947,9 @@ class Writer {
         return true;
     }
 
-    void literal(const Item& item) { put(0, item.text); }
+    void literal(const Item& item) { put(0, item.text.data(), item.text.size()); }
+
+    void skip(size_t n) { pos_ += n; }
 
     void position(const Item& item) {
         const auto n = static_cast<size_t>(item.width);
@@ -904,26 +979,77 @@ class Writer {
     }
 
   private:
-    // `blanks` blanks and then the characters go to the current position,
-    // over what stands there; skipped columns before them become blanks.
-    // Columns only skipped at the end of the record are not written.
-    void put(size_t blanks, std::string_view s) {
-        const size_t size = out_.size() - start_;
-        if (pos_ >= size) {
-            out_.append(pos_ - size + blanks, ' ');
-            out_.append(s);
-        } else {
-            std::string text(blanks, ' ');
-            text.append(s);
-            out_.replace(start_ + pos_, text.size(), text);
+    // The record buffer shared by the writers of this thread (a writer
+    // calls nothing that writes, so one is in use at a time).
+    static std::string& scratch() {
+        static thread_local std::string s;
+        return s;
+    }
+
+    // Room in the record buffer for `end` characters.
+    char* room(size_t end) {
+        if (end > cap_) [[unlikely]]
+            grow(end);
+        return r_;
+    }
+    [[gnu::noinline]] void grow(size_t end) {
+        rec_.resize(std::max(end, 2 * rec_.size() + 256));
+        r_ = rec_.data();
+        cap_ = rec_.size();
+    }
+
+    // `blanks` blanks and then the `n` characters go to the current
+    // position, over what stands there; skipped columns before them become
+    // blanks.  Columns only skipped at the end of the record are not
+    // written.
+    [[gnu::noinline]] void put(size_t blanks, const char* s, size_t n) {
+        const size_t end = pos_ + blanks + n;
+        char* r = room(end);
+        if (pos_ > len_) std::memset(r + len_, ' ', pos_ - len_);
+        std::memset(r + pos_, ' ', blanks);
+        std::memcpy(r + pos_ + blanks, s, n);
+        pos_ = end;
+        if (end > len_) len_ = end;
+    }
+
+    // put() of a number's text from a stack buffer with at least 16
+    // readable characters.  Numeric fields are short: when the record only
+    // grows, the blanks and the text go by fixed 16-character moves into
+    // the spare room of the buffer.
+    [[gnu::always_inline]] void putNumber(size_t blanks, const char* s, size_t n) {
+        // The columns skipped since the record's end, the blanks and the
+        // text.
+        const size_t from = len_;
+        const size_t end = pos_ + blanks + n;
+        if (pos_ < from || end - from > 32 || n > 16) {
+            put(blanks, s, n);
+            return;
         }
-        pos_ += blanks + s.size();
+        char* r = room(end + 32);
+        static constexpr char kBlanks[32] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                             ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                             ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+        std::memcpy(r + from, kBlanks, 32);
+        std::memcpy(r + pos_ + blanks, s, 16);
+        pos_ = end;
+        len_ = end;
+    }
+
+    // A field of `w` asterisks.
+    void starField(size_t w) {
+        const size_t end = pos_ + w;
+        char* r = room(end);
+        if (pos_ > len_) std::memset(r + len_, ' ', pos_ - len_);
+        std::memset(r + pos_, '*', w);
+        pos_ = end;
+        if (end > len_) len_ = end;
     }
 
     void endRecord() {
+        out_.append(r_, len_);
         if (ends_) ends_->push_back(out_.size());
         out_.push_back('\n');
-        start_ = out_.size();
+        len_ = 0;
         pos_ = 0;
         ++records_;
     }
@@ -1022,10 +1148,13 @@ class Writer {
     const std::vector<Value>& values_;
     size_t next_ = 0;
     std::string& out_;
-    size_t start_;
     std::vector<size_t>* ends_;
+    std::string& rec_;
+    char* r_ = rec_.data();
+    size_t cap_ = rec_.size();
+    size_t len_ = 0;  // the length of the record being built
+    size_t pos_ = 0;  // the current column, from 0
     size_t records_ = 0;
-    size_t pos_ = 0;
     std::string field_;
     NumberStyle style_;
 };
@@ -1197,6 +1326,8 @@ class Reader {
 
     // A literal in an input format stands for columns that are skipped.
     void literal(const Item& item) { pos_ += item.text.size(); }
+
+    void skip(size_t n) { pos_ += n; }
 
     void position(const Item& item) {
         const auto n = static_cast<size_t>(item.width);
