@@ -730,6 +730,29 @@ constexpr double kFastLimit = 1e15;  // |v| 10^d below this: integers exact
 // The longest unpadded text of the fast F path: a sign, 16 digits, a point.
 constexpr int kFixedTextMax = 40;
 
+// "00" to "99".
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The last `n` decimal digits of `r` (zeros in front as needed) written
+// leftwards ending at `q`; returns where they begin, and leaves in `r` what
+// is left of it.
+inline char* digitsOf(char* q, uint32_t& r, int n) {
+    for (; n >= 2; n -= 2) {
+        const uint32_t pair = (r % 100) * 2;
+        r /= 100;
+        *--q = kDigitPairs[pair + 1];
+        *--q = kDigitPairs[pair];
+    }
+    if (n == 1) {
+        *--q = static_cast<char>('0' + r % 10);
+        r /= 10;
+    }
+    return q;
+}
+
 // F editing by scaled integer rounding: |v| 10^d is computed in double with
 // one rounding (10^d is exact), so it lies within |v| 10^d 2^-53 of the
 // exact product.  Unless a half lies that close, the product rounds, halves
@@ -767,17 +790,11 @@ int fixedText(char* buf, double v, int w, int d, const NumberStyle& st) {
     // point, the integer digits, the zero, the sign.
     char* q = buf + size;
     if (rounded <= 0xffffffffu) {
-        // The usual case, in 32-bit arithmetic.
+        // The usual case, in 32-bit arithmetic, two digits at a time.
         auto r = static_cast<uint32_t>(rounded);
-        for (int k = 0; k < d; ++k) {
-            *--q = static_cast<char>('0' + r % 10);
-            r /= 10;
-        }
+        q = digitsOf(q, r, d);
         *--q = '.';
-        for (int k = 0; k < intDigits; ++k) {
-            *--q = static_cast<char>('0' + r % 10);
-            r /= 10;
-        }
+        q = digitsOf(q, r, intDigits);
     } else {
         for (int k = 0; k < d; ++k) {
             *--q = static_cast<char>('0' + rounded % 10);
@@ -1264,11 +1281,53 @@ bool canonicalReal(std::string_view s, int decimals, int scale, std::string& out
     return true;
 }
 
+// The usual field "[-]digits[.digits]" without an exponent, read without
+// building a text: a mantissa and a power of ten that the type holds
+// exactly give, by one division, the correctly rounded value that
+// from_chars gives.  False (value untouched) for anything else.
+template <typename T>
+bool plainReal(std::string_view s, int decimals, int scale, T& value) {
+    // float: integers below 2^24 and powers of ten up to 10^10 are exact;
+    // double: below 2^53 and up to 10^22.
+    constexpr bool single = sizeof(T) == sizeof(float);
+    constexpr uint64_t kMaxMantissa = single ? (uint64_t{1} << 24) : (uint64_t{1} << 53);
+    constexpr int kMaxPower = single ? 10 : 22;
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    size_t k = 0;
+    bool negative = false;
+    if (k < s.size() && (s[k] == '+' || s[k] == '-')) negative = s[k++] == '-';
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int fraction = 0;
+    bool point = false;
+    for (; k < s.size(); ++k) {
+        const char c = s[k];
+        if (isDigitChar(c)) {
+            if (++digits > 18) return false;
+            mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+            if (point) ++fraction;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || mantissa > kMaxMantissa) return false;
+    const int power = (point ? fraction : decimals) + scale;
+    if (power < 0 || power > kMaxPower) return false;
+    T v = static_cast<T>(mantissa) / static_cast<T>(kPowers[power]);
+    value = negative ? -v : v;
+    return true;
+}
+
 template <typename T>
 std::optional<T> realText(std::string_view field, int decimals, int scale, bool blankZero) {
     std::string squeezed;
     const std::string_view s = squeeze(field, blankZero, squeezed);
     if (s.empty()) return T(0);
+    if (T v{}; plainReal(s, decimals, scale, v)) return v;
     std::string text;
     if (!canonicalReal(s, decimals, scale, text)) return std::nullopt;
     T value{};
@@ -1687,11 +1746,27 @@ struct TextHash {
 
 const Format& Format::compile(std::string_view text) {
     static std::unordered_map<std::string, Format, TextHash, std::equal_to<>> cache;
-    if (const auto it = cache.find(text); it != cache.end()) return it->second;
+    // The formats are mostly literals of the program, met again and again
+    // at the same address: a slot per address remembers the last format
+    // seen there (checked against its text, since an address can be
+    // reused by another text), which spares hashing the text.
+    struct Recent {
+        const char* at = nullptr;
+        const Format* format = nullptr;
+    };
+    static Recent recent[64];
+    Recent& slot = recent[(reinterpret_cast<uintptr_t>(text.data()) >> 3) & 63];
+    if (slot.at == text.data() && slot.format->text() == text) return *slot.format;
+    if (const auto it = cache.find(text); it != cache.end()) {
+        slot = {text.data(), &it->second};
+        return it->second;
+    }
     auto items = std::make_shared<const std::vector<Item>>(FormatParser(text).parse());
     auto plan = makePlan(*items);
     std::string key(text);
-    return cache.try_emplace(key, key, std::move(items), std::move(plan)).first->second;
+    const Format& made = cache.try_emplace(key, key, std::move(items), std::move(plan)).first->second;
+    slot = {text.data(), &made};
+    return made;
 }
 
 size_t appendRecords(std::string& out, std::string_view format, const std::vector<Value>& values) {

@@ -1,7 +1,10 @@
 // Reading fixed fields under run-time formats, and list-directed reading.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -176,6 +179,46 @@ TEST(FormatRead, ParseRealAndIntAsFixedFields) {
     EXPECT_EQ(fortio::parseInt("  4.0"), std::nullopt);
     EXPECT_EQ(fortio::padTo("abc", 5), "abc  ");
     EXPECT_EQ(fortio::padTo("abcdef", 2), "ab");
+}
+
+// Plain decimal fields ("-12.345", "  007", "3.") are read by a shortcut;
+// every value must be the one a full decimal conversion gives, for float
+// and double targets, with and without implied decimals.
+TEST(FormatRead, PlainDecimalFieldsAreTheCorrectlyRoundedValue) {
+    std::mt19937_64 rng(20261227);
+    std::uniform_int_distribution<int> digitCount(1, 19), digit(0, 9), pointAt(-1, 19),
+        implied(0, 4), coin(0, 1);
+    for (int n = 0; n < 500000; ++n) {
+        std::string text = coin(rng) ? "-" : "";
+        const int count = digitCount(rng);
+        const int at = pointAt(rng);
+        for (int k = 0; k < count; ++k) {
+            if (k == at) text += '.';
+            text += static_cast<char>('0' + digit(rng));
+        }
+        if (at == count) text += '.';
+        const int d = implied(rng);
+        const bool point = text.find('.') != std::string::npos;
+        // The same value spelt with an exponent, which takes the full path.
+        int fraction = point ? static_cast<int>(text.size() - text.find('.') - 1) : d;
+        std::string digits;
+        for (char c : text) {
+            if (c != '.') digits += c;
+        }
+        const std::string full = digits + "e" + std::to_string(-fraction);
+        float wantF = 0;
+        double wantD = 0;
+        std::from_chars(full.data(), full.data() + full.size(), wantF);
+        std::from_chars(full.data(), full.data() + full.size(), wantD);
+        const std::string field = std::string(3, ' ') + text;
+        const std::string f = "(F" + std::to_string(field.size()) + "." + std::to_string(d) + ")";
+        float gotF = -1;
+        double gotD = -1;
+        ASSERT_TRUE(fortio::readRecord(f, field, {&gotF})) << field;
+        ASSERT_TRUE(fortio::readRecord(f, field, {&gotD})) << field;
+        ASSERT_EQ(std::bit_cast<uint32_t>(gotF), std::bit_cast<uint32_t>(wantF)) << field << " " << f;
+        ASSERT_EQ(std::bit_cast<uint64_t>(gotD), std::bit_cast<uint64_t>(wantD)) << field << " " << f;
+    }
 }
 
 // List-directed input over three records: blanks and commas, null values,
