@@ -642,7 +642,7 @@ constexpr int kIntTextMax = 48;
 
 // The text of Iw.m without its leading blanks (empty for a zero under m of
 // 0); -1 when m is too large for the stack buffer of kIntTextMax.
-int intText(char* buf, int32_t v, int m, const NumberStyle& st) {
+[[gnu::always_inline]] inline int intText(char* buf, int32_t v, int m, const NumberStyle& st) {
     if (m == 0 && v == 0) return 0;
     if (m > kIntTextMax - 1) return -1;
     uint64_t mag = v < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(v)) : static_cast<uint64_t>(v);
@@ -761,7 +761,7 @@ inline char* digitsOf(char* q, uint32_t& r, int n) {
 // characters); returns its length, or -1 when the fast path cannot decide:
 // a scale factor, a value that is not finite, too many decimals or digits,
 // or a product too near a half.
-int fixedText(char* buf, double v, int w, int d, const NumberStyle& st) {
+[[gnu::always_inline]] inline int fixedText(char* buf, double v, int w, int d, const NumberStyle& st) {
     if (st.scale != 0 || d > kFastDecimals) return -1;
     const double scaled = std::fabs(v) * kPow10[d];
     if (!(scaled < kFastLimit)) return -1;  // infinity and NaN as well
