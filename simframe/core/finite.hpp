@@ -2,24 +2,20 @@
 // value of a record made only of floats is finite.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
 
 namespace simframe {
 
-// Whether none of `count` float bit patterns has the exponent of an
-// infinity or a NaN.
-bool finiteBits(const uint32_t* bits, size_t count);
+// Whether none of the `count` floats stored from `data` has the exponent of
+// an infinity or a NaN.  The floats are read in place, as bytes.
+bool finiteFloats(const void* data, size_t count);
 
 template <typename Floats>
 bool allFinite(const Floats& record) {
     static_assert(std::is_trivially_copyable_v<Floats> && sizeof(Floats) % sizeof(float) == 0);
-    std::array<uint32_t, sizeof(Floats) / sizeof(float)> bits;
-    std::memcpy(bits.data(), &record, sizeof(Floats));
-    return finiteBits(bits.data(), bits.size());
+    return finiteFloats(&record, sizeof(Floats) / sizeof(float));
 }
 
 }  // namespace simframe
