@@ -117,6 +117,12 @@ struct Units::File {
         return failed ? kWriteFailed : kOk;
     }
 
+    // The buffer takes its full size at once: grown step by step it would
+    // be copied, and new pages touched, at every step.
+    void reserveBuffer() {
+        if (pending.capacity() < kBufferSize) pending.reserve(kBufferSize + kBufferSize / 4);
+    }
+
     void closeFile() {
         if (fd >= 0) ::close(fd);
         fd = -1;
@@ -175,6 +181,7 @@ struct Units::File {
                 fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
                 if (fd < 0) return kWriteFailed;
             }
+            reserveBuffer();
             appendRecords(pending, format, values);
             if (shared || pending.size() >= kBufferSize) return flush();
             return failed ? kWriteFailed : kOk;
@@ -201,6 +208,7 @@ struct Units::File {
             fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
             if (fd < 0) return kWriteFailed;
         }
+        reserveBuffer();
         pending.append(record);
         pending.push_back('\n');
         if (shared || pending.size() >= kBufferSize) return flush();
