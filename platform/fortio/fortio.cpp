@@ -379,9 +379,13 @@ bool hasData(const std::vector<Item>& items, size_t from) {
 // halves the steps of the usual "1X,F5.2" layouts.  A format that would be
 // too long written out keeps only the walk (`flat` false).
 struct Format::Plan {
+    // What the writer can do for a step without the general interpreter:
+    // an I or F field of a given width, or a literal.
+    enum class Fast : uint8_t { None, Int, Fixed, Literal };
     struct Step {
         const Item* item;
         int skip;  // columns skipped before the item
+        Fast fast = Fast::None;
     };
     std::vector<Step> steps;
     size_t revert = 0;  // in `steps`
@@ -409,6 +413,20 @@ bool expand(const Item& item, std::vector<const Item*>& steps) {
     return steps.size() <= kMaxSteps;
 }
 
+Format::Plan::Fast fastOf(const Item& item) {
+    using Fast = Format::Plan::Fast;
+    switch (item.kind) {
+        case Kind::Int:
+            return item.width > 0 && item.width <= 32 ? Fast::Int : Fast::None;
+        case Kind::Fixed:
+            return item.width > 0 && item.width <= 32 ? Fast::Fixed : Fast::None;
+        case Kind::Literal:
+            return Fast::Literal;
+        default:
+            return Fast::None;
+    }
+}
+
 // The written-out items as steps, skips folded into the data descriptor
 // that follows them; never across the start of the reversion, which must
 // stay a step of its own.
@@ -417,7 +435,7 @@ void fold(const std::vector<const Item*>& items, size_t revert, Format::Plan& pl
     size_t pending = 0;  // the first unfolded skip
     int skip = 0;
     const auto flush = [&](size_t upTo) {
-        for (size_t k = pending; k < upTo; ++k) plan.steps.push_back({items[k], 0});
+        for (size_t k = pending; k < upTo; ++k) plan.steps.push_back({items[k], 0, fastOf(*items[k])});
         skip = 0;
     };
     for (size_t k = 0; k < items.size(); ++k) {
@@ -432,7 +450,7 @@ void fold(const std::vector<const Item*>& items, size_t revert, Format::Plan& pl
             continue;
         }
         if (item.isData()) {
-            plan.steps.push_back({&item, skip});
+            plan.steps.push_back({&item, skip, fastOf(item)});
             skip = 0;
         } else {
             flush(k + 1);
@@ -928,6 +946,22 @@ class Writer {
 
     bool more() const { return next_ < values_.size(); }
 
+    // Writes the values under the format: over its written-out steps when
+    // it has them, I and F fields of numbers and literals straight to the
+    // record, everything else through the interpreter's rules.
+    void run(const Format& format) {
+        const Format::Plan& plan = format.plan();
+        if (!plan.flat) {
+            runFormat(format, *this);
+            return;
+        }
+        size_t from = 0;
+        while (writeSteps(plan.steps, from) && plan.canRevert && more()) {
+            newRecord();
+            from = plan.revert;
+        }
+    }
+
     bool data(const Item& item) {
         const Value& v = values_[next_++];
         // I and F fields of numbers take their text on the stack.
@@ -996,6 +1030,60 @@ class Writer {
     }
 
   private:
+    using Fast = Format::Plan::Fast;
+
+    // One pass over the steps from `from`; false when the output stopped.
+    bool writeSteps(const std::vector<Format::Plan::Step>& steps, size_t from) {
+        char buf[kIntTextMax > kFixedTextMax ? kIntTextMax : kFixedTextMax];
+        for (size_t k = from; k < steps.size(); ++k) {
+            const Format::Plan::Step& st = steps[k];
+            pos_ += static_cast<size_t>(st.skip);
+            const Item& item = *st.item;
+            switch (st.fast) {
+                case Fast::Int: {
+                    if (!more()) return false;
+                    const auto* i = std::get_if<int32_t>(&values_[next_]);
+                    const int n = i ? intText(buf, *i, item.digits, style_) : -1;
+                    if (n < 0) break;
+                    ++next_;
+                    numberField(buf, n, item.width);
+                    continue;
+                }
+                case Fast::Fixed: {
+                    if (!more()) return false;
+                    const Value& v = values_[next_];
+                    int n = -1;
+                    if (const auto* f = std::get_if<float>(&v)) {
+                        n = fixedText(buf, *f, item.width, item.digits, style_);
+                    } else if (const auto* d = std::get_if<double>(&v)) {
+                        n = fixedText(buf, *d, item.width, item.digits, style_);
+                    }
+                    if (n < 0) break;
+                    ++next_;
+                    numberField(buf, n, item.width);
+                    continue;
+                }
+                case Fast::Literal:
+                    literal(item);
+                    continue;
+                case Fast::None:
+                    break;
+            }
+            if (step(item, *this) == Flow::Stop) return false;
+        }
+        return true;
+    }
+
+    // A number's text (n characters in buf) right-justified in w > 0
+    // columns, or w asterisks when it does not fit.
+    [[gnu::always_inline]] void numberField(const char* buf, int n, int w) {
+        if (n > w) {
+            starField(static_cast<size_t>(w));
+        } else {
+            putNumber(static_cast<size_t>(w - n), buf, static_cast<size_t>(n));
+        }
+    }
+
     // The record buffer shared by the writers of this thread (a writer
     // calls nothing that writes, so one is in use at a time).
     static std::string& scratch() {
@@ -1772,7 +1860,7 @@ const Format& Format::compile(std::string_view text) {
 size_t appendRecords(std::string& out, std::string_view format, const std::vector<Value>& values) {
     const Format& f = Format::compile(format);
     Writer w(values, out);
-    runFormat(f, w);
+    w.run(f);
     return w.finish();
 }
 
@@ -1781,7 +1869,7 @@ std::vector<std::string> writeRecords(std::string_view format, const std::vector
     std::string text;
     std::vector<size_t> ends;
     Writer w(values, text, &ends);
-    runFormat(f, w);
+    w.run(f);
     w.finish();
     std::vector<std::string> records;
     records.reserve(ends.size());
