@@ -10,6 +10,7 @@ namespace simframe {
 bool finiteFloats(const void* data, size_t count) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     uint32_t infOrNan = 0;
+    #pragma GCC unroll 8
     for (size_t i = 0; i < count; ++i) {
         uint32_t bits;
         std::memcpy(&bits, bytes + i * sizeof bits, sizeof bits);
