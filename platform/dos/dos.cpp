@@ -63,8 +63,8 @@ std::vector<fs::path> blindMatches(const fs::path& dir, std::string_view name) {
 // Follows `host` component by component: the exact spelling when it exists,
 // otherwise the first case-blind match.  At the first component missing
 // either way the walk gives up (nullopt), or, with `keepRest`, appends the
-// remaining components as given.
-std::optional<fs::path> walk(const fs::path& host, bool keepRest) {
+// remaining components as given (and sets `*lostAt` when given).
+std::optional<fs::path> walk(const fs::path& host, bool keepRest, bool* lostAt = nullptr) {
     fs::path out;
     // The exact spelling of every component exists when the whole path
     // does: one look-up instead of one per component.
@@ -91,6 +91,7 @@ std::optional<fs::path> walk(const fs::path& host, bool keepRest) {
             return std::nullopt;
         }
     }
+    if (lostAt) *lostAt = lost;
     return out;
 }
 
@@ -183,6 +184,13 @@ std::optional<fs::path> findExisting(std::string_view dosName) {
 
 fs::path resolveForWrite(std::string_view dosName) {
     return *walk(toHost(dosName), true);
+}
+
+Located locate(std::string_view dosName) {
+    const fs::path host = toHost(dosName);
+    bool lost = false;
+    fs::path path = *walk(host, true, &lost);
+    return {std::move(path), !host.empty() && !lost};
 }
 
 bool fileExists(std::string_view dosName) {

@@ -48,6 +48,14 @@ std::optional<fs::path> findExisting(std::string_view dosName);
 // and the last component as given.
 fs::path resolveForWrite(std::string_view dosName);
 
+// Both at once, with one walk: where the file is (the existing file) or
+// would be written, and whether it exists.
+struct Located {
+    fs::path path;
+    bool exists = false;
+};
+Located locate(std::string_view dosName);
+
 // True when the DOS name names an existing regular file (case-blind).
 bool fileExists(std::string_view dosName);
 

@@ -299,42 +299,31 @@ int Units::open(int unit, std::string_view dosName, OpenStatus status) {
     close(unit);
     auto file = std::make_unique<File>();
     file->dosName = std::string(dosName);
-    const std::optional<fs::path> existing = dos::findExisting(dosName);
+    // One look-up gives the existing file, or where a new one goes.
+    const dos::Located where = dos::locate(dosName);
+    const std::optional<fs::path> existing =
+        where.exists ? std::optional<fs::path>(where.path) : std::nullopt;
     std::error_code ec;
     if (existing && fs::is_directory(*existing, ec)) return kOpenFailed;
     if (existing) file->shared = shareFile(*existing);
+    file->path = where.path;
     bool ok = false;
     switch (status) {
         case OpenStatus::Old:
             if (!existing) return kOpenFailed;
-            file->path = *existing;
             ok = file->load();
             break;
         case OpenStatus::New:
             if (existing) return kOpenFailed;
-            file->path = dos::resolveForWrite(dosName);
             ok = file->create();
             break;
         case OpenStatus::Unknown:
-            if (existing) {
-                file->path = *existing;
-                ok = file->load();
-            } else {
-                file->path = dos::resolveForWrite(dosName);
-                ok = file->create();
-            }
+            ok = existing ? file->load() : file->create();
             break;
         case OpenStatus::Append:
-            if (existing) {
-                file->path = *existing;
-                ok = file->openAtEnd();
-            } else {
-                file->path = dos::resolveForWrite(dosName);
-                ok = file->create();
-            }
+            ok = existing ? file->openAtEnd() : file->create();
             break;
         case OpenStatus::Replace:
-            file->path = existing ? *existing : dos::resolveForWrite(dosName);
             ok = file->create();
             break;
     }
