@@ -200,9 +200,14 @@ bool fileExists(std::string_view dosName) {
 }
 
 fs::path programPath() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::canonical("/proc/self/exe") : exe;
+    // The running program does not change: asked once per process (the
+    // drives are found from it at every file name).
+    static const fs::path exe = [] {
+        std::error_code ec;
+        fs::path p = fs::read_symlink("/proc/self/exe", ec);
+        return ec ? fs::canonical("/proc/self/exe", ec) : p;
+    }();
+    return exe;
 }
 
 void shareStandardInput() {
