@@ -1,6 +1,7 @@
 #include "legume/phenol.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ostream>
 
@@ -196,10 +197,29 @@ void DEVDAY(const simframe::SOILPR& soil, const simframe::SNPOOL& soilTemp, char
     const bool flowered = r.DAS >= r.FLWDAS;
     const float x1 = flowered ? p.PPCRT2 : p.CSDL;
     const float x2 = flowered ? p.PPEND2 : p.PPEND1;
+    // Phases of one response type under one curve have the same hourly sum:
+    // each such pair is summed once a day.
+    struct HourlySum {
+        CurveType::Kind kind;
+        size_t type;
+        float sum;
+    };
+    std::array<HourlySum, 13> sums{};
+    size_t summed = 0;
     for (int32_t j = 2; j <= std::min(r.NPHASE, 13); ++j) {
-        float sum = 0;
-        for (float t : p.TCANHR) sum += temperatureResponse(r, p, j, t);
-        f.TF[ix(j)] = sum / 24.0f;
+        const CurveType::Kind kind = p.TCURV[ix(j)].kind();
+        const size_t type = ix(std::clamp(r.PHTYPE[ix(j)], 1, 5));
+        const HourlySum* known = nullptr;
+        for (size_t i = 0; i < summed; ++i) {
+            if (sums[i].kind == kind && sums[i].type == type) known = &sums[i];
+        }
+        if (!known) {
+            float sum = 0;
+            for (float t : p.TCANHR) sum += temperatureResponse(r, p, j, t);
+            sums[summed] = {kind, type, sum};
+            known = &sums[summed++];
+        }
+        f.TF[ix(j)] = known->sum / 24.0f;
         f.PF[ix(j)] = RESPCV(p.PCURV[ix(j)].kind(), 1.0f, x1, x2, p.PPMIN, weather.DAYL);
         f.WF[ix(j)] = 1.0f + p.WSENS[ix(j)] * (1.0f - p.WFPHOT);
         f.NF[ix(j)] = 1.0f + p.NSENS[ix(j)] * (1.0f - NFACT);
