@@ -119,12 +119,13 @@ void HRWTHR(HRDAY& w, float dec, float dsinbe, float sclr) {
     w.TDAY = 0.0f;
     int32_t dayHours = 0;
     const float wind = std::pow(w.REFHT / w.WNDHT, 0.2f) * w.WIND / 86.4f;
+    const float dewVapour = SATVP(w.DEW);  // the same every hour
     for (int32_t h = 1; h <= 24; ++h) {
         const size_t i = static_cast<size_t>(h - 1);
         const float hour = static_cast<float>(h);
         SUNPOS(hour, w.LAT, dec, w.ELEVHR[i], w.AZIMHR[i]);
         w.TMPHR[i] = HRTEMP(hour, w.TMAX, w.TMIN, w.SNUP, w.SNDN, w.DAYL);
-        w.RHUMHR[i] = std::min(100.0f * SATVP(w.DEW) / SATVP(w.TMPHR[i]), 100.0f);
+        w.RHUMHR[i] = std::min(100.0f * dewVapour / SATVP(w.TMPHR[i]), 100.0f);
         // Daytime wind is twice the night wind; the daily mean stays `wind`.
         w.WINDHR[i] = daylight(hour, w.SNUP, w.SNDN) ? 2.0f * wind / (w.DAYL / 24.0f + 1.0f)
                                                      : wind / (w.DAYL / 24.0f + 1.0f);
