@@ -51,30 +51,63 @@ void DAYSOL(float srad, float lat, float dayl, float dec, float& clouds, float& 
     clouds = std::clamp(1.0f - fraction, 0.0f, 1.0f);
 }
 
-void SUNPOS(float hour, float lat, float dec, float& elev, float& azim) {
-    float a, b;
-    sineTerms(lat, dec, a, b);
+namespace {
+
+// What the sun's position takes from the day, the same every hour.
+struct SunDay {
+    float a, b, cosDec;
+};
+
+SunDay sunDay(float lat, float dec) {
+    SunDay d{};
+    sineTerms(lat, dec, d.a, d.b);
+    d.cosDec = std::cos(dec * kRad);
+    return d;
+}
+
+void sunPosition(const SunDay& d, float hour, float& elev, float& azim) {
     const float h = (hour - 12.0f) * kPi / 12.0f;
-    const float sinel = clampUnit(a + b * std::cos(h));
+    const float sinel = clampUnit(d.a + d.b * std::cos(h));
     const float el = std::asin(sinel);
     const float cosel = std::cos(el);
     // At the zenith the azimuth is undefined; the sun is then due south.
-    const float sinaz = cosel > 0.0f ? clampUnit(std::sin(h) * std::cos(dec * kRad) / cosel) : 0.0f;
+    const float sinaz = cosel > 0.0f ? clampUnit(std::sin(h) * d.cosDec / cosel) : 0.0f;
     azim = std::asin(sinaz) / kRad;
     elev = el / kRad;
     if (elev > 0.0f) elev = std::max(elev, 1.0f);
 }
 
-float HRTEMP(float hour, float tmax, float tmin, float snup, float sndn, float dayl) {
-    const float t1 = snup + 1.0f;  // time of the minimum
-    const float p = dayl / 2.0f + 2.0f;
-    const float ts = tmin + (tmax - tmin) * std::sin(1.5707951f * (sndn - t1) / p);
+// The hourly temperature's terms of the day: the time of the minimum, the
+// curve's period, the temperature at sunset and the night's asymptote.
+struct TempDay {
+    float t1, p, ts, tn;
+};
+
+TempDay tempDay(float tmax, float tmin, float snup, float sndn, float dayl) {
+    TempDay d{};
+    d.t1 = snup + 1.0f;
+    d.p = dayl / 2.0f + 2.0f;
+    d.ts = tmin + (tmax - tmin) * std::sin(1.5707951f * (sndn - d.t1) / d.p);
     const float e = std::exp(-2.2f);
-    const float tn = (tmin - ts * e) / (1.0f - e);
-    if (t1 <= hour && hour <= sndn)
-        return tmin + (tmax - tmin) * std::sin(1.5707951f * (hour - t1) / p);
+    d.tn = (tmin - d.ts * e) / (1.0f - e);
+    return d;
+}
+
+float hourTemp(const TempDay& d, float hour, float tmax, float tmin, float sndn, float dayl) {
+    if (d.t1 <= hour && hour <= sndn)
+        return tmin + (tmax - tmin) * std::sin(1.5707951f * (hour - d.t1) / d.p);
     const float tau = hour > sndn ? hour - sndn : 24.0f + hour - sndn;
-    return tn + (ts - tn) * std::exp(-2.2f * tau / (25.0f - dayl));
+    return d.tn + (d.ts - d.tn) * std::exp(-2.2f * tau / (25.0f - dayl));
+}
+
+}  // namespace
+
+void SUNPOS(float hour, float lat, float dec, float& elev, float& azim) {
+    sunPosition(sunDay(lat, dec), hour, elev, azim);
+}
+
+float HRTEMP(float hour, float tmax, float tmin, float snup, float sndn, float dayl) {
+    return hourTemp(tempDay(tmax, tmin, snup, sndn, dayl), hour, tmax, tmin, sndn, dayl);
 }
 
 float HRRAD(float hour, float elev, float srad, float dsinbe, float snup, float sndn) {
@@ -119,12 +152,15 @@ void HRWTHR(HRDAY& w, float dec, float dsinbe, float sclr) {
     w.TDAY = 0.0f;
     int32_t dayHours = 0;
     const float wind = std::pow(w.REFHT / w.WNDHT, 0.2f) * w.WIND / 86.4f;
-    const float dewVapour = SATVP(w.DEW);  // the same every hour
+    // What stays the same every hour of the day.
+    const float dewVapour = SATVP(w.DEW);
+    const SunDay sun = sunDay(w.LAT, dec);
+    const TempDay temp = tempDay(w.TMAX, w.TMIN, w.SNUP, w.SNDN, w.DAYL);
     for (int32_t h = 1; h <= 24; ++h) {
         const size_t i = static_cast<size_t>(h - 1);
         const float hour = static_cast<float>(h);
-        SUNPOS(hour, w.LAT, dec, w.ELEVHR[i], w.AZIMHR[i]);
-        w.TMPHR[i] = HRTEMP(hour, w.TMAX, w.TMIN, w.SNUP, w.SNDN, w.DAYL);
+        sunPosition(sun, hour, w.ELEVHR[i], w.AZIMHR[i]);
+        w.TMPHR[i] = hourTemp(temp, hour, w.TMAX, w.TMIN, w.SNDN, w.DAYL);
         w.RHUMHR[i] = std::min(100.0f * dewVapour / SATVP(w.TMPHR[i]), 100.0f);
         // Daytime wind is twice the night wind; the daily mean stays `wind`.
         w.WINDHR[i] = daylight(hour, w.SNUP, w.SNDN) ? 2.0f * wind / (w.DAYL / 24.0f + 1.0f)
