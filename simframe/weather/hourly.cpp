@@ -1,6 +1,7 @@
 #include "simframe/weather/hourly.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace simframe {
@@ -65,13 +66,33 @@ SunDay sunDay(float lat, float dec) {
     return d;
 }
 
-void sunPosition(const SunDay& d, float hour, float& elev, float& azim) {
+// The cosine and sine of the hour angle.
+struct HourAngle {
+    float cosH, sinH;
+};
+
+HourAngle hourAngle(float hour) {
     const float h = (hour - 12.0f) * kPi / 12.0f;
-    const float sinel = clampUnit(d.a + d.b * std::cos(h));
+    return {std::cos(h), std::sin(h)};
+}
+
+// The hour angles of the whole hours 1 to 24 (element H-1), the same every
+// day.
+const std::array<HourAngle, 24>& wholeHourAngles() {
+    static const std::array<HourAngle, 24> angles = [] {
+        std::array<HourAngle, 24> a{};
+        for (size_t i = 0; i < a.size(); ++i) a[i] = hourAngle(static_cast<float>(i + 1));
+        return a;
+    }();
+    return angles;
+}
+
+void sunPosition(const SunDay& d, const HourAngle& h, float& elev, float& azim) {
+    const float sinel = clampUnit(d.a + d.b * h.cosH);
     const float el = std::asin(sinel);
     const float cosel = std::cos(el);
     // At the zenith the azimuth is undefined; the sun is then due south.
-    const float sinaz = cosel > 0.0f ? clampUnit(std::sin(h) * d.cosDec / cosel) : 0.0f;
+    const float sinaz = cosel > 0.0f ? clampUnit(h.sinH * d.cosDec / cosel) : 0.0f;
     azim = std::asin(sinaz) / kRad;
     elev = el / kRad;
     if (elev > 0.0f) elev = std::max(elev, 1.0f);
@@ -103,7 +124,7 @@ float hourTemp(const TempDay& d, float hour, float tmax, float tmin, float sndn,
 }  // namespace
 
 void SUNPOS(float hour, float lat, float dec, float& elev, float& azim) {
-    sunPosition(sunDay(lat, dec), hour, elev, azim);
+    sunPosition(sunDay(lat, dec), hourAngle(hour), elev, azim);
 }
 
 float HRTEMP(float hour, float tmax, float tmin, float snup, float sndn, float dayl) {
@@ -159,7 +180,7 @@ void HRWTHR(HRDAY& w, float dec, float dsinbe, float sclr) {
     for (int32_t h = 1; h <= 24; ++h) {
         const size_t i = static_cast<size_t>(h - 1);
         const float hour = static_cast<float>(h);
-        sunPosition(sun, hour, w.ELEVHR[i], w.AZIMHR[i]);
+        sunPosition(sun, wholeHourAngles()[i], w.ELEVHR[i], w.AZIMHR[i]);
         w.TMPHR[i] = hourTemp(temp, hour, w.TMAX, w.TMIN, w.SNDN, w.DAYL);
         w.RHUMHR[i] = std::min(100.0f * dewVapour / SATVP(w.TMPHR[i]), 100.0f);
         // Daytime wind is twice the night wind; the daily mean stays `wind`.
