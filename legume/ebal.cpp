@@ -212,7 +212,7 @@ Resist EBRES(const Aero& a, const EbCanopy& c, float GSUN, float GSHD, float DRY
 // sunlit leaves exchange 0.7/0.3 times what the shaded leaves do, so the
 // canopy's part splits 0.7 : 0.3 when the two have the same leaf area and
 // a class with few leaves (sunlit leaves under a low sun) takes little.
-Vec3 EBLW(const Vec3& TSRC, const AirHour& air, float CLOUDS, const EbCanopy& c) {
+LwHour longwaveHour(const AirHour& air, float CLOUDS, const EbCanopy& c) {
     const float tk = air.TA + 273.0f;
     const float ea = 1.24f * std::pow(std::max(air.EA, 0.0f) / 100.0f / tk, 1.0f / 7.0f);
     const float cl = std::clamp(CLOUDS, 0.0f, 1.0f);
@@ -226,12 +226,30 @@ Vec3 EBLW(const Vec3& TSRC, const AirHour& air, float CLOUDS, const EbCanopy& c)
     const float wSun = 0.7f * c.LAISL, wShd = 0.3f * c.LAISH;
     const float sun = wSun + wShd > 0 ? wSun / (wSun + wShd) : 0.0f;
     const Vec3 share{sun * f, (1.0f - sun) * f, 1.0f - f};
+    LwHour h;
+    for (size_t i = 0; i < 3; ++i) h.weight[i] = share[i] * kEmissivity * kStefan;
+    h.skyT4 = sky * tk * tk * tk * tk;
+    return h;
+}
+
+Vec3 longwave(const Vec3& TSRC, const LwHour& h) {
     Vec3 lw{};
     for (size_t i = 0; i < 3; ++i) {
         const float ts = TSRC[i] + 273.0f;
-        lw[i] = share[i] * kEmissivity * kStefan * (ts * ts * ts * ts - sky * tk * tk * tk * tk);
+        lw[i] = h.weight[i] * (ts * ts * ts * ts - h.skyT4);
     }
     return lw;
+}
+
+Vec3 EBLW(const Vec3& TSRC, const AirHour& air, float CLOUDS, const EbCanopy& c) {
+    return longwave(TSRC, longwaveHour(air, CLOUDS, c));
+}
+
+EbHourAir ebHourAir(float TAIR, float RHUM, float CLOUDS, const EbCanopy& c) {
+    EbHourAir h;
+    h.air = airHour(TAIR, std::clamp(RHUM, 0.0f, 100.0f));
+    h.lw = longwaveHour(h.air, CLOUDS, c);
+    return h;
 }
 
 // With x the source temperatures less the air temperature, the sensible
@@ -289,12 +307,14 @@ bool EBSOLV(const Resist& r, const AirHour& air, const Vec3& RN, const EbSoilNod
 
 bool EBHOUR(const EbHourIn& in, EbHourOut& OUT) {
     EbHourOut o;
-    const AirHour air = airHour(in.TAIR, std::clamp(in.RHUM, 0.0f, 100.0f));
+    const EbHourAir hourAir =
+        in.air ? *in.air : ebHourAir(in.TAIR, in.RHUM, in.CLOUDS, in.canopy);
+    const AirHour& air = hourAir.air;
     const EbHourBase base =
         in.base ? *in.base : ebHourBase(in.canopy, in.WIND, in.REFHT, in.DRYPCT);
     const Aero aero = AERRES(base, in.TCAN, in.TAIR);
     o.res = resistances(aero, in.canopy, in.GSUN, in.GSHD, base.RSURF);
-    const Vec3 lw = EBLW(in.TSRC, air, in.CLOUDS, in.canopy);
+    const Vec3 lw = longwave(in.TSRC, hourAir.lw);
     for (size_t i = 0; i < 3; ++i) o.RN[i] = in.RABS[i] - lw[i];
     if (!finite(o.RN)) return false;
     if (!EBSOLV(o.res, air, o.RN, in.soil, o.sol)) return false;

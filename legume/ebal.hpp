@@ -95,6 +95,23 @@ Resist EBRES(const Aero& a, const EbCanopy& c, float GSUN, float GSHD, float DRY
 // Net longwave radiation of the three sources at temperatures TSRC.
 Vec3 EBLW(const Vec3& TSRC, const AirHour& air, float CLOUDS, const EbCanopy& c);
 
+// The same in two steps: the terms of the hour that do not depend on the
+// sources' temperatures (each source's share times the emissivity and
+// Stefan's constant, the sky's emissivity times Ta^4), then the sources.
+struct LwHour {
+    Vec3 weight{};
+    float skyT4 = 0;
+};
+LwHour longwaveHour(const AirHour& air, float CLOUDS, const EbCanopy& c);
+Vec3 longwave(const Vec3& TSRC, const LwHour& h);
+
+// The air and longwave terms of an hour, the same in every pass.
+struct EbHourAir {
+    AirHour air;
+    LwHour lw;
+};
+EbHourAir ebHourAir(float TAIR, float RHUM, float CLOUDS, const EbCanopy& c);
+
 // The top soil node the surface conducts heat to.
 struct EbSoilNode {
     float K1 = 1;      // conductivity of the first soil layer, W m-1 K-1
@@ -128,6 +145,8 @@ struct EbHourIn {
     // The hour's base of canopy, WIND, REFHT and DRYPCT, when the caller
     // keeps one over the passes of the hour; otherwise EBHOUR computes it.
     const EbHourBase* base = nullptr;
+    // Likewise the air and longwave terms of TAIR, RHUM, CLOUDS and canopy.
+    const EbHourAir* air = nullptr;
 };
 struct EbHourOut {
     EbSolution sol;

@@ -424,6 +424,8 @@ HourlyDay HRCANP(const simframe::SimState& s, PLSTAT& p) {
             // The same in every pass of the hour.
             const EbHourBase base = ebHourBase(in.canopy, in.WIND, in.REFHT, in.DRYPCT);
             in.base = &base;
+            const EbHourAir hourAir = ebHourAir(in.TAIR, in.RHUM, in.CLOUDS, in.canopy);
+            in.air = &hourAir;
             EbHourOut out;
             bool failed = false;
             // One pass of the balance; the canopy temperature is the mean
