@@ -82,26 +82,22 @@ constexpr size_t kSmallOrder = 4;
 enum class Inversion { Done, Singular, Undecided };
 
 Inversion invert3(const float* in, float* out) {
-    // Each row in a vector of four floats (the fourth unused), so that a
-    // row operation is one vector operation: the same IEEE single
-    // operations on each element as one at a time.
-    using Row = float __attribute__((vector_size(16)));
-    Row a[3];
-    for (size_t j = 0; j < 3; ++j) a[j] = Row{in[3 * j], in[3 * j + 1], in[3 * j + 2], 0.0f};
+    float a[9];
+    std::copy(in, in + 9, a);
     size_t indxr[3], indxc[3];
     unsigned open = 7;  // the columns not yet pivoted, as bits
-    #pragma GCC unroll 3
+    #pragma GCC unroll 9
     for (size_t i = 0; i < 3; ++i) {
         float big = 0;
         size_t irow = 0, icol = 0;
         bool found = false;
-        #pragma GCC unroll 3
+        #pragma GCC unroll 9
         for (size_t j = 0; j < 3; ++j) {
             if (!(open >> j & 1u)) continue;
-            #pragma GCC unroll 3
+            #pragma GCC unroll 9
             for (size_t k = 0; k < 3; ++k) {
-                if ((open >> k & 1u) && std::fabs(a[j][k]) >= big) {
-                    big = std::fabs(a[j][k]);
+                if ((open >> k & 1u) && std::fabs(a[3 * j + k]) >= big) {
+                    big = std::fabs(a[3 * j + k]);
                     irow = j;
                     icol = k;
                     found = true;
@@ -110,35 +106,40 @@ Inversion invert3(const float* in, float* out) {
         }
         if (!found) return Inversion::Undecided;
         open &= ~(1u << icol);
-        if (irow != icol) std::swap(a[irow], a[icol]);
+        if (irow != icol) {
+            #pragma GCC unroll 9
+            for (size_t l = 0; l < 3; ++l) std::swap(a[3 * irow + l], a[3 * icol + l]);
+        }
         indxr[i] = irow;
         indxc[i] = icol;
-        Row& pivotRow = a[icol];
+        float* const pivotRow = a + 3 * icol;
         if (pivotRow[icol] == 0.0f) return Inversion::Singular;
         const float pivinv = 1.0f / pivotRow[icol];
         pivotRow[icol] = 1.0f;
-        pivotRow *= pivinv;
-        #pragma GCC unroll 3
+        #pragma GCC unroll 9
+        for (size_t l = 0; l < 3; ++l) pivotRow[l] *= pivinv;
+        #pragma GCC unroll 9
         for (size_t ll = 0; ll < 3; ++ll) {
             if (ll == icol) continue;
-            const float dum = a[ll][icol];
-            a[ll][icol] = 0.0f;
-            a[ll] -= pivotRow * dum;
+            float* const row = a + 3 * ll;
+            const float dum = row[icol];
+            row[icol] = 0.0f;
+            #pragma GCC unroll 9
+            for (size_t l = 0; l < 3; ++l) row[l] -= pivotRow[l] * dum;
         }
     }
-    float result[9];
-    for (size_t j = 0; j < 3; ++j) {
-        for (size_t k = 0; k < 3; ++k) result[3 * j + k] = a[j][k];
-    }
+    #pragma GCC unroll 9
     for (size_t l = 3; l-- > 0;) {
         if (indxr[l] != indxc[l]) {
-            for (size_t k = 0; k < 3; ++k) std::swap(result[3 * k + indxr[l]], result[3 * k + indxc[l]]);
+            #pragma GCC unroll 9
+            for (size_t k = 0; k < 3; ++k) std::swap(a[3 * k + indxr[l]], a[3 * k + indxc[l]]);
         }
     }
-    for (float v : result) {
+    #pragma GCC unroll 9
+    for (float v : a) {
         if (!std::isfinite(v)) return Inversion::Singular;
     }
-    std::copy(result, result + 9, out);
+    std::copy(a, a + 9, out);
     return Inversion::Done;
 }
 
