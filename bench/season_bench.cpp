@@ -117,9 +117,11 @@ void BM_Runbatch(benchmark::State& state) {
 }
 BENCHMARK(BM_Runbatch)->Arg(10)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_GrelmodSeasonLibrary(benchmark::State& state) {
+// A season through the model's library call, without the process around
+// it: the model's own work, warm.
+void librarySeason(benchmark::State& state, const char* file) {
     const Tree& t = tree();
-    const grelmod::Args args = grelmod::parseArgs({"grelmod", kDailyFile, "I", "N", "1"});
+    const grelmod::Args args = grelmod::parseArgs({"grelmod", file, "I", "N", "1"});
     // This program does not lie in the suite's directory: drive C: is named.
     ::setenv("VORTA_DRIVE_C", t.root.c_str(), 1);
     {
@@ -137,7 +139,16 @@ void BM_GrelmodSeasonLibrary(benchmark::State& state) {
     t.cleanOutputs();
     ::unsetenv("VORTA_DRIVE_C");
 }
+
+void BM_GrelmodSeasonLibrary(benchmark::State& state) {
+    librarySeason(state, kDailyFile);
+}
 BENCHMARK(BM_GrelmodSeasonLibrary)->Unit(benchmark::kMillisecond);
+
+void BM_GrelmodSeasonLibraryEnergyBalance(benchmark::State& state) {
+    librarySeason(state, kEnergyFile);
+}
+BENCHMARK(BM_GrelmodSeasonLibraryEnergyBalance)->Unit(benchmark::kMillisecond);
 
 // Keeps the time per run of each benchmark for the table of targets.
 class TargetReporter : public benchmark::ConsoleReporter {
