@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "simframe/core/errstp.hpp"
@@ -54,6 +55,14 @@ char switchOf(const FNAMES& fn, OutputKind kind) {
 
 bool on(const FNAMES& fn, OutputKind kind) {
     return switchOf(fn, kind) == 'Y';
+}
+
+// The values of a daily record, in one buffer kept from record to record
+// (the records are written one at a time).
+std::vector<fortio::Value>& recordValues(std::initializer_list<fortio::Value> first) {
+    static thread_local std::vector<fortio::Value> values;
+    values.assign(first);
+    return values;
 }
 
 // The records of the daily files; a failed write is keyed by OPDAY.
@@ -176,8 +185,8 @@ std::string chemicalHeader(int32_t groups, bool longForm) {
 void OPWAT(fortio::Units& units, int unit, const SimState& s, const WaterMeans& m, char longSw) {
     if (longSw != 'Y' && longSw != 'N') return;
     const WBSTAT& w = s.water;
-    std::vector<fortio::Value> v = {s.run.CURDAT % 100000, s.run.DAP, m.EPAA, m.ETAA, m.EOAA,
-                                    10.0f * w.EXTSW,       w.CUMROF};
+    std::vector<fortio::Value>& v = recordValues({s.run.CURDAT % 100000, s.run.DAP, m.EPAA, m.ETAA, m.EOAA,
+                                    10.0f * w.EXTSW,       w.CUMROF});
     if (longSw == 'N') {
         v.insert(v.end(), {w.CUMDRN, nint(w.CUMPRC), nint(w.IRRCUM), m.SRAA, m.TMXA, m.TMNA});
         putValues(units, unit, "(2(1X,I5),3(1X,F5.2),3(1X,F5.1),2(1X,I5),3(1X,F5.1))", v);
@@ -199,7 +208,7 @@ void OPNIT(fortio::Units& units, int unit, const SimState& s, const PlantNitroge
     const float vnp = vegMass > 0 ? 100.0f * (p.LEAFN + p.STEMN) / vegMass : 0.0f;
     const SNDAY& n = s.nitroDay;
     const float organicN = s.ntrans.THUMN + s.soilOM.TFRSON;
-    std::vector<fortio::Value> v = {s.run.CURDAT % 100000,
+    std::vector<fortio::Value>& v = recordValues({s.run.CURDAT % 100000,
                                     s.run.DAP,
                                     10.0f * p.TOPSN,
                                     10.0f * p.SEEDN,
@@ -211,7 +220,7 @@ void OPNIT(fortio::Units& units, int unit, const SimState& s, const PlantNitroge
                                     10.0f * p.NUPSUM,
                                     n.NLEACH,
                                     n.TNO3 + n.TNH4,
-                                    nint(organicN)};
+                                    nint(organicN)});
     if (longSw == 'N') {
         putValues(units, unit, "(2(1X,I5),3(1X,F5.1),2(1X,F5.2),1X,I5,4(1X,F5.1),1X,I5)", v);
         return;
@@ -248,7 +257,7 @@ void OPGROW(fortio::Units& units, int unit, const SimState& s, const PlantDay& p
     if (longSw != 'Y' && longSw != 'N') return;
     const float GWGD = p.SEEDNO > 0 ? 1000.0f * p.SEEDMS / p.SEEDNO : 0.0f;
     const float HIAD = p.TOPSMS > 0 && p.SEEDMS >= 0 ? p.SEEDMS / p.TOPSMS : 0.0f;
-    std::vector<fortio::Value> v = {s.run.CURDAT % 100000,
+    std::vector<fortio::Value>& v = recordValues({s.run.CURDAT % 100000,
                                     s.run.DAP,
                                     p.NODNUM,
                                     s.run.REPNO,
@@ -260,7 +269,7 @@ void OPGROW(fortio::Units& units, int unit, const SimState& s, const PlantDay& p
                                     nint(10.0f * p.TOPSMS),
                                     nint(p.SEEDNO),
                                     GWGD,
-                                    HIAD};
+                                    HIAD});
     if (longSw == 'N') {
         putValues(units, unit, "(2(1X,I5),1X,F5.1,1X,I5,1X,F5.2,6(1X,I5),1X,F5.1,1X,F5.3)", v);
         return;
@@ -284,7 +293,7 @@ void OPGROW(fortio::Units& units, int unit, const SimState& s, const PlantDay& p
 void OPCARB(fortio::Units& units, int unit, const SimState& s, const PlantDay& p, char longSw) {
     if (longSw != 'Y' && longSw != 'N') return;
     const float organicC = organicCarbon(s);
-    std::vector<fortio::Value> v = {s.run.CURDAT % 100000,
+    std::vector<fortio::Value>& v = recordValues({s.run.CURDAT % 100000,
                                     s.run.DAP,
                                     nint(organicC / 1000.0f),
                                     nint(10.0f * p.PLNTMS),
@@ -296,7 +305,7 @@ void OPCARB(fortio::Units& units, int unit, const SimState& s, const PlantDay& p
                                     p.MAINR,
                                     p.CRLEAF + p.CRSTEM,
                                     100.0f * p.LEAFCC,
-                                    100.0f * p.STEMCC};
+                                    100.0f * p.STEMCC});
     if (longSw == 'N') {
         putValues(units, unit, "(2(1X,I5),2(1X,I5),9(1X,F5.2))", v);
         return;
@@ -327,7 +336,7 @@ void OPCARB(fortio::Units& units, int unit, const SimState& s, const PlantDay& p
 
 void OPPEST(fortio::Units& units, int unit, const SimState& s, const PlantDay& p, char longSw) {
     if (longSw != 'Y' && longSw != 'N') return;
-    std::vector<fortio::Value> v = {s.run.CURDAT % 100000,
+    std::vector<fortio::Value>& v = recordValues({s.run.CURDAT % 100000,
                                     s.run.DAP,
                                     truncate(p.LADMG),
                                     p.LADMGP,
@@ -339,7 +348,7 @@ void OPPEST(fortio::Units& units, int unit, const SimState& s, const PlantDay& p
                                     p.PDSHEL,
                                     p.DSHNO,
                                     p.PDROOT,
-                                    p.DRLV};
+                                    p.DRLV});
     if (longSw == 'N') {
         putValues(units, unit, "(2(1X,I5),1X,I5,6(1X,F5.1),1X,F5.2,1X,F5.1,2(1X,F5.2))", v);
         return;
