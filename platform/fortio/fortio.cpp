@@ -654,6 +654,46 @@ bool nonFinite(std::string& out, double v, int width, const NumberStyle& st) {
     return true;
 }
 
+constexpr uint64_t kPow10Int[] = {1,
+                                   10,
+                                   100,
+                                   1000,
+                                   10000,
+                                   100000,
+                                   1000000,
+                                   10000000,
+                                   100000000,
+                                   1000000000,
+                                   10000000000,
+                                   100000000000,
+                                   1000000000000,
+                                   10000000000000,
+                                   100000000000000,
+                                   1000000000000000};
+
+// "00" to "99".
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The last `n` decimal digits of `r` (zeros in front as needed) written
+// leftwards ending at `q`; returns where they begin, and leaves in `r` what
+// is left of it.
+inline char* digitsOf(char* q, uint32_t& r, int n) {
+    for (; n >= 2; n -= 2) {
+        const uint32_t pair = (r % 100) * 2;
+        r /= 100;
+        *--q = kDigitPairs[pair + 1];
+        *--q = kDigitPairs[pair];
+    }
+    if (n == 1) {
+        *--q = static_cast<char>('0' + r % 10);
+        r /= 10;
+    }
+    return q;
+}
+
 // The longest unpadded text of an I field built on the stack: a sign, the
 // minimum digits m and the ten digits of an int32_t.
 constexpr int kIntTextMax = 48;
@@ -663,19 +703,15 @@ constexpr int kIntTextMax = 48;
 [[gnu::always_inline]] inline int intText(char* buf, int32_t v, int m, const NumberStyle& st) {
     if (m == 0 && v == 0) return 0;
     if (m > kIntTextMax - 1) return -1;
-    uint64_t mag = v < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(v)) : static_cast<uint64_t>(v);
+    auto mag = static_cast<uint32_t>(v < 0 ? -static_cast<int64_t>(v) : static_cast<int64_t>(v));
     int len = 1;
-    for (uint64_t t = mag; t >= 10; t /= 10) ++len;
+    while (len < 10 && mag >= kPow10Int[len]) ++len;
     const int digits = std::max(len, m);
     const bool sign = v < 0 || st.plus;
     const int size = (sign ? 1 : 0) + digits;
     // Written from the right: the digits with the zeros of m before them,
     // then the sign.
-    char* q = buf + size;
-    for (int k = 0; k < digits; ++k) {
-        *--q = static_cast<char>('0' + mag % 10);
-        mag /= 10;
-    }
+    char* q = digitsOf(buf + size, mag, digits);
     if (sign) *--q = v < 0 ? '-' : '+';
     return size;
 }
@@ -726,50 +762,11 @@ void writeFixedExact(std::string& out, double v, int w, int d, const NumberStyle
 // Powers of ten that a double holds exactly.
 constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-constexpr uint64_t kPow10Int[] = {1,
-                                   10,
-                                   100,
-                                   1000,
-                                   10000,
-                                   100000,
-                                   1000000,
-                                   10000000,
-                                   100000000,
-                                   1000000000,
-                                   10000000000,
-                                   100000000000,
-                                   1000000000000,
-                                   10000000000000,
-                                   100000000000000,
-                                   1000000000000000};
 constexpr int kFastDecimals = 15;
 constexpr double kFastLimit = 1e15;  // |v| 10^d below this: integers exact
 
 // The longest unpadded text of the fast F path: a sign, 16 digits, a point.
 constexpr int kFixedTextMax = 40;
-
-// "00" to "99".
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// The last `n` decimal digits of `r` (zeros in front as needed) written
-// leftwards ending at `q`; returns where they begin, and leaves in `r` what
-// is left of it.
-inline char* digitsOf(char* q, uint32_t& r, int n) {
-    for (; n >= 2; n -= 2) {
-        const uint32_t pair = (r % 100) * 2;
-        r /= 100;
-        *--q = kDigitPairs[pair + 1];
-        *--q = kDigitPairs[pair];
-    }
-    if (n == 1) {
-        *--q = static_cast<char>('0' + r % 10);
-        r /= 10;
-    }
-    return q;
-}
 
 // F editing by scaled integer rounding: |v| 10^d is computed in double with
 // one rounding (10^d is exact), so it lies within |v| 10^d 2^-53 of the
