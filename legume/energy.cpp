@@ -70,86 +70,24 @@ bool gaussJordan(float* a, size_t order, size_t* indxr, size_t* indxc, int32_t* 
     return true;
 }
 
-// Matrices up to this order are inverted in storage on the stack.
+// Matrices up to this order are inverted in storage on the stack (the
+// energy balance inverts 3 x 3 matrices every pass of every hour).
 constexpr size_t kSmallOrder = 4;
 
-// The 3 x 3 inversion of the energy balance (three of them every pass of
-// every hour), with the same pivots and the same arithmetic as
-// gaussJordan: while every pivot count is 0 or 1 the rows skipped and the
-// columns searched are the same set, the columns not yet pivoted, so the
-// search looks at those candidates only.  When no candidate qualifies (a
-// NaN in the way) the general routine decides, from the start.
-enum class Inversion { Done, Singular, Undecided };
+}  // namespace
 
-Inversion invert3(const float* in, float* out) {
-    float a[9];
-    std::copy(in, in + 9, a);
-    size_t indxr[3], indxc[3];
-    unsigned open = 7;  // the columns not yet pivoted, as bits
-    #pragma GCC unroll 9
-    for (size_t i = 0; i < 3; ++i) {
-        float big = 0;
-        size_t irow = 0, icol = 0;
-        bool found = false;
-        #pragma GCC unroll 9
-        for (size_t j = 0; j < 3; ++j) {
-            if (!(open >> j & 1u)) continue;
-            #pragma GCC unroll 9
-            for (size_t k = 0; k < 3; ++k) {
-                if ((open >> k & 1u) && std::fabs(a[3 * j + k]) >= big) {
-                    big = std::fabs(a[3 * j + k]);
-                    irow = j;
-                    icol = k;
-                    found = true;
-                }
-            }
-        }
-        if (!found) return Inversion::Undecided;
-        open &= ~(1u << icol);
-        if (irow != icol) {
-            #pragma GCC unroll 9
-            for (size_t l = 0; l < 3; ++l) std::swap(a[3 * irow + l], a[3 * icol + l]);
-        }
-        indxr[i] = irow;
-        indxc[i] = icol;
-        float* const pivotRow = a + 3 * icol;
-        if (pivotRow[icol] == 0.0f) return Inversion::Singular;
-        const float pivinv = 1.0f / pivotRow[icol];
-        pivotRow[icol] = 1.0f;
-        #pragma GCC unroll 9
-        for (size_t l = 0; l < 3; ++l) pivotRow[l] *= pivinv;
-        #pragma GCC unroll 9
-        for (size_t ll = 0; ll < 3; ++ll) {
-            if (ll == icol) continue;
-            float* const row = a + 3 * ll;
-            const float dum = row[icol];
-            row[icol] = 0.0f;
-            #pragma GCC unroll 9
-            for (size_t l = 0; l < 3; ++l) row[l] -= pivotRow[l] * dum;
-        }
-    }
-    #pragma GCC unroll 9
-    for (size_t l = 3; l-- > 0;) {
-        if (indxr[l] != indxc[l]) {
-            #pragma GCC unroll 9
-            for (size_t k = 0; k < 3; ++k) std::swap(a[3 * k + indxr[l]], a[3 * k + indxc[l]]);
-        }
-    }
-    #pragma GCC unroll 9
-    for (float v : a) {
-        if (!std::isfinite(v)) return Inversion::Singular;
-    }
-    std::copy(a, a + 9, out);
-    return Inversion::Done;
-}
-
-bool invertGeneral(std::span<const float> A, std::span<float> B, size_t n) {
+bool GAUSSJ(std::span<const float> A, std::span<float> B, int32_t N) {
+    const size_t n = static_cast<size_t>(N);
+    if (N <= 0 || A.size() < n * n || B.size() < n * n) return false;
     if (n <= kSmallOrder) {
         std::array<float, kSmallOrder * kSmallOrder> a{};
         std::array<size_t, kSmallOrder> indxr{}, indxc{};
         std::array<int32_t, kSmallOrder> ipiv{};
         std::copy(A.begin(), A.begin() + static_cast<std::ptrdiff_t>(n * n), a.begin());
-        if (!gaussJordan<0>(a.data(), n, indxr.data(), indxc.data(), ipiv.data())) return false;
+        const bool ok =
+            n == 3 ? gaussJordan<3>(a.data(), n, indxr.data(), indxc.data(), ipiv.data())
+                   : gaussJordan<0>(a.data(), n, indxr.data(), indxc.data(), ipiv.data());
+        if (!ok) return false;
         std::copy(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n * n), B.begin());
         return true;
     }
@@ -160,31 +98,5 @@ bool invertGeneral(std::span<const float> A, std::span<float> B, size_t n) {
     std::copy(a.begin(), a.end(), B.begin());
     return true;
 }
-
-}  // namespace
-
-bool GAUSSJ(std::span<const float> A, std::span<float> B, int32_t N) {
-    const size_t n = static_cast<size_t>(N);
-    if (N <= 0 || A.size() < n * n || B.size() < n * n) return false;
-    if (n == 3) {
-        switch (invert3(A.data(), B.data())) {
-            case Inversion::Done:
-                return true;
-            case Inversion::Singular:
-                return false;
-            case Inversion::Undecided:
-                break;
-        }
-    }
-    return invertGeneral(A, B, n);
-}
-
-namespace detail {
-bool gaussjGeneral(std::span<const float> A, std::span<float> B, int32_t N) {
-    const size_t n = static_cast<size_t>(N);
-    if (N <= 0 || A.size() < n * n || B.size() < n * n) return false;
-    return invertGeneral(A, B, n);
-}
-}  // namespace detail
 
 }  // namespace legume

@@ -14,11 +14,6 @@ namespace legume {
 // waits for the user.
 bool GAUSSJ(std::span<const float> A, std::span<float> B, int32_t N);
 
-namespace detail {
-// GAUSSJ without its 3 x 3 shortcut, for the test that holds the two equal.
-bool gaussjGeneral(std::span<const float> A, std::span<float> B, int32_t N);
-}  // namespace detail
-
 // 3 x 3 matrices (row by row) and 3-vectors of the three-source balance.
 using Mat3 = std::array<float, 9>;
 using Vec3 = std::array<float, 3>;

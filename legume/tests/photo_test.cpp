@@ -5,13 +5,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -383,52 +380,4 @@ TEST(GaussJordanTest, InvertsKnownMatricesAndReportsSingularOnes) {
             EXPECT_NEAR(x, c.x[i], 1e-5f) << c.name;
         }
     }
-}
-
-// The 3 x 3 inversions of the energy balance take a shortcut; it must give
-// exactly the general routine's result (bit for bit, and the same verdict)
-// for matrices like the balance's, for random ones, for ties between
-// pivots, and for zeros, infinities and NaNs.
-TEST(GaussJordanTest, ThreeByThreeShortcutIsTheGeneralRoutineBitForBit) {
-    std::mt19937 rng(20261226);
-    std::uniform_real_distribution<float> uniform(-1.0f, 1.0f), resistance(1.0f, 500.0f);
-    std::uniform_int_distribution<int> shape(0, 5), pick(0, 8), special(0, 4);
-    const float specials[] = {0.0f, -0.0f, std::numeric_limits<float>::infinity(),
-                              std::numeric_limits<float>::quiet_NaN(), 1e30f};
-    int inverted = 0;
-    for (int n = 0; n < 200000; ++n) {
-        std::array<float, 9> a{};
-        switch (shape(rng)) {
-            case 0: {  // a resistance matrix: one value everywhere, more on the diagonal
-                a.fill(resistance(rng));
-                for (size_t d = 0; d < 9; d += 4) a[d] += resistance(rng);
-                break;
-            }
-            case 1:  // ties: a few distinct magnitudes, either sign
-                for (float& v : a) v = static_cast<float>(pick(rng) % 3) * (pick(rng) % 2 ? 1 : -1);
-                break;
-            case 2:  // values of any magnitude
-                for (float& v : a) v = uniform(rng) * std::pow(10.0f, uniform(rng) * 30.0f);
-                break;
-            case 3:  // special values in places
-                for (float& v : a) v = uniform(rng);
-                for (int k = 0; k < 1 + pick(rng) % 3; ++k) a[pick(rng)] = specials[special(rng)];
-                break;
-            default:
-                for (float& v : a) v = uniform(rng);
-                break;
-        }
-        std::array<float, 9> fast, general;
-        fast.fill(-7.0f);
-        general.fill(-7.0f);
-        const bool okFast = GAUSSJ(a, fast, 3);
-        const bool okGeneral = detail::gaussjGeneral(a, general, 3);
-        ASSERT_EQ(okFast, okGeneral) << "case " << n;
-        for (size_t k = 0; k < 9; ++k) {
-            ASSERT_EQ(std::bit_cast<uint32_t>(fast[k]), std::bit_cast<uint32_t>(general[k]))
-                << "case " << n << " element " << k;
-        }
-        inverted += okFast;
-    }
-    EXPECT_GT(inverted, 100000);
 }
