@@ -79,15 +79,22 @@ constexpr size_t kSmallOrder = 4;
 bool GAUSSJ(std::span<const float> A, std::span<float> B, int32_t N) {
     const size_t n = static_cast<size_t>(N);
     if (N <= 0 || A.size() < n * n || B.size() < n * n) return false;
+    if (n == 3) {
+        // The energy balance's order: copies of a known size, made inline.
+        std::array<float, 9> a;
+        std::array<size_t, 3> indxr{}, indxc{};
+        std::array<int32_t, 3> ipiv{};
+        std::copy_n(A.begin(), 9, a.begin());
+        if (!gaussJordan<3>(a.data(), n, indxr.data(), indxc.data(), ipiv.data())) return false;
+        std::copy_n(a.begin(), 9, B.begin());
+        return true;
+    }
     if (n <= kSmallOrder) {
         std::array<float, kSmallOrder * kSmallOrder> a{};
         std::array<size_t, kSmallOrder> indxr{}, indxc{};
         std::array<int32_t, kSmallOrder> ipiv{};
         std::copy(A.begin(), A.begin() + static_cast<std::ptrdiff_t>(n * n), a.begin());
-        const bool ok =
-            n == 3 ? gaussJordan<3>(a.data(), n, indxr.data(), indxc.data(), ipiv.data())
-                   : gaussJordan<0>(a.data(), n, indxr.data(), indxc.data(), ipiv.data());
-        if (!ok) return false;
+        if (!gaussJordan<0>(a.data(), n, indxr.data(), indxc.data(), ipiv.data())) return false;
         std::copy(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n * n), B.begin());
         return true;
     }
