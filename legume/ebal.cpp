@@ -440,8 +440,6 @@ void HRSOIL(EbSoilDay& d, float TS, float SOILEV) {
         const int32_t steps =
             finite(worst) ? std::clamp(static_cast<int32_t>(std::ceil(worst)), 1, 3600) : 1;
         const float dt = 3600.0f / static_cast<float>(steps);
-        simframe::LayerArray capacity{};  // heat capacity of each layer, J m-2 K-1
-        for (size_t i = 0; i < n; ++i) capacity[i] = d.CAP[i] * d.THK[i] / 100.0f;
         simframe::LayerArray flux{};
         for (int32_t k = 0; k < steps; ++k) {
             flux[0] = cond[0] * (TS - d.TEMP[0]);
@@ -449,7 +447,7 @@ void HRSOIL(EbSoilDay& d, float TS, float SOILEV) {
             for (size_t i = 0; i < n; ++i) {
                 const float out = i + 1 < n ? flux[i + 1] : 0.0f;
                 const float heat = d.TEMP[i] * d.CAP[i] * d.THK[i] / 100.0f + dt * (flux[i] - out);
-                d.TEMP[i] = heat / capacity[i];
+                d.TEMP[i] = heat / (d.CAP[i] * d.THK[i] / 100.0f);
             }
         }
     }
