@@ -187,9 +187,16 @@ Absorbed CANABS(float I, float FRDIF, float ELEV, float SCATT, float ALBEDO,
     return out;
 }
 
-LeafRate LFPMAX(const PLSTAT& p, float T, float CO2, float TMIN, float SLW, float LEAFN) {
+namespace {
+
+// Gamma*, the leaf's CO2 compensation point at temperature T.
+float compensationPoint(float T) {
+    return 105000.0f / std::exp(28990.0f / (8.314f * (T + 273.0f)) - 3.949f);
+}
+
+LeafRate leafRate(const PLSTAT& p, float T, float CO2, float TMIN, float SLW, float LEAFN,
+                  float gamma) {
     LeafRate r;
-    const float gamma = 105000.0f / std::exp(28990.0f / (8.314f * (T + 273.0f)) - 3.949f);
     const float ci = std::max(0.7f * CO2 + 0.3f * gamma, gamma);
     const float fc = (ci - gamma) * 7.179f / (4.0f * ci + 8.0f * gamma);
     const float ft = p.T30 > 0 ? p.LMXTAB.at(T) / p.T30 : 0;
@@ -207,6 +214,12 @@ LeafRate LFPMAX(const PLSTAT& p, float T, float CO2, float TMIN, float SLW, floa
     return r;
 }
 
+}  // namespace
+
+LeafRate LFPMAX(const PLSTAT& p, float T, float CO2, float TMIN, float SLW, float LEAFN) {
+    return leafRate(p, T, CO2, TMIN, SLW, LEAFN, compensationPoint(T));
+}
+
 // Leaf gross assimilation is the exponential light response
 //   A = Pmax (1 - exp(-e I / Pmax)).
 // The leaf's dark respiration is its maintenance term per unit leaf area,
@@ -216,16 +229,32 @@ LeafRate LFPMAX(const PLSTAT& p, float T, float CO2, float TMIN, float SLW, floa
 // The stomatal conductance for CO2 carries A across the gradient from the
 // air to the intercellular CO2 (0.3 Gamma* + 0.7 CO2), and is returned as a
 // conductance to water vapour in m/s.
-LeafAssim LFASM(const PLSTAT& p, const LeafRate& r, float T, float CO2, float PARABS, float SLW) {
+namespace {
+
+// The leaf's maintenance respiration at temperature T, R(T) times the
+// maintenance term of its specific leaf weight SLW.
+float maintenance(const PLSTAT& p, float T, float SLW) {
+    const float rt = 0.001f * T * T + 0.0019f * T + 0.044f;
+    return rt * (p.RESPM * SLW * 1e10f / 108000.0f);
+}
+
+// LFASM with the leaf's maintenance respiration and compensation point,
+// which the irradiance does not change, given.
+LeafAssim leafAssim(const PLSTAT& p, const LeafRate& r, float T, float CO2, float PARABS,
+                    float maint, float gamma) {
     LeafAssim a;
     if (r.LMXSTD > 0) a.A = r.LMXSTD * (1.0f - std::exp(-r.QEFF * PARABS / r.LMXSTD));
-    const float rt = 0.001f * T * T + 0.0019f * T + 0.044f;
-    a.RD = rt * (p.RESPM * SLW * 1e10f / 108000.0f) + p.RESPP * a.A;
-    const float gamma = 105000.0f / std::exp(28990.0f / (8.314f * (T + 273.0f)) - 3.949f);
+    a.RD = maint + p.RESPP * a.A;
     const float gradient = CO2 - (0.3f * gamma + 0.7f * CO2);
     const float gc = gradient > 0 ? std::max(a.A / gradient, 0.0f) : 0.0f;
     a.G = gc * 8.314f * (T + 273.0f) * 1.6f / 101300.0f;
     return a;
+}
+
+}  // namespace
+
+LeafAssim LFASM(const PLSTAT& p, const LeafRate& r, float T, float CO2, float PARABS, float SLW) {
+    return leafAssim(p, r, T, CO2, PARABS, maintenance(p, T, SLW), compensationPoint(T));
 }
 
 namespace {
@@ -248,17 +277,21 @@ CanopyHour CANASM(const simframe::SimState& s, PLSTAT& p, float ls, float lh, fl
     c.lnSun = p.LEAFNR + p.LNSLO * lh * 0.5f;
     c.lnShd = p.LEAFNR - p.LNSLO * ls * 0.5f;
     const float co2 = s.weather.CO2, tmin = s.weather.TMIN;
-    const LeafRate rs = LFPMAX(p, tSun, co2, tmin, c.slwSun, c.lnSun);
-    const LeafRate rh = LFPMAX(p, tShd, co2, tmin, c.slwShd, c.lnShd);
+    // What the leaf temperatures alone decide, once for each class.
+    const float gammaSun = compensationPoint(tSun), gammaShd = compensationPoint(tShd);
+    const float maintSun = maintenance(p, tSun, c.slwSun);
+    const LeafRate rs = leafRate(p, tSun, co2, tmin, c.slwSun, c.lnSun, gammaSun);
+    const LeafRate rh = leafRate(p, tShd, co2, tmin, c.slwShd, c.lnShd, gammaShd);
     c.lmxSun = rs.LMXSTD;
     c.lmxShd = rh.LMXSTD;
     // Three-point Gauss integration over the irradiance of sunlit leaves.
-    const LeafAssim a1 = LFASM(p, rs, tSun, co2, par.SUN[0], c.slwSun);
-    const LeafAssim a2 = LFASM(p, rs, tSun, co2, par.SUN[1], c.slwSun);
-    const LeafAssim a3 = LFASM(p, rs, tSun, co2, par.SUN[2], c.slwSun);
+    const LeafAssim a1 = leafAssim(p, rs, tSun, co2, par.SUN[0], maintSun, gammaSun);
+    const LeafAssim a2 = leafAssim(p, rs, tSun, co2, par.SUN[1], maintSun, gammaSun);
+    const LeafAssim a3 = leafAssim(p, rs, tSun, co2, par.SUN[2], maintSun, gammaSun);
     float aSun = (a1.A + 1.6f * a2.A + a3.A) / 3.6f;
     c.gSun = (a1.G + 1.6f * a2.G + a3.G) / 3.6f;
-    const LeafAssim ah = LFASM(p, rh, tShd, co2, par.SHD, c.slwShd);
+    const LeafAssim ah =
+        leafAssim(p, rh, tShd, co2, par.SHD, maintenance(p, tShd, c.slwShd), gammaShd);
     float aShd = ah.A;
     c.gShd = ah.G;
     const auto limit = [](float a, float lim, float g) {
