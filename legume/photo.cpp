@@ -194,30 +194,43 @@ float compensationPoint(float T) {
     return 105000.0f / std::exp(28990.0f / (8.314f * (T + 273.0f)) - 3.949f);
 }
 
-LeafRate leafRate(const PLSTAT& p, float T, float CO2, float TMIN, float SLW, float LEAFN,
-                  float gamma) {
+// What a leaf class's rates take from the hour, whatever the leaf
+// temperature: the factor of the night's minimum temperature, the nitrogen
+// factor of the leaf nitrogen, the specific leaf weight relative to the
+// reference, and the nitrogen factor of the quantum efficiency.
+struct LeafClass {
+    float fn = 0, NFAC = 0, slw = 0, fq = 0;
+};
+
+LeafClass leafClass(const PLSTAT& p, float TMIN, float SLW, float LEAFN) {
+    LeafClass k;
+    k.fn = curve(p.TNCRV, p.TN1, p.TN2, p.TN3, p.TN4, TMIN);
+    k.NFAC = p.NREF > 0 ? curve(p.NPGCRV, p.NPG1, p.NPG2, p.NPG3, p.NPG4, LEAFN) / p.NREF : 0;
+    k.slw = p.SLWREF > 0 ? SLW / p.SLWREF : 0;
+    k.fq = std::min(std::max(((1.0f - std::exp(-2.0f * k.NFAC)) + 0.0094f) /
+                                 ((1.0f - std::exp(-2.0f)) + 0.0094f),
+                             0.0f),
+                    1.0f);
+    return k;
+}
+
+LeafRate leafRate(const PLSTAT& p, float T, float CO2, float gamma, const LeafClass& k) {
     LeafRate r;
     const float ci = std::max(0.7f * CO2 + 0.3f * gamma, gamma);
     const float fc = (ci - gamma) * 7.179f / (4.0f * ci + 8.0f * gamma);
     const float ft = p.T30 > 0 ? p.LMXTAB.at(T) / p.T30 : 0;
-    const float fn = curve(p.TNCRV, p.TN1, p.TN2, p.TN3, p.TN4, TMIN);
-    r.NFAC = p.NREF > 0 ? curve(p.NPGCRV, p.NPG1, p.NPG2, p.NPG3, p.NPG4, LEAFN) / p.NREF : 0;
-    const float slw = p.SLWREF > 0 ? SLW / p.SLWREF : 0;
-    r.LMXSTD = p.PMX * slw * ft * fc * fn * r.NFAC;
+    r.NFAC = k.NFAC;
+    r.LMXSTD = p.PMX * k.slw * ft * fc * k.fn * r.NFAC;
     const float cq = std::max(CO2, gamma);
     const float e = (cq - gamma) * 6.225f / (4.0f * cq + 8.0f * gamma);
-    const float fq = std::min(std::max(((1.0f - std::exp(-2.0f * r.NFAC)) + 0.0094f) /
-                                           ((1.0f - std::exp(-2.0f)) + 0.0094f),
-                                       0.0f),
-                              1.0f);
-    r.QEFF = p.QEFF * e * fq;
+    r.QEFF = p.QEFF * e * k.fq;
     return r;
 }
 
 }  // namespace
 
 LeafRate LFPMAX(const PLSTAT& p, float T, float CO2, float TMIN, float SLW, float LEAFN) {
-    return leafRate(p, T, CO2, TMIN, SLW, LEAFN, compensationPoint(T));
+    return leafRate(p, T, CO2, compensationPoint(T), leafClass(p, TMIN, SLW, LEAFN));
 }
 
 // Leaf gross assimilation is the exponential light response
@@ -265,23 +278,43 @@ struct CanopyHour {
     float gSun = 0, gShd = 0;  // leaf conductances to water vapour, m/s
 };
 
-// Sunlit and shaded leaves of the hour.  With conductances limited by the
-// water supply (LIMSUN, LIMSHD not negative) each leaf class assimilates in
-// proportion to its limited over its own conductance.
-CanopyHour CANASM(const simframe::SimState& s, PLSTAT& p, float ls, float lh, float tSun,
-                  float tShd, const Absorbed& par, float LIMSUN = -1, float LIMSHD = -1) {
-    CanopyHour c;
+// What the canopy's assimilation takes from the hour, whatever the leaf
+// temperatures: each class's specific leaf weight, leaf nitrogen and terms.
+struct CanopyTerms {
+    float slwSun = 0, slwShd = 0, lnSun = 0, lnShd = 0;
+    LeafClass sun, shd;
+};
+
+CanopyTerms canopyTerms(const simframe::SimState& s, const PLSTAT& p, float ls, float lh) {
+    CanopyTerms t;
     const float slw = specificLeafWeight(p);
-    c.slwSun = slw + p.SLWSLO * lh * 0.5f;
-    c.slwShd = slw - p.SLWSLO * ls * 0.5f;
-    c.lnSun = p.LEAFNR + p.LNSLO * lh * 0.5f;
-    c.lnShd = p.LEAFNR - p.LNSLO * ls * 0.5f;
-    const float co2 = s.weather.CO2, tmin = s.weather.TMIN;
+    t.slwSun = slw + p.SLWSLO * lh * 0.5f;
+    t.slwShd = slw - p.SLWSLO * ls * 0.5f;
+    t.lnSun = p.LEAFNR + p.LNSLO * lh * 0.5f;
+    t.lnShd = p.LEAFNR - p.LNSLO * ls * 0.5f;
+    t.sun = leafClass(p, s.weather.TMIN, t.slwSun, t.lnSun);
+    t.shd = leafClass(p, s.weather.TMIN, t.slwShd, t.lnShd);
+    return t;
+}
+
+// Sunlit and shaded leaves of the hour, with the hour's terms.  With
+// conductances limited by the water supply (LIMSUN, LIMSHD not negative)
+// each leaf class assimilates in proportion to its limited over its own
+// conductance.
+CanopyHour CANASM(const simframe::SimState& s, PLSTAT& p, const CanopyTerms& t, float ls,
+                  float lh, float tSun, float tShd, const Absorbed& par, float LIMSUN = -1,
+                  float LIMSHD = -1) {
+    CanopyHour c;
+    c.slwSun = t.slwSun;
+    c.slwShd = t.slwShd;
+    c.lnSun = t.lnSun;
+    c.lnShd = t.lnShd;
+    const float co2 = s.weather.CO2;
     // What the leaf temperatures alone decide, once for each class.
     const float gammaSun = compensationPoint(tSun), gammaShd = compensationPoint(tShd);
     const float maintSun = maintenance(p, tSun, c.slwSun);
-    const LeafRate rs = leafRate(p, tSun, co2, tmin, c.slwSun, c.lnSun, gammaSun);
-    const LeafRate rh = leafRate(p, tShd, co2, tmin, c.slwShd, c.lnShd, gammaShd);
+    const LeafRate rs = leafRate(p, tSun, co2, gammaSun, t.sun);
+    const LeafRate rh = leafRate(p, tShd, co2, gammaShd, t.shd);
     c.lmxSun = rs.LMXSTD;
     c.lmxShd = rh.LMXSTD;
     // Three-point Gauss integration over the irradiance of sunlit leaves.
@@ -305,6 +338,11 @@ CanopyHour CANASM(const simframe::SimState& s, PLSTAT& p, float ls, float lh, fl
     c.A = aSun * ls + aShd * lh;
     if (ls + lh > 0) p.AGEFAC = (rs.NFAC * ls + rh.NFAC * lh) / (ls + lh);
     return c;
+}
+
+CanopyHour CANASM(const simframe::SimState& s, PLSTAT& p, float ls, float lh, float tSun,
+                  float tShd, const Absorbed& par) {
+    return CANASM(s, p, canopyTerms(s, p, ls, lh), ls, lh, tSun, tShd, par);
 }
 
 // What the canopy and the soil absorb in an hour.
@@ -479,8 +517,10 @@ HourlyDay HRCANP(const simframe::SimState& s, PLSTAT& p) {
             };
             float demand = 0;
             if (assimilates) {
+                // The same in every pass of the hour.
+                const CanopyTerms terms = canopyTerms(s, p, g.LAISL, g.LAISH);
                 for (int k = 0; k < 5; ++k) {
-                    c = CANASM(s, p, g.LAISL, g.LAISH, in.TSRC[0], in.TSRC[1], rad.par);
+                    c = CANASM(s, p, terms, g.LAISL, g.LAISH, in.TSRC[0], in.TSRC[1], rad.par);
                     if (pass(c.gSun, c.gShd) || failed) break;
                 }
                 demand = out.TRANS;
@@ -514,7 +554,7 @@ HourlyDay HRCANP(const simframe::SimState& s, PLSTAT& p) {
                         gsPrev = gs, ghPrev = gh, ePrev = e;
                         gs = gsNew, gh = ghNew;
                     }
-                    c = CANASM(s, p, g.LAISL, g.LAISH, in.TSRC[0], in.TSRC[1], rad.par, in.GSUN,
+                    c = CANASM(s, p, terms, g.LAISL, g.LAISH, in.TSRC[0], in.TSRC[1], rad.par, in.GSUN,
                                in.GSHD);
                 }
             } else {
