@@ -307,8 +307,7 @@ bool EBSOLV(const Resist& r, const AirHour& air, const Vec3& RN, const EbSoilNod
 
 bool EBHOUR(const EbHourIn& in, EbHourOut& OUT) {
     EbHourOut o;
-    const EbHourAir hourAir =
-        in.air ? *in.air : ebHourAir(in.TAIR, in.RHUM, in.CLOUDS, in.canopy);
+    const EbHourAir hourAir = in.air ? *in.air : ebHourAir(in.TAIR, in.RHUM, in.CLOUDS, in.canopy);
     const AirHour& air = hourAir.air;
     const EbHourBase base =
         in.base ? *in.base : ebHourBase(in.canopy, in.WIND, in.REFHT, in.DRYPCT);

@@ -301,8 +301,8 @@ CanopyTerms canopyTerms(const simframe::SimState& s, const PLSTAT& p, float ls, 
 // conductances limited by the water supply (LIMSUN, LIMSHD not negative)
 // each leaf class assimilates in proportion to its limited over its own
 // conductance.
-CanopyHour CANASM(const simframe::SimState& s, PLSTAT& p, const CanopyTerms& t, float ls,
-                  float lh, float tSun, float tShd, const Absorbed& par, float LIMSUN = -1,
+CanopyHour CANASM(const simframe::SimState& s, PLSTAT& p, const CanopyTerms& t, float ls, float lh,
+                  float tSun, float tShd, const Absorbed& par, float LIMSUN = -1,
                   float LIMSHD = -1) {
     CanopyHour c;
     c.slwSun = t.slwSun;
@@ -554,8 +554,8 @@ HourlyDay HRCANP(const simframe::SimState& s, PLSTAT& p) {
                         gsPrev = gs, ghPrev = gh, ePrev = e;
                         gs = gsNew, gh = ghNew;
                     }
-                    c = CANASM(s, p, terms, g.LAISL, g.LAISH, in.TSRC[0], in.TSRC[1], rad.par, in.GSUN,
-                               in.GSHD);
+                    c = CANASM(s, p, terms, g.LAISL, g.LAISH, in.TSRC[0], in.TSRC[1], rad.par,
+                               in.GSUN, in.GSHD);
                 }
             } else {
                 // Night, no light or no leaves: the stomata are shut.

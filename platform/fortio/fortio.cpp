@@ -435,7 +435,8 @@ void fold(const std::vector<const Item*>& items, size_t revert, Format::Plan& pl
     size_t pending = 0;  // the first unfolded skip
     int skip = 0;
     const auto flush = [&](size_t upTo) {
-        for (size_t k = pending; k < upTo; ++k) plan.steps.push_back({items[k], 0, fastOf(*items[k])});
+        for (size_t k = pending; k < upTo; ++k)
+            plan.steps.push_back({items[k], 0, fastOf(*items[k])});
         skip = 0;
     };
     for (size_t k = 0; k < items.size(); ++k) {
@@ -655,21 +656,21 @@ bool nonFinite(std::string& out, double v, int width, const NumberStyle& st) {
 }
 
 constexpr uint64_t kPow10Int[] = {1,
-                                   10,
-                                   100,
-                                   1000,
-                                   10000,
-                                   100000,
-                                   1000000,
-                                   10000000,
-                                   100000000,
-                                   1000000000,
-                                   10000000000,
-                                   100000000000,
-                                   1000000000000,
-                                   10000000000000,
-                                   100000000000000,
-                                   1000000000000000};
+                                  10,
+                                  100,
+                                  1000,
+                                  10000,
+                                  100000,
+                                  1000000,
+                                  10000000,
+                                  100000000,
+                                  1000000000,
+                                  10000000000,
+                                  100000000000,
+                                  1000000000000,
+                                  10000000000000,
+                                  100000000000000,
+                                  1000000000000000};
 
 // "00" to "99".
 constexpr char kDigitPairs[] =
@@ -776,11 +777,12 @@ constexpr int kFixedTextMax = 40;
 // characters); returns its length, or -1 when the fast path cannot decide:
 // a scale factor, a value that is not finite, too many decimals or digits,
 // or a product too near a half.
-[[gnu::always_inline]] inline int fixedText(char* buf, double v, int w, int d, const NumberStyle& st) {
+[[gnu::always_inline]] inline int fixedText(char* buf, double v, int w, int d,
+                                            const NumberStyle& st) {
     if (st.scale != 0 || d > kFastDecimals) return -1;
     const double scaled = std::fabs(v) * kPow10[d];
-    if (!(scaled < kFastLimit)) return -1;  // infinity and NaN as well
-    const auto truncated = static_cast<int64_t>(scaled);  // below 2^63
+    if (!(scaled < kFastLimit)) return -1;                        // infinity and NaN as well
+    const auto truncated = static_cast<int64_t>(scaled);          // below 2^63
     const double frac = scaled - static_cast<double>(truncated);  // exact below 2^52
     if (std::fabs(frac - 0.5) <= scaled * 0x1p-52) return -1;
     uint64_t rounded = static_cast<uint64_t>(truncated) + (frac > 0.5 ? 1u : 0u);
@@ -1849,7 +1851,8 @@ const Format& Format::compile(std::string_view text) {
     auto items = std::make_shared<const std::vector<Item>>(FormatParser(text).parse());
     auto plan = makePlan(*items);
     std::string key(text);
-    const Format& made = cache.try_emplace(key, key, std::move(items), std::move(plan)).first->second;
+    const Format& made =
+        cache.try_emplace(key, key, std::move(items), std::move(plan)).first->second;
     slot = {text.data(), &made};
     return made;
 }

@@ -138,7 +138,9 @@ const Rule* ruleFor(std::string_view name) {
     const auto at = std::lower_bound(index.begin(), index.end(), k,
                                      [](const auto& e, uint64_t want) { return e.first < want; });
     // The same key and length: the same name.
-    return at != index.end() && at->first == k && at->second->name.size() == name.size() ? at->second : nullptr;
+    return at != index.end() && at->first == k && at->second->name.size() == name.size()
+               ? at->second
+               : nullptr;
 }
 
 }  // namespace

@@ -216,8 +216,10 @@ TEST(FormatRead, PlainDecimalFieldsAreTheCorrectlyRoundedValue) {
         double gotD = -1;
         ASSERT_TRUE(fortio::readRecord(f, field, {&gotF})) << field;
         ASSERT_TRUE(fortio::readRecord(f, field, {&gotD})) << field;
-        ASSERT_EQ(std::bit_cast<uint32_t>(gotF), std::bit_cast<uint32_t>(wantF)) << field << " " << f;
-        ASSERT_EQ(std::bit_cast<uint64_t>(gotD), std::bit_cast<uint64_t>(wantD)) << field << " " << f;
+        ASSERT_EQ(std::bit_cast<uint32_t>(gotF), std::bit_cast<uint32_t>(wantF))
+            << field << " " << f;
+        ASSERT_EQ(std::bit_cast<uint64_t>(gotD), std::bit_cast<uint64_t>(wantD))
+            << field << " " << f;
     }
 }
 
