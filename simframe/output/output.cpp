@@ -185,8 +185,15 @@ std::string chemicalHeader(int32_t groups, bool longForm) {
 void OPWAT(fortio::Units& units, int unit, const SimState& s, const WaterMeans& m, char longSw) {
     if (longSw != 'Y' && longSw != 'N') return;
     const WBSTAT& w = s.water;
-    std::vector<fortio::Value>& v = recordValues({s.run.CURDAT % 100000, s.run.DAP, m.EPAA, m.ETAA, m.EOAA,
-                                    10.0f * w.EXTSW,       w.CUMROF});
+    std::vector<fortio::Value>& v = recordValues({
+        s.run.CURDAT % 100000,
+        s.run.DAP,
+        m.EPAA,
+        m.ETAA,
+        m.EOAA,
+        10.0f * w.EXTSW,
+        w.CUMROF,
+    });
     if (longSw == 'N') {
         v.insert(v.end(), {w.CUMDRN, nint(w.CUMPRC), nint(w.IRRCUM), m.SRAA, m.TMXA, m.TMNA});
         putValues(units, unit, "(2(1X,I5),3(1X,F5.2),3(1X,F5.1),2(1X,I5),3(1X,F5.1))", v);
@@ -208,19 +215,21 @@ void OPNIT(fortio::Units& units, int unit, const SimState& s, const PlantNitroge
     const float vnp = vegMass > 0 ? 100.0f * (p.LEAFN + p.STEMN) / vegMass : 0.0f;
     const SNDAY& n = s.nitroDay;
     const float organicN = s.ntrans.THUMN + s.soilOM.TFRSON;
-    std::vector<fortio::Value>& v = recordValues({s.run.CURDAT % 100000,
-                                    s.run.DAP,
-                                    10.0f * p.TOPSN,
-                                    10.0f * p.SEEDN,
-                                    10.0f * (p.LEAFN + p.STEMN),
-                                    p.SEEDNP,
-                                    vnp,
-                                    nint(n.AMTFER),
-                                    10.0f * p.NFXBAL,
-                                    10.0f * p.NUPSUM,
-                                    n.NLEACH,
-                                    n.TNO3 + n.TNH4,
-                                    nint(organicN)});
+    std::vector<fortio::Value>& v = recordValues({
+        s.run.CURDAT % 100000,
+        s.run.DAP,
+        10.0f * p.TOPSN,
+        10.0f * p.SEEDN,
+        10.0f * (p.LEAFN + p.STEMN),
+        p.SEEDNP,
+        vnp,
+        nint(n.AMTFER),
+        10.0f * p.NFXBAL,
+        10.0f * p.NUPSUM,
+        n.NLEACH,
+        n.TNO3 + n.TNH4,
+        nint(organicN),
+    });
     if (longSw == 'N') {
         putValues(units, unit, "(2(1X,I5),3(1X,F5.1),2(1X,F5.2),1X,I5,4(1X,F5.1),1X,I5)", v);
         return;
@@ -257,19 +266,21 @@ void OPGROW(fortio::Units& units, int unit, const SimState& s, const PlantDay& p
     if (longSw != 'Y' && longSw != 'N') return;
     const float GWGD = p.SEEDNO > 0 ? 1000.0f * p.SEEDMS / p.SEEDNO : 0.0f;
     const float HIAD = p.TOPSMS > 0 && p.SEEDMS >= 0 ? p.SEEDMS / p.TOPSMS : 0.0f;
-    std::vector<fortio::Value>& v = recordValues({s.run.CURDAT % 100000,
-                                    s.run.DAP,
-                                    p.NODNUM,
-                                    s.run.REPNO,
-                                    p.LAI,
-                                    nint(10.0f * p.LEAFMS),
-                                    nint(10.0f * p.STEMMS),
-                                    nint(10.0f * p.SEEDMS),
-                                    nint(10.0f * p.ROOTMS),
-                                    nint(10.0f * p.TOPSMS),
-                                    nint(p.SEEDNO),
-                                    GWGD,
-                                    HIAD});
+    std::vector<fortio::Value>& v = recordValues({
+        s.run.CURDAT % 100000,
+        s.run.DAP,
+        p.NODNUM,
+        s.run.REPNO,
+        p.LAI,
+        nint(10.0f * p.LEAFMS),
+        nint(10.0f * p.STEMMS),
+        nint(10.0f * p.SEEDMS),
+        nint(10.0f * p.ROOTMS),
+        nint(10.0f * p.TOPSMS),
+        nint(p.SEEDNO),
+        GWGD,
+        HIAD,
+    });
     if (longSw == 'N') {
         putValues(units, unit, "(2(1X,I5),1X,F5.1,1X,I5,1X,F5.2,6(1X,I5),1X,F5.1,1X,F5.3)", v);
         return;
@@ -293,19 +304,21 @@ void OPGROW(fortio::Units& units, int unit, const SimState& s, const PlantDay& p
 void OPCARB(fortio::Units& units, int unit, const SimState& s, const PlantDay& p, char longSw) {
     if (longSw != 'Y' && longSw != 'N') return;
     const float organicC = organicCarbon(s);
-    std::vector<fortio::Value>& v = recordValues({s.run.CURDAT % 100000,
-                                    s.run.DAP,
-                                    nint(organicC / 1000.0f),
-                                    nint(10.0f * p.PLNTMS),
-                                    p.PCTABS,
-                                    p.GPHOT,
-                                    p.CHMUSE,
-                                    p.GRTOT,
-                                    p.GRRESP,
-                                    p.MAINR,
-                                    p.CRLEAF + p.CRSTEM,
-                                    100.0f * p.LEAFCC,
-                                    100.0f * p.STEMCC});
+    std::vector<fortio::Value>& v = recordValues({
+        s.run.CURDAT % 100000,
+        s.run.DAP,
+        nint(organicC / 1000.0f),
+        nint(10.0f * p.PLNTMS),
+        p.PCTABS,
+        p.GPHOT,
+        p.CHMUSE,
+        p.GRTOT,
+        p.GRRESP,
+        p.MAINR,
+        p.CRLEAF + p.CRSTEM,
+        100.0f * p.LEAFCC,
+        100.0f * p.STEMCC,
+    });
     if (longSw == 'N') {
         putValues(units, unit, "(2(1X,I5),2(1X,I5),9(1X,F5.2))", v);
         return;
@@ -336,19 +349,21 @@ void OPCARB(fortio::Units& units, int unit, const SimState& s, const PlantDay& p
 
 void OPPEST(fortio::Units& units, int unit, const SimState& s, const PlantDay& p, char longSw) {
     if (longSw != 'Y' && longSw != 'N') return;
-    std::vector<fortio::Value>& v = recordValues({s.run.CURDAT % 100000,
-                                    s.run.DAP,
-                                    truncate(p.LADMG),
-                                    p.LADMGP,
-                                    p.DLAI,
-                                    p.PDLEAF,
-                                    p.PDSTEM,
-                                    p.PDSEED,
-                                    p.DSDNO,
-                                    p.PDSHEL,
-                                    p.DSHNO,
-                                    p.PDROOT,
-                                    p.DRLV});
+    std::vector<fortio::Value>& v = recordValues({
+        s.run.CURDAT % 100000,
+        s.run.DAP,
+        truncate(p.LADMG),
+        p.LADMGP,
+        p.DLAI,
+        p.PDLEAF,
+        p.PDSTEM,
+        p.PDSEED,
+        p.DSDNO,
+        p.PDSHEL,
+        p.DSHNO,
+        p.PDROOT,
+        p.DRLV,
+    });
     if (longSw == 'N') {
         putValues(units, unit, "(2(1X,I5),1X,I5,6(1X,F5.1),1X,F5.2,1X,F5.1,2(1X,F5.2))", v);
         return;
