@@ -168,9 +168,16 @@ struct Units::File {
         return materialise();
     }
 
+    // The next record, in place (valid until the records change).
+    const std::string* takeRecord() {
+        if (!materialise() || next >= records.size()) return nullptr;
+        return &records[next++];
+    }
+
     std::optional<std::string> nextRecord() {
-        if (!materialise() || next >= records.size()) return std::nullopt;
-        return records[next++];
+        const std::string* r = takeRecord();
+        if (!r) return std::nullopt;
+        return *r;
     }
 
     // Records under a format: straight into the buffer when the unit
@@ -349,9 +356,15 @@ fs::path Units::hostPath(int unit) const {
 int Units::readLine(int unit, std::string& line, size_t width) {
     const auto it = files_.find(unit);
     if (it == files_.end()) return kNotOpen;
-    std::optional<std::string> r = it->second->nextRecord();
+    const std::string* r = it->second->takeRecord();
     if (!r) return kEnd;
-    line = width > 0 ? padTo(*r, width) : std::move(*r);
+    // Into the caller's string, whose room a loop of reads reuses.
+    if (width > 0) {
+        line.assign(*r, 0, std::min(r->size(), width));
+        line.resize(width, ' ');
+    } else {
+        line.assign(*r);
+    }
     return kOk;
 }
 
