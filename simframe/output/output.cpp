@@ -341,9 +341,11 @@ void OPCARB(fortio::Units& units, int unit, const SimState& s, const PlantDay& p
     for (size_t l = 0; l < 5; ++l) v.emplace_back(nint(om.HUMN[l]));
     v.emplace_back(nint(SOLAVG(om.HUMN, s.somPar.DSNCV)));
     v.emplace_back(nint(SOLAVG(om.HUMC, s.somPar.DSNCV)));
-    const std::string format = std::string("(2(1X,I5),2(1X,I5),7(1X,F5.2),2(1X,F5.1),") +
-                               (omacWhole ? "1X,I5," : "1X,F5.2,") +
-                               "8(1X,F5.2),2(1X,F5.1),3(1X,F5.2),14(1X,I5))";
+    const char* const format =
+        omacWhole ? "(2(1X,I5),2(1X,I5),7(1X,F5.2),2(1X,F5.1),1X,I5,"
+                    "8(1X,F5.2),2(1X,F5.1),3(1X,F5.2),14(1X,I5))"
+                  : "(2(1X,I5),2(1X,I5),7(1X,F5.2),2(1X,F5.1),1X,F5.2,"
+                    "8(1X,F5.2),2(1X,F5.1),3(1X,F5.2),14(1X,I5))";
     putValues(units, unit, format, v);
 }
 
