@@ -10,7 +10,10 @@
 //     EVAPO "Z");
 //   - the batch driver over 10 and over 500 runs of the sample treatments
 //     (input module and model per run), reported per run;
-//   - the first season through the model's library call.
+//   - the first season through the model's library call, for both kinds
+//     of season;
+//   - the bare start and the two seasons taken in turns (medians), whose
+//     ratios a changing machine speed sways least.
 // After the runs a table compares the figures with the suite's targets:
 // the daily-option season at most 2 bare process starts, the energy-balance
 // season at most 2 daily-option seasons, and a run of the 500-run batch
@@ -18,6 +21,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -150,6 +155,48 @@ void BM_GrelmodSeasonLibraryEnergyBalance(benchmark::State& state) {
 }
 BENCHMARK(BM_GrelmodSeasonLibraryEnergyBalance)->Unit(benchmark::kMillisecond);
 
+// The bare start and the two seasons taken in turns, so that the changing
+// speed of a shared machine weighs on the three alike: the medians of the
+// turns, and their ratios as the targets put them.
+void BM_InterleavedSeasons(benchmark::State& state) {
+    const Tree& t = tree();
+    Quiet quiet;
+    std::vector<double> bare, daily, energy;
+    const auto timed = [](const fs::path& program, const std::vector<std::string>& args) {
+        const auto start = std::chrono::steady_clock::now();
+        const int code = dos::run(program, args);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        return code == 0 ? took.count() : -1.0;
+    };
+    for (auto _ : state) {
+        bare.push_back(timed(t.root / "bare", {}));
+        for (const char* file : {kDailyFile, kEnergyFile}) {
+            state.PauseTiming();
+            t.prepareSeason();
+            state.ResumeTiming();
+            (file == kDailyFile ? daily : energy)
+                .push_back(timed(t.suite / "grelmod", {file, "I", "N", "1"}));
+        }
+        if (bare.back() < 0 || daily.back() < 0 || energy.back() < 0) {
+            state.SkipWithError("a program failed");
+            break;
+        }
+    }
+    t.cleanOutputs();
+    if (bare.empty()) return;
+    const auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double b = median(bare), d = median(daily), e = median(energy);
+    state.counters["bare_ms"] = b * 1e3;
+    state.counters["daily_ms"] = d * 1e3;
+    state.counters["energy_ms"] = e * 1e3;
+    state.counters["daily_per_bare"] = d / b;
+    state.counters["energy_per_daily"] = e / d;
+}
+BENCHMARK(BM_InterleavedSeasons)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
+
 // Keeps the time per run of each benchmark for the table of targets.
 class TargetReporter : public benchmark::ConsoleReporter {
   public:
@@ -165,6 +212,11 @@ class TargetReporter : public benchmark::ConsoleReporter {
             keepLeast(seconds_, name, seconds);
             if (const auto c = r.counters.find("child_cpu"); c != r.counters.end()) {
                 keepLeast(cpu_, name, c->second.value);
+            }
+            for (const char* ratio : {"daily_per_bare", "energy_per_daily"}) {
+                if (const auto c = r.counters.find(ratio); c != r.counters.end()) {
+                    interleaved_[ratio].push_back(c->second.value);
+                }
             }
         }
     }
@@ -195,6 +247,23 @@ class TargetReporter : public benchmark::ConsoleReporter {
         }
     }
 
+    // The ratios of the runs taken in turns, their median over the repetitions.
+    void interleavedTargets() const {
+        if (interleaved_.empty()) return;
+        std::printf("\ntargets, wall-clock time per process taken in turns (median of turns)\n");
+        const auto row = [this](const char* what, const char* key) {
+            const auto it = interleaved_.find(key);
+            if (it == interleaved_.end()) return;
+            std::vector<double> v = it->second;
+            std::sort(v.begin(), v.end());
+            const double ratio = v[v.size() / 2];
+            std::printf("  %-44s %5.2f  (at most 2.00: %s)\n", what, ratio,
+                        ratio <= 2.0 ? "met" : "MISSED");
+        };
+        row("daily-option season / bare process start", "daily_per_bare");
+        row("energy-balance season / daily-option season", "energy_per_daily");
+    }
+
   private:
     static void keepLeast(std::map<std::string, double>& table, const std::string& name,
                           double value) {
@@ -202,6 +271,7 @@ class TargetReporter : public benchmark::ConsoleReporter {
         if (!fresh && value < it->second) it->second = value;
     }
     std::map<std::string, double> seconds_, cpu_;
+    std::map<std::string, std::vector<double>> interleaved_;
 };
 
 }  // namespace
@@ -212,6 +282,7 @@ int main(int argc, char** argv) {
     TargetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.targets();
+    reporter.interleavedTargets();
     benchmark::Shutdown();
     return 0;
 }
