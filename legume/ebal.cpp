@@ -74,6 +74,8 @@ AirHour airHour(float TA, float RHUM) {
     a.LAMBDA = (2501.0f - 2.373f * TA) * 1000.0f;
     // cp P / (0.622 lambda) with cp = 1005 and P = 101300.
     a.GAMMA = 1.018065e+08f / (0.622f * a.LAMBDA);
+    a.RHOCPG = a.RHOCP / a.GAMMA;
+    a.RHOCPDG = a.RHOCP * a.DELTA / a.GAMMA;
     return a;
 }
 
@@ -265,7 +267,7 @@ bool EBSOLV(const Resist& r, const AirHour& air, const Vec3& RN, const EbSoilNod
     if (!GAUSSJ(r.RV, rvInv, 3) || !GAUSSJ(r.RH, rhInv, 3)) return false;
     Mat3 ah{}, av{}, a{};
     MATSCL(air.RHOCP, rhInv, ah, '*');
-    MATSCL(air.RHOCP * air.DELTA / air.GAMMA, rvInv, av, '*');
+    MATSCL(air.RHOCPDG, rvInv, av, '*');
     MATADD(ah, av, a, '+');
     const float ks = soil.Z1HALF > 0 ? soil.K1 / soil.Z1HALF : 0.0f;
     a[8] += ks;
@@ -274,7 +276,7 @@ bool EBSOLV(const Resist& r, const AirHour& air, const Vec3& RN, const EbSoilNod
     const Vec3 deficit{air.VPD, air.VPD, air.VPD};
     Vec3 v{};
     Mat3 rvScaled{};
-    MATSCL(air.RHOCP / air.GAMMA, rvInv, rvScaled, '*');
+    MATSCL(air.RHOCPG, rvInv, rvScaled, '*');
     MATMUL(rvScaled, deficit, v);
     Vec3 rhs = v;
     rhs[2] -= (soil.T1 - air.TA) * ks;
@@ -295,7 +297,7 @@ bool EBSOLV(const Resist& r, const AirHour& air, const Vec3& RN, const EbSoilNod
     const float leTot = MATMUL(ones, s.LE);
     const float ra = r.RH[1];
     s.TCAN = air.TA + hTot * ra / air.RHOCP;
-    s.ECAN = air.EA + leTot * ra / (air.RHOCP / air.GAMMA);
+    s.ECAN = air.EA + leTot * ra / air.RHOCPG;
     s.G = (s.T[2] - soil.T1) * ks;
     if (!finite(s.T) || !finite(s.H) || !finite(s.LE) || !finite(s.TCAN) || !finite(s.ECAN) ||
         !finite(s.G)) {

@@ -44,6 +44,8 @@ struct AirHour {
     float RHOCP = 0;   // its volumetric heat capacity, J m-3 K-1
     float LAMBDA = 0;  // latent heat of vaporisation, J kg-1
     float GAMMA = 0;   // psychrometric constant, Pa K-1
+    // RHOCP / GAMMA and RHOCP DELTA / GAMMA, the factors of the vapour terms
+    float RHOCPG = 0, RHOCPDG = 0;
 };
 AirHour airHour(float TA, float RHUM);
 
