@@ -118,6 +118,9 @@ EbHourBase ebHourBase(const EbCanopy& c, float WIND, float REFHT, float DRYPCT) 
     b.u = std::max(WIND, 1.0f);
     b.lnM = std::log((b.z - b.d) / z0);
     b.lnH = std::log((b.z - b.d) / zh);
+    b.ustar0 = kKarman * b.u / b.lnM;
+    const float ra0 = b.lnH / (kKarman * b.ustar0);
+    b.stability = b.ustar0 * b.ustar0 * b.ustar0 * ra0;
     const float u = b.u, d = b.d, lnM = b.lnM;
     Aero& a = b.canopy;
     const float cover = std::clamp(c.COVER, 0.0f, 1.0f);
@@ -149,10 +152,8 @@ EbHourBase ebHourBase(const EbCanopy& c, float WIND, float REFHT, float DRYPCT) 
 Aero AERRES(const EbHourBase& b, float TSURF, float TAIR) {
     Aero a = b.canopy;
     const float u = b.u, z = b.z, d = b.d, lnM = b.lnM, lnH = b.lnH;
-    float ustar = kKarman * u / lnM;
-    const float ra0 = lnH / (kKarman * ustar);
-    const float zl =
-        -(TSURF - TAIR) * (z - d) * 3.924f / (ustar * ustar * ustar * ra0 * (TAIR + 273.0f));
+    float ustar = b.ustar0;
+    const float zl = -(TSURF - TAIR) * (z - d) * 3.924f / (b.stability * (TAIR + 273.0f));
     float psiM = 0, psiH = 0;
     if (zl > 0) {
         psiM = psiH = std::max(-5.0f * zl, -5.0f);

@@ -77,6 +77,9 @@ Aero AERRES(const EbCanopy& c, float WIND, float REFHT, float TSURF, float TAIR)
 // aerodynamic resistances, and the soil surface resistance.
 struct EbHourBase {
     float u = 1, z = 2, d = 0, lnM = 1, lnH = 1;
+    // The friction velocity of neutral air, and ustar0^3 times the neutral
+    // resistance: the stability's denominator without the air temperature
+    float ustar0 = 1, stability = 1;
     Aero canopy;     // RBSUN, RBSHD and RSOIL; USTAR and RA unset
     float RSURF = 0;
 };
