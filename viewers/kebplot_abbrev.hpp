@@ -1,4 +1,4 @@
-// The variable abbreviations the graph specification editor offers: the
+// The variable abbreviations the graph definition editor offers: the
 // text file GRAPH.ABV (the name is a setting of the configuration), one
 // entry a line, or a small built-in set when the file is not found.
 //

@@ -401,7 +401,7 @@ bool GlobalSetup(ConfigState& st) {
     return true;
 }
 
-// ---- The graph specification editor
+// ---- The graph definition editor
 
 namespace {
 

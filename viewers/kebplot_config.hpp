@@ -1,7 +1,7 @@
 // The series graph program's configuration: the binary file KEBPLOT3.CFG
 // (one record of 6387 bytes holding the settings and the 20 graph
-// specifications), the program state it feeds, the setup menu with its
-// global dialog, the Keep and Load dialogs, and the graph specification
+// definitions), the program state it feeds, the setup menu with its
+// global dialog, the Keep and Load dialogs, and the graph definition
 // editor.
 //
 // The record, byte for byte (integers 16-bit little-endian, a string is
@@ -16,10 +16,10 @@
 //        7    13  missing value text, string[12]
 //       20    81  default file mask, string[80]
 //      101    81  abbreviation file, string[80]
-//      182  6200  20 graph specifications of 310 bytes, graph 1 first
+//      182  6200  20 graph definitions of 310 bytes, graph 1 first
 //     6382     5  signature, string[4] "GRAF"
 //
-// A graph specification (310 bytes): title string[60] (0), the 1:1 line
+// A graph definition (310 bytes): title string[60] (0), the 1:1 line
 // flag (61), x and y variable string[12] (62, 75), x minimum, y minimum,
 // x maximum, y maximum string[12] (88, 101, 114, 127), x and y mode 1-3
 // (140, 142), x and y label string[30] (144, 175), 8 series slots of 13
@@ -90,7 +90,7 @@ std::optional<int> NameNumber(const std::array<const char*, N>& names, std::stri
     return NameNumber(names.data(), N, text);
 }
 
-// A graph specification as it starts: empty texts, limits "0", Auto, the
+// A graph definition as it starts: empty texts, limits "0", Auto, the
 // 1:1 line off, slot s colour 15, line type (s mod 4) + 1, marker
 // (s mod 6) + 1.
 TGraphSpec StartGraphSpec();
@@ -145,7 +145,7 @@ void WriteConfig(ConfigState& st);
 void LoadConfigDialog(ConfigState& st);
 // The global setup dialog; true when it was left with F10.
 bool GlobalSetup(ConfigState& st);
-// The graph specification editor; true when it was left with F10.
+// The graph definition editor; true when it was left with F10.
 bool GraphSpecEditor(ConfigState& st);
 // The setup menu of Alt-S.
 void SetupMenu(ConfigState& st);

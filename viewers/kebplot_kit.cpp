@@ -627,7 +627,7 @@ std::string FilePickList(std::string_view mask) {
     TLineSplit specs;
     specs.Split(mask);
     for (int i = 1; i <= specs.Count() && names.size() < kMaxFiles; ++i) {
-        // A specification without a directory gives names without one.
+        // A pattern without a directory gives names without one.
         const bool here = DirPart(specs.Item(i)).empty();
         for (const std::string& found : MatchingFiles(specs.Item(i))) {
             if (names.size() >= kMaxFiles) break;

@@ -160,12 +160,12 @@ PickResult PickListWindow(PickDesc& desc, const std::vector<std::string>& items)
 
 // The current directory in a field; true when it was changed.
 bool DirectoryPrompt();
-// Checks a mask typed as specifications separated by blanks or commas:
+// Checks a mask typed as file patterns separated by blanks or commas:
 // the joined upper-case form, or nullopt when one is invalid.
 std::optional<std::string> CheckMask(std::string_view typed);
 // The mask in a field; true (and `mask` set) when it was changed.
 bool MaskPrompt(std::string& mask);
-// The files matching the mask (several specifications) in a pick list:
+// The files matching the mask (several file patterns) in a pick list:
 // the chosen name with its directory, empty for Esc.
 std::string FilePickList(std::string_view mask);
 

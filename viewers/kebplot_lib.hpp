@@ -209,7 +209,7 @@ bool DirectoryExists(std::string& path);
 // The current directory with its trailing separator, normalised.
 std::string CurrentDir();
 // The ordinary files (upper case, with directory) that match one file
-// specification: its directory part, the current directory when it has
+// pattern: its directory part, the current directory when it has
 // none, searched for the name's DOS wildcards ("*", "?", case-blind),
 // sorted by name.
 std::vector<std::string> MatchingFiles(std::string_view spec);

@@ -1,4 +1,4 @@
-// The configuration file, the setup dialogs and the graph specification
+// The configuration file, the setup dialogs and the graph definition
 // editor of the series graph program, and its variable abbreviations.
 #include <gtest/gtest.h>
 
@@ -306,7 +306,7 @@ TEST_F(ConfigDirTest, GlobalDialogTakesColoursMaskAndMissingValueOnF10) {
     EXPECT_EQ(other.foreground, 15);
 }
 
-// ---- The graph specification editor
+// ---- The graph definition editor
 
 class EditorTest : public KitDirTest {
   protected:
