@@ -64,6 +64,10 @@ namespace {
 using Item = Format::Item;
 using Kind = Format::Item::Kind;
 
+// The powers of ten that a double holds exactly, 10^0 to 10^22.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // The widest F, E or G field (and the most decimals) a format may ask for.
 constexpr int kMaxField = 1000;
 
@@ -760,9 +764,6 @@ void writeFixedExact(std::string& out, double v, int w, int d, const NumberStyle
     justify(out, t.view(), w);
 }
 
-// Powers of ten that a double holds exactly.
-constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 constexpr int kFastDecimals = 15;
 constexpr double kFastLimit = 1e15;  // |v| 10^d below this: integers exact
 
@@ -972,15 +973,7 @@ class Writer {
             if (const auto* i = std::get_if<int32_t>(&v)) n = intText(buf, *i, item.digits, style_);
         }
         if (n >= 0) {
-            const auto len = static_cast<size_t>(n);
-            const auto w = static_cast<size_t>(item.width);
-            if (w == 0) {
-                putNumber(0, buf, len);
-            } else if (len > w) {
-                starField(w);
-            } else {
-                putNumber(w - len, buf, len);
-            }
+            numberField(buf, n, item.width);
             return true;
         }
         format(item, v);
@@ -1073,10 +1066,12 @@ class Writer {
         return true;
     }
 
-    // A number's text (n characters in buf) right-justified in w > 0
-    // columns, or w asterisks when it does not fit.
+    // A number's text (n characters in buf) right-justified in w columns,
+    // or w asterisks when it does not fit; as it stands for a width of 0.
     [[gnu::always_inline]] void numberField(const char* buf, int n, int w) {
-        if (n > w) {
+        if (w == 0) {
+            putNumber(0, buf, static_cast<size_t>(n));
+        } else if (n > w) {
             starField(static_cast<size_t>(w));
         } else {
             putNumber(static_cast<size_t>(w - n), buf, static_cast<size_t>(n));
@@ -1379,9 +1374,6 @@ bool plainReal(std::string_view s, int decimals, int scale, T& value) {
     constexpr bool single = sizeof(T) == sizeof(float);
     constexpr uint64_t kMaxMantissa = single ? (uint64_t{1} << 24) : (uint64_t{1} << 53);
     constexpr int kMaxPower = single ? 10 : 22;
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     size_t k = 0;
     bool negative = false;
     if (k < s.size() && (s[k] == '+' || s[k] == '-')) negative = s[k++] == '-';
@@ -1404,7 +1396,7 @@ bool plainReal(std::string_view s, int decimals, int scale, T& value) {
     if (digits == 0 || mantissa > kMaxMantissa) return false;
     const int power = (point ? fraction : decimals) + scale;
     if (power < 0 || power > kMaxPower) return false;
-    T v = static_cast<T>(mantissa) / static_cast<T>(kPowers[power]);
+    T v = static_cast<T>(mantissa) / static_cast<T>(kPow10[power]);
     value = negative ? -v : v;
     return true;
 }
