@@ -65,6 +65,7 @@ std::vector<fs::path> blindMatches(const fs::path& dir, std::string_view name) {
 // either way the walk gives up (nullopt), or, with `keepRest`, appends the
 // remaining components as given (and sets `*lostAt` when given).
 std::optional<fs::path> walk(const fs::path& host, bool keepRest, bool* lostAt = nullptr) {
+    if (lostAt) *lostAt = false;
     fs::path out;
     // The exact spelling of every component exists when the whole path
     // does: one look-up instead of one per component.

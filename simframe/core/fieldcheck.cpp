@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -112,35 +111,16 @@ const Rule* ruleFor(std::string_view name) {
         {"CO2", true, false, 0, 5000},
     };
     // Every numeric field of every line read comes here (a season's weather
-    // alone is some 2,000 fields): names of up to 8 characters are looked up
-    // as 64-bit keys in a sorted index, the few longer ones by a scan.
-    constexpr size_t kKeyChars = 8;
-    const auto key = [](std::string_view n) {
-        uint64_t k = 0;
-        for (size_t i = 0; i < n.size(); ++i) k = k << 8 | static_cast<unsigned char>(n[i]);
-        return k << 8 * (kKeyChars - n.size());
-    };
-    static const std::vector<std::pair<uint64_t, const Rule*>> index = [&key] {
-        std::vector<std::pair<uint64_t, const Rule*>> v;
-        for (const Rule& r : rules) {
-            if (r.name.size() <= kKeyChars) v.emplace_back(key(r.name), &r);
-        }
-        std::sort(v.begin(), v.end());
+    // alone is some 2,000 fields): a sorted index instead of a scan.
+    static const std::vector<const Rule*> index = [] {
+        std::vector<const Rule*> v;
+        for (const Rule& r : rules) v.push_back(&r);
+        std::sort(v.begin(), v.end(), [](const Rule* a, const Rule* b) { return a->name < b->name; });
         return v;
     }();
-    if (name.size() > kKeyChars) {
-        for (const Rule& r : rules) {
-            if (r.name == name) return &r;
-        }
-        return nullptr;
-    }
-    const uint64_t k = key(name);
-    const auto at = std::lower_bound(index.begin(), index.end(), k,
-                                     [](const auto& e, uint64_t want) { return e.first < want; });
-    // The same key and length: the same name.
-    return at != index.end() && at->first == k && at->second->name.size() == name.size()
-               ? at->second
-               : nullptr;
+    const auto at = std::lower_bound(index.begin(), index.end(), name,
+                                     [](const Rule* r, std::string_view n) { return r->name < n; });
+    return at != index.end() && (*at)->name == name ? *at : nullptr;
 }
 
 }  // namespace
