@@ -98,14 +98,15 @@ void sunPosition(const SunDay& d, const HourAngle& h, float& elev, float& azim) 
     if (elev > 0.0f) elev = std::max(elev, 1.0f);
 }
 
-// The hourly temperature's terms of the day: the time of the minimum, the
-// curve's period, the temperature at sunset and the night's asymptote.
+// The hourly temperature's terms of the day: the day's extremes, sunset
+// and day length, the time of the minimum, the curve's period, the
+// temperature at sunset and the night's asymptote.
 struct TempDay {
-    float t1, p, ts, tn;
+    float tmax, tmin, sndn, dayl, t1, p, ts, tn;
 };
 
 TempDay tempDay(float tmax, float tmin, float snup, float sndn, float dayl) {
-    TempDay d{};
+    TempDay d{tmax, tmin, sndn, dayl, 0, 0, 0, 0};
     d.t1 = snup + 1.0f;
     d.p = dayl / 2.0f + 2.0f;
     d.ts = tmin + (tmax - tmin) * std::sin(1.5707951f * (sndn - d.t1) / d.p);
@@ -114,11 +115,11 @@ TempDay tempDay(float tmax, float tmin, float snup, float sndn, float dayl) {
     return d;
 }
 
-float hourTemp(const TempDay& d, float hour, float tmax, float tmin, float sndn, float dayl) {
-    if (d.t1 <= hour && hour <= sndn)
-        return tmin + (tmax - tmin) * std::sin(1.5707951f * (hour - d.t1) / d.p);
-    const float tau = hour > sndn ? hour - sndn : 24.0f + hour - sndn;
-    return d.tn + (d.ts - d.tn) * std::exp(-2.2f * tau / (25.0f - dayl));
+float hourTemp(const TempDay& d, float hour) {
+    if (d.t1 <= hour && hour <= d.sndn)
+        return d.tmin + (d.tmax - d.tmin) * std::sin(1.5707951f * (hour - d.t1) / d.p);
+    const float tau = hour > d.sndn ? hour - d.sndn : 24.0f + hour - d.sndn;
+    return d.tn + (d.ts - d.tn) * std::exp(-2.2f * tau / (25.0f - d.dayl));
 }
 
 }  // namespace
@@ -128,7 +129,7 @@ void SUNPOS(float hour, float lat, float dec, float& elev, float& azim) {
 }
 
 float HRTEMP(float hour, float tmax, float tmin, float snup, float sndn, float dayl) {
-    return hourTemp(tempDay(tmax, tmin, snup, sndn, dayl), hour, tmax, tmin, sndn, dayl);
+    return hourTemp(tempDay(tmax, tmin, snup, sndn, dayl), hour);
 }
 
 float HRRAD(float hour, float elev, float srad, float dsinbe, float snup, float sndn) {
@@ -181,7 +182,7 @@ void HRWTHR(HRDAY& w, float dec, float dsinbe, float sclr) {
         const size_t i = static_cast<size_t>(h - 1);
         const float hour = static_cast<float>(h);
         sunPosition(sun, wholeHourAngles()[i], w.ELEVHR[i], w.AZIMHR[i]);
-        w.TMPHR[i] = hourTemp(temp, hour, w.TMAX, w.TMIN, w.SNDN, w.DAYL);
+        w.TMPHR[i] = hourTemp(temp, hour);
         w.RHUMHR[i] = std::min(100.0f * dewVapour / SATVP(w.TMPHR[i]), 100.0f);
         // Daytime wind is twice the night wind; the daily mean stays `wind`.
         w.WINDHR[i] = daylight(hour, w.SNUP, w.SNDN) ? 2.0f * wind / (w.DAYL / 24.0f + 1.0f)
