@@ -99,8 +99,8 @@ TTrtData* TTrtDataDialog(const trt* t, xTypes type, Reporter& rep) {
 // ---- the list
 
 TTrtDialog::TTrtDialog(const TRect& bounds, TCollection<std::string>* lines, const std::string& aTitle,
-                       bool centred, fileX& aX, trt* current, xTypes type, Reporter& rep)
-    : TDialog(bounds, aTitle), x(aX), curTrt(current), xType(type), lines_(lines), rep_(rep) {
+                       bool centred, fileX& aX, trt* aCurrent, xTypes type, Reporter& rep)
+    : TDialog(bounds, aTitle), x(aX), curTrt(aCurrent), xType(type), lines_(lines), rep_(rep) {
     if (centred) options |= ofCentered;
     const int w = size.x - 20, h = size.y - 4;
     auto* bar = new TScrollBar(TRect(2 + w, 2, 3 + w, 2 + h));
@@ -193,7 +193,7 @@ bool TTrtDialog::takeForm(const TTrtData& form, trt& t) {
         t.TNAME = name;
         changed = true;
     }
-    const auto number = [&](const TInputLine* in, long low, int16_t& field, const char* refusal) {
+    const auto take = [&](const TInputLine* in, long low, int16_t& field, const char* refusal) {
         if (!in) return;
         std::string text = in->data;
         if (blankStr(text)) return;
@@ -205,9 +205,9 @@ bool TTrtDialog::takeForm(const TTrtData& form, trt& t) {
             rep_.error(refusal);
         }
     };
-    number(form.number, 1, t.N, "Invalid treatment number specified.");
-    number(form.rotation, 0, t.R, "Invalid rotation component specified.");
-    number(form.option, 0, t.O, "Invalid rotation option specified.");
+    take(form.number, 1, t.N, "Invalid treatment number specified.");
+    take(form.rotation, 0, t.R, "Invalid rotation component specified.");
+    take(form.option, 0, t.O, "Invalid rotation option specified.");
     return changed;
 }
 

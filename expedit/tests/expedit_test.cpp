@@ -179,7 +179,8 @@ TEST_F(Expedit, ASequenceTemplateIsSavedUnderANewName) {
     EXPECT_EQ(readText(saved).substr(0, 24), "*EXP.DETAILS: VRSQ9101SQ");
     const auto rows = vortatest::lines(readText(suite_ / "SOYBEAN" / "EXP.LST"));
     ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows.back(), " 8 VRSQ9102 SQX SOYBEAN AFTER SOYBEAN, TWO SEASONS, KELLA");
+    // Numbered after the largest, the description padded to 50.
+    EXPECT_EQ(rows.back(), " 8 VRSQ9102 SQX SOYBEAN AFTER SOYBEAN, TWO SEASONS, KELLA         ");
     // Saved: nothing to lose at the end.
     EXPECT_TRUE(shown("Quit EXPEDIT? (Y/N)"));
     EXPECT_FALSE(shown("Changes not saved"));
@@ -197,6 +198,30 @@ TEST_F(Expedit, HelpShowsTheTopicOfTheOpenDialog) {
     const Result without = runIn("SOYBEAN", {"F1", "Enter", "Enter", "Esc", "Esc", "Alt-X", "y"});
     ASSERT_EQ(without.code, 0) << without.err;
     EXPECT_TRUE(shown("Could not open EXPEDIT help file XHELP.HLP"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Expedit, TheShellStartsItInTheCropsDirectory) {
+    fs::copy_file(vortatest::binDir() / "vshell", suite_ / "vshell");
+    // The editor clears an old report copy of the directory it starts in.
+    writeText(suite_ / "SOYBEAN" / "FILEX.RPT", "old\n");
+    // MODELS, the legumes, Soybean, Create: the editor takes the next keys
+    // (the FILEX type, Cancel, the menu, Exit); the shell the rest.
+    const Result r = runIn("", {"Right", "L", "S", "C", "Enter", "Esc", "Esc", "Alt-X", "y", "Esc", "Esc", "Esc", "Esc"},
+                           suite_ / "vshell");
+    EXPECT_EQ(r.code, 0) << r.err;
+    bool editor = false, shellAfter = false;
+    for (const Frame& f : all_) {
+        if (f.header.find("--- expedit ") == 0) editor = true;
+        if (editor && f.header.find("--- vshell ") == 0) shellAfter = true;
+    }
+    EXPECT_TRUE(editor);
+    EXPECT_TRUE(shellAfter);
+    EXPECT_FALSE(fs::exists(suite_ / "SOYBEAN" / "FILEX.RPT"));
+    EXPECT_TRUE(shown("Select FILEX type"));
 }
 
 }  // namespace

@@ -65,9 +65,18 @@ class ExpeditProgram : public vortatest::ScriptedProgramTest {
         }
         return out;
     }
-    // Whether the frame shows the text (compared as words).
+    // The inside of a message box (40 x 9, centred on the desktop: screen
+    // rows 8-16, columns 20-59), rows joined by blanks.
+    static std::string boxText(const Frame& f) {
+        std::string s;
+        for (int r = 9; r <= 15; ++r) s += cells(f, r, 21, 38) + " ";
+        return s;
+    }
+    // Whether the frame shows the text (compared as words), on the screen
+    // or wrapped in a message box.
     static bool has(const Frame& f, const std::string& what) {
-        return words(text(f)).find(words(what)) != std::string::npos;
+        const std::string w = words(what);
+        return words(text(f)).find(w) != std::string::npos || words(boxText(f)).find(w) != std::string::npos;
     }
     // Whether any frame of the last run shows the text.
     bool shown(const std::string& what) const { return firstWith(what) != nullptr; }
@@ -89,6 +98,27 @@ class ExpeditProgram : public vortatest::ScriptedProgramTest {
     void listExperiment(const std::string& folder, const std::string& line) {
         const fs::path p = suite_ / folder / "EXP.LST";
         writeText(p, readText(p) + line + "\n");
+    }
+
+    // The data lines of a section of an experiment details file (the
+    // section whose line starts with `title`).
+    static std::vector<std::string> sectionLines(const fs::path& file, const std::string& title) {
+        std::vector<std::string> out;
+        bool inside = false;
+        for (const std::string& l : vortatest::lines(readText(file))) {
+            if (!l.empty() && l[0] == '*') {
+                inside = l.rfind(title, 0) == 0;
+            } else if (inside && !l.empty() && l[0] != '@' && l[0] != '!' && l.find_first_not_of(' ') != std::string::npos) {
+                out.push_back(l);
+            }
+        }
+        return out;
+    }
+    // Puts lines into an experiment file after its first line.
+    static void insertAfterFirstLine(const fs::path& file, const std::string& lines) {
+        const std::string text = readText(file);
+        const size_t eol = text.find('\n') + 1;
+        writeText(file, text.substr(0, eol) + lines + text.substr(eol));
     }
 
     fs::path suite_;
