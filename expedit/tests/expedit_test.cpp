@@ -225,3 +225,36 @@ TEST_F(Expedit, TheShellStartsItInTheCropsDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Expedit, TheOptionsMenu) {
+    withAttributes();
+    // About, then the black-and-white screen and back to colour.
+    const Result r = runIn("SOYBEAN", {"Enter", "Esc", "Esc", "Alt-O", "A", "Enter", "Esc", "Alt-O", "C", "Esc",
+                                       "Alt-O", "C", "Esc", "Alt-X", "y"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Frame* about = firstWith("FILEX Creation");
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(has(*about, "VORTA v3.5"));
+    EXPECT_TRUE(has(*about, "Program"));
+    // A cell of the desktop: colour, black and white, colour again.
+    std::vector<std::string> desk;
+    for (const Frame& f : all_) {
+        const std::string a = f.attrs.at(20).substr(2 * 75, 2);
+        if (desk.empty() || desk.back() != a) desk.push_back(a);
+    }
+    EXPECT_EQ(desk, (std::vector<std::string>{"71", "70", "71"}));
+}
+
+TEST_F(Expedit, ATemplateWhoseFileIsMissingOpensNothing) {
+    listExperiment("SOYBEAN", " 3 VRKL9301 SBX NOT THERE");
+    const Result r = runIn("SOYBEAN", {"Enter", "Down", "Down", "Alt-S", "Enter", "Enter", "Esc", "Alt-M", "C", "Enter",
+                                       "Esc", "Alt-X", "y"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(shown("Unable to open experiment file : VRKL9301.SBX for input."));
+    EXPECT_TRUE(shown("Unable to create new experiment in newSetUp()."));
+    EXPECT_TRUE(shown("Unable to edit cultivar information, no new experiment data set."));
+}
+
+}  // namespace

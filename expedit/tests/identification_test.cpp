@@ -143,19 +143,27 @@ TEST_F(Identification, TheCropGroupLookup) {
 
 namespace {
 
-TEST_F(Identification, DateConversionInAFormThatUsesIt) {
+TEST_F(Identification, DateConversionAndLookupOnlyInTheFormsThatUseThem) {
     fs::copy_file(EXPEDIT_STANDIN, suite_ / "standin");
-    // Management > Planting (the stand-in form): F3, a date, its box, F1
-    // (the dialog's help), Done, the form's OK.
-    const Result r = runIn("SOYBEAN", kOpen + std::vector<std::string>{"Alt-M", "P", "F3", "text:15/03/92", "Enter",
-                                                                         "Enter", "F1", "Esc", "Alt-D",
-                                                                         "Enter", "Esc"} +
+    // Management > Planting (a stand-in form): F2 does nothing; F3, a
+    // date, its box, F1 (the dialog's help), Done, the form's OK.  Then
+    // Management > Cultivars: F2 asks the form's lookup, F3 does nothing.
+    const Result r = runIn("SOYBEAN", kOpen + std::vector<std::string>{"Alt-M", "P", "F2", "F3", "text:15/03/92", "Enter",
+                                                                         "Enter", "F1", "Esc", "Alt-D", "Enter", "Esc",
+                                                                         "Alt-M", "C", "F3", "F2", "Enter", "Enter", "Esc"} +
                                           kQuit,
                            suite_ / "standin");
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_TRUE(shown("Planting stand-in"));
     EXPECT_TRUE(shown("Converted Date =    92075"));
     EXPECT_TRUE(shown("DATE CONVERSION (F3)"));
+    // The one lookup came from the cultivar form.
+    const Frame* asked = firstWith("Lookup asked");
+    ASSERT_NE(asked, nullptr);
+    EXPECT_TRUE(has(*asked, "Cultivar stand-in"));
+    const Frame* planting = firstWith("Planting stand-in");
+    ASSERT_NE(planting, nullptr);
+    EXPECT_LT(planting, asked);
+    EXPECT_FALSE(firstWith("Date Conversion Utility") > asked);
 }
 
 }  // namespace

@@ -152,4 +152,20 @@ TEST_F(Treatments, TheReviewShowsTheTreatmentsLevels) {
     EXPECT_NE(first.find("*CULTIVARS"), std::string::npos);
 }
 
+TEST_F(Treatments, EditRefusesBadAndDuplicateNumbers) {
+    // Treatment 2: number 0 (refused, the name still taken), then number 1
+    // (the key of treatment 1: everything put back).
+    const Result r = runIn("SOYBEAN", kOpen + kList +
+                                          std::vector<std::string>{"Down", "Alt-E", "text:dry rows", "Tab", "text:0",
+                                                                   "Enter", "Enter", "Alt-E", "Tab", "text:1", "Enter",
+                                                                   "Enter", "Alt-D", "Esc"} +
+                                          kSave + kQuit);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(shown("Invalid treatment number specified."));
+    EXPECT_TRUE(shown("Unable to update treatment, duplicate treatment number found."));
+    const auto trts = sectionLines(saved(), "*TREATMENTS");
+    ASSERT_EQ(trts.size(), 5u);
+    EXPECT_EQ(trts[1].substr(0, 17), " 2 1 0 0 DRY ROWS");
+}
+
 }  // namespace
