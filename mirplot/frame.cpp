@@ -217,12 +217,32 @@ void MirplotApp::getEvent(TEvent& event) {
     TApplication::getEvent(event);
     // Help is taken here, so that it opens in every modal loop (a menu
     // that is open, a dialog) at the context of the view in front.
-    if (event.what == evCommand && event.message.command == cmHelp) {
-        if (!helpInUse_) {
-            TView* top = TopView();
-            help(top ? top->getHelpCtx() : hcNoContext);
-        }
+    if (event.what != evCommand || event.message.command != cmHelp) return;
+    if (helpInUse_) {
         clearEvent(event);
+        return;
+    }
+    TView* top = TopView();
+    if (dynamic_cast<TMenuView*>(top)) {
+        // An open menu closes on a command and puts it back: help then
+        // comes up at the context of the item that was in front, and the
+        // menu of the bar opens again after it.
+        helpContext_ = top->getHelpCtx();
+        helpFromMenu_ = true;
+        reopen_ = menuBar && menuBar->current ? getAltCode(hotKey(menuBar->current->name)) : 0;
+        return;
+    }
+    uint16_t context = top ? top->getHelpCtx() : hcNoContext;
+    if (helpFromMenu_) context = helpContext_;
+    const uint16_t reopen = helpFromMenu_ ? reopen_ : 0;
+    helpFromMenu_ = false;
+    help(context);
+    clearEvent(event);
+    if (reopen) {
+        TEvent e;
+        e.what = evKeyDown;
+        e.keyDown.keyCode = reopen;
+        putEvent(e);
     }
 }
 
