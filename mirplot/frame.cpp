@@ -6,6 +6,7 @@
 #include <set>
 
 #include "bgi/bgi.hpp"
+#include "device.hpp"
 #include "dos/dos.hpp"
 #include "ini.hpp"
 
@@ -26,7 +27,7 @@ const std::set<uint16_t> kGraphCommands = {cmGrowth, cmWater, cmNitrogen, cmPhos
                                            cmCarbon, cmDefineVars, cmSummaryResponse};
 
 const std::set<uint16_t> kBuilt = {cmQuit, cmAbout, cmSaveOptions, cmAutoScheme, cmColorScheme,
-                                   cmMonoScheme, cmBWScheme};
+                                   cmMonoScheme, cmBWScheme, cmOutputDevice};
 
 const std::set<uint16_t> kAllCommands = {
     cmAbout, cmGrowth, cmWater, cmNitrogen, cmPhosphorus, cmPests, cmCarbon, cmSelectedFile, cmUserFile,
@@ -272,6 +273,7 @@ void MirplotApp::handleEvent(TEvent& event) {
         case cmColorScheme: setScreenMode(smCO80); break;
         case cmMonoScheme: setScreenMode(smMono); break;
         case cmBWScheme: setScreenMode(smBW80); break;
+        case cmOutputDevice: ChooseOutputDevice(st_.settings); break;
         default: return;
     }
     clearEvent(event);
