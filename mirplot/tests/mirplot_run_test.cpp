@@ -3,9 +3,11 @@
 // GRAPH.INI, and its start from the menu shell.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "bgi/printer.hpp"
 #include "vorta/scripted.hpp"
 
 namespace {
@@ -181,6 +183,47 @@ TEST_F(MirplotRunTest, TheDesktopColourSchemesSwitchThePalettes) {
     EXPECT_NE(readText(suite_ / "GRAPH.INI").find("screenmode=7\r\n"), std::string::npos);
     mirplot({}, {"Alt-X"});
     EXPECT_EQ(frames()[0].attrs[22].substr(2 * 78, 2), "07");
+}
+
+TEST_F(MirplotRunTest, TheOutputDeviceOptionsAreChosenSavedAndShownAgain) {
+    // Options, Output Device Options; down the whole list and back to the
+    // HP 7475A on A4 paper; the port "file", landscape, font size 7; OK,
+    // F2 and out.
+    std::vector<std::string> keys = {"Alt-O", "o"};
+    for (int i = 0; i < 33; ++i) keys.push_back("Down");
+    for (int i = 0; i < 13; ++i) keys.push_back("Up");
+    for (const char* k : {"Tab", "Down", "Down", "Down", "Down", "Tab", "Down", "Tab", "text:7", "Enter", "F2", "Alt-X"}) {
+        keys.push_back(k);
+    }
+    mirplot({}, keys);
+    const auto f = frames();
+    ASSERT_GE(f.size(), 50u);
+    EXPECT_TRUE(contains(f[2], "Graph Output Options"));
+    // Every device name of the list, in order, as it scrolled by.
+    std::vector<std::string> seen;
+    for (size_t i = 2; i < 2 + 34; ++i) {
+        for (int row = 6; row <= 17; ++row) {
+            std::string name = cells(f[i], row, 14, 35);
+            name.erase(name.find_last_not_of(' ') + 1);
+            if (!name.empty() && std::find(seen.begin(), seen.end(), name) == seen.end()) seen.push_back(name);
+        }
+    }
+    std::vector<std::string> names;
+    for (int i = 0; i < bgi::deviceCount; ++i) names.push_back(bgi::device(i)->name);
+    EXPECT_EQ(seen, names);
+    const std::string ini = readText(suite_ / "GRAPH.INI");
+    for (const char* key : {"driver=20\r\n", "port=4\r\n", "orientation=1\r\n", "fontsize=7\r\n", "font=LITT\r\n"}) {
+        EXPECT_NE(ini.find(key), std::string::npos) << key;
+    }
+
+    // The next start shows them in the dialog; Cancel changes nothing.
+    mirplot({}, {"Alt-O", "o", "Esc", "F2", "Alt-X"});
+    const Frame& d = frames()[2];
+    EXPECT_TRUE(contains(d, "HP 7475A Plotter A4 size paper"));
+    EXPECT_TRUE(contains(d, "(•) file"));
+    EXPECT_TRUE(contains(d, "(•) Landscape"));
+    EXPECT_EQ(cells(d, 15, 53, 3), "  7");
+    EXPECT_EQ(readText(suite_ / "GRAPH.INI"), ini);
 }
 
 TEST_F(MirplotRunTest, TheMenuShellStartsItInTheCropsDataDirectory) {
