@@ -218,11 +218,13 @@ TEST_F(MirplotRunTest, TheOutputDeviceOptionsAreChosenSavedAndShownAgain) {
 
     // The next start shows them in the dialog; Cancel changes nothing.
     mirplot({}, {"Alt-O", "o", "Esc", "F2", "Alt-X"});
-    const Frame& d = frames()[2];
+    const auto again = frames();
+    ASSERT_GE(again.size(), 3u);
+    const Frame& d = again[2];
     EXPECT_TRUE(contains(d, "HP 7475A Plotter A4 size paper"));
     EXPECT_TRUE(contains(d, "(•) file"));
     EXPECT_TRUE(contains(d, "(•) Landscape"));
-    EXPECT_EQ(cells(d, 15, 53, 3), "  7");
+    EXPECT_EQ(cells(d, 15, 53, 3), " 7 ");  // the size as two columns
     EXPECT_EQ(readText(suite_ / "GRAPH.INI"), ini);
 }
 
