@@ -1,5 +1,7 @@
 #include "expedit/core/profile.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -30,6 +32,13 @@ std::vector<std::string> words(std::string_view text, std::size_t n) {
     return out;
 }
 
+bool sameKey(std::string_view a, std::string_view b, bool caseBlind) {
+    if (!caseBlind) return a == b;
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
 }  // namespace
 
 ProfilePlaces editorProfilePlaces() {
@@ -39,7 +48,7 @@ ProfilePlaces editorProfilePlaces() {
 int readPro(const ProfilePlaces& places, std::string_view key, std::string& path,
             std::string* text1, std::string* text2, std::string* text3) {
     std::optional<fs::path> file = openable(places.ownDir);
-    if (!file) file = dos::findExisting(places.fallback);
+    if (!file && !places.fallback.empty()) file = dos::findExisting(places.fallback);
     if (!file) return 0;
     std::ifstream in(*file, std::ios::binary);
     if (!in) return 0;
@@ -47,7 +56,7 @@ int readPro(const ProfilePlaces& places, std::string_view key, std::string& path
         if (line.size() > 127) line.resize(127);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const auto w = words(line, 1);
-        if (w.empty() || w[0].substr(0, 3) != key) continue;
+        if (w.empty() || !sameKey(w[0].substr(0, 3), key, places.caseBlindKey)) continue;
         std::string drive;
         substr(line, 4, 2, drive);
         // After the drive and one blank: the directory and the further words.
