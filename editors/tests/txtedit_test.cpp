@@ -320,6 +320,59 @@ TEST_F(TxtEditTest, MenusStatusLineAndTheirCommands) {
     }
 }
 
+TEST_F(TxtEditTest, TheOpenCommandKeepsTheMaskItStartedWith) {
+    const Result r = txtedit({"*.SBX"}, {"Esc", "F3", "Esc", "Alt-X"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto f = frames();
+    ASSERT_EQ(f.size(), 5u);
+    for (const size_t i : {0u, 2u}) {
+        EXPECT_EQ(cells(f[i], 5, 19, 5), "*.SBX") << i;
+        EXPECT_NE(all(f[i]).find("VRKL9101.SBX"), std::string::npos) << i;
+        EXPECT_EQ(all(f[i]).find("EXP.LST"), std::string::npos) << i;
+    }
+    EXPECT_EQ(all(f[1]).find("Open file"), std::string::npos);
+}
+
+TEST_F(TxtEditTest, ChangeDirIsWhereOpenLooks) {
+    const Result r = txtedit({}, {"Esc", "Alt-F", "C", "text:C:\\VORTA35\\WEATHER", "Enter", "Esc", "F3", "Esc", "Alt-X"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto f = frames();
+    ASSERT_GE(f.size(), 3u);
+    EXPECT_NE(all(f[3]).find("Change Directory"), std::string::npos);
+    const Frame& open = f[f.size() - 3];  // when the last Esc is taken
+    EXPECT_NE(all(open).find("Open file"), std::string::npos);
+    EXPECT_NE(all(open).find("WTH.LST"), std::string::npos);
+}
+
+TEST_F(TxtEditTest, TheDosShellItemRunsTheUsersShell) {
+    const fs::path shell = dir_ / "shell.sh";
+    writeText(shell, "#!/bin/sh\npwd > \"" + (dir_ / "ran.txt").string() + "\"\n");
+    fs::permissions(shell, fs::perms::owner_all);
+    ::setenv("SHELL", shell.c_str(), 1);
+    const Result r = txtedit({"EXP.LST"}, {"Alt-F", "D", "Alt-X"});
+    ::unsetenv("SHELL");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(readText(dir_ / "ran.txt"), work_.string() + "\n");
+    EXPECT_EQ(title(frames().back()), "EXP.LST");  // drawn again after
+}
+
+// A file larger than the memory the program may take: the message, and no
+// window for it.
+TEST_F(TxtEditTest, AFileTooLargeForMemorySaysSo) {
+    const auto prlimit = dos::findCommand("prlimit");
+    if (!prlimit) GTEST_SKIP() << "no prlimit to bound the program's memory";
+    { std::ofstream(work_ / "BIG.OUT") << "x"; }
+    fs::resize_file(work_ / "BIG.OUT", 1ull << 30);  // sparse: no disk taken
+    writeText(dir_ / "keys.txt", keys({"Enter", "Alt-X"}));
+    fs::remove(dir_ / "screen.txt");
+    const Result r = runAsIs(*prlimit, {"--as=268435456", (suite_ / "txtedit").string(), "BIG.OUT"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto f = frames();
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_NE(all(f[0]).find("Not enough memory for this"), std::string::npos);
+    EXPECT_EQ(all(f[1]).find("\xE2\x95\x94"), std::string::npos);  // no window
+}
+
 // ---- started by the other programs
 
 TEST_F(TxtEditTest, TheCodeMenuOpensACatalogueInIt) {
