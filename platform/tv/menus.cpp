@@ -213,6 +213,14 @@ uint16_t TMenuView::execute() {
             if (how == Exit::Alt) {
                 if (TMenuItem* p = findItem(getAltChar(alt))) {
                     current = p;
+                    // An item of the bar that is a command is chosen, as its
+                    // Alt key chooses it with the menus closed.
+                    if (!p->subMenu) {
+                        autoOpen_ = false;
+                        if (p->isDisabled()) continue;
+                        result = p->command;
+                        break;
+                    }
                     continue;
                 }
                 autoOpen_ = false;

@@ -227,11 +227,11 @@ void TWindow::handleEvent(TEvent& event) {
     } else if (event.what == evKeyDown) {
         switch (event.keyDown.keyCode) {
             case kbTab:
-                focusNext(true);
+                focusNext(false);
                 clearEvent(event);
                 break;
             case kbShiftTab:
-                focusNext(false);
+                focusNext(true);
                 clearEvent(event);
                 break;
             default: break;

@@ -94,6 +94,41 @@ TEST_F(AppTest, MenusOpenByKeysAndMouseAndGiveTheCommandOfTheChosenItem) {
     }
 }
 
+// A bar with a command of its own beside a submenu.
+class BarCommandApp : public RecordingApp {
+  public:
+    BarCommandApp() : TProgInit(&TApplication::initStatusLine, &BarCommandApp::initMenuBar, &TApplication::initDeskTop) {}
+    static TMenuBar* initMenuBar(TRect r) {
+        r.b.y = r.a.y + 1;
+        return new TMenuBar(r, new TMenu(*new TSubMenu("~F~ile", kbAltF) +
+                                             *new TMenuItem("~O~pen", cmOpenIt, kbF3, 5, "F3") +
+                                         *new TSubMenu("~E~dit", kbAltE) +
+                                             *new TMenuItem("~U~ndo", cmUndoIt, kbNoKey)));
+    }
+};
+
+TEST_F(AppTest, AltWithTheLetterOfACommandOnTheBarChoosesItFromAnOpenSubmenu) {
+    struct Case {
+        std::vector<std::string> keys;
+        std::vector<std::string> log;
+    } cases[] = {
+        {{"Alt-F", "Alt-Q"}, {"cmd 300"}},            // from the open File menu
+        {{"Alt-Q"}, {"cmd 300"}},                     // with the menus closed
+        {{"Alt-E", "Alt-F", "o"}, {"cmd 100"}},       // a submenu's letter still opens it
+    };
+    for (const Case& c : cases) {
+        auto& app = start<BarCommandApp>();
+        TMenuItem* items = TProgram::menuBar->menu->items;
+        items->append(new TMenuItem("~Q~uit put", cmPut, kbNoKey));
+        keys(c.keys);
+        keys({"Alt-X"});
+        app.run();
+        std::vector<std::string> want = c.log;
+        want.push_back("cmd 1");
+        EXPECT_EQ(app.log, want) << testing::PrintToString(c.keys);
+    }
+}
+
 TEST_F(AppTest, ADisabledCommandGreysItsItemAndItsKeysDoNothing) {
     struct Case {
         std::vector<std::string> keys;
