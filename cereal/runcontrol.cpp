@@ -22,9 +22,11 @@
 #include "cereal/wrtmp.hpp"
 #include "simframe/core/dates.hpp"
 #include "simframe/core/errstp.hpp"
+#include "simframe/core/finite.hpp"
 #include "simframe/core/small.hpp"
 #include "simframe/output/balances.hpp"
 #include "simframe/output/output.hpp"
+#include "simframe/modelinput/runsteps.hpp"
 #include "simframe/pests/pests.hpp"
 #include "simframe/soil/soiln.hpp"
 #include "simframe/soil/soiltemp.hpp"
@@ -102,6 +104,26 @@ PlantOps plantOps(const CerealState& c) {
     return p;
 }
 
+// True when the values the output records take from the simulation are all
+// finite: the framework's and the plant's (its development, masses, leaf
+// area, nitrogen and stresses, and the season's summary values).
+bool finiteState(const State& st) {
+    const CerealState& c = st.crop;
+    const CRPGRO& g = c.gro;
+    const CRPNIT& n = c.nit;
+    const CRPSUM& m = c.sum;
+    const float plant[] = {c.phen.DECSTG, c.phen.DAYTT,  c.phen.CUMTT,    c.phen.STGTT,
+                           c.phen.PHYLSM, g.LAI,         g.ABVWT,         g.LEAFWT,
+                           g.STEMWT,      g.ROOTWT,      g.GRAINW,        g.EARWGT,
+                           g.GRORT,       g.GRNM2,       g.GRNPLT,        g.EARM2,
+                           g.LFNUM,       g.VEGWT,       n.VEGN,          n.ROOTN,
+                           n.GRAINN,      n.NSTRS1,      c.stress.WSTRS1, c.stress.WSTRS2,
+                           c.day.CUMNUP,  m.STOVN,       m.YIELD,         m.XLAI,
+                           m.STOVWT,      m.GNP,         m.TOTNUP,        m.GNUP,
+                           m.SKERWT,      m.KERWMG,      c.set.PLTPOP};
+    return finiteSoilAndWeather(st.sim) && allFinite(plant);
+}
+
 }  // namespace
 
 void CRESET(State& st) {
@@ -167,7 +189,13 @@ void RUNINI(State& st) {
 }
 
 int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
+    // Before each routine, the guard looks at what the routine before it
+    // left: a value that is not finite stops the run before any output
+    // record can take it.
+    std::string_view previous;
     const auto call = [&](std::string_view name) {
+        if (!previous.empty() && !finiteState(st)) stopNonFinite("SRV", previous, st.sim.run.CURDAT);
+        previous = name;
         if (trace) trace(name);
     };
     SimState& s = st.sim;
