@@ -124,7 +124,57 @@ bool finiteState(const State& st) {
     return finiteSoilAndWeather(st.sim) && allFinite(plant);
 }
 
+// The stage of the latest date reached ("Start Sim" before any other),
+// with its date.
+std::pair<std::string, int32_t> lastStage(const RUNDAT& r) {
+    // Two-digit years: 50-99 are the 1900s, 00-49 the 2000s.
+    const auto order = [](int32_t d) {
+        const int32_t yy = d / 1000 % 100;
+        return (yy < 50 ? yy + 100 : yy) * 1000 + d % 1000;
+    };
+    size_t best = 13;
+    for (size_t k = 0; k < static_cast<size_t>(kStageSlots); ++k) {
+        const int32_t d = r.STGDAT[k];
+        if (k == 14 || k == 19 || d <= 0 || d == kNotReached) continue;
+        if (order(d) >= order(r.STGDAT[best])) best = k;
+    }
+    return {rtrim(r.STNAME[best]), r.STGDAT[best]};
+}
+
 }  // namespace
+
+void seasonCut(fortio::Units& units, State& st, std::string_view fileName,
+               const simframe::StepCall& call) {
+    SimState& s = st.sim;
+    RUNDAT& r = s.run;
+    const FNAMES& fn = s.names;
+    if (fn.WATER == 'Y' && fn.WAOUT == 'Y') {
+        call("WRWBAL");
+        WRWBAL(units, s);
+    }
+    if (fn.NITRO == 'Y' && fn.NIOUT == 'Y') {
+        call("CNBAL end");
+        CNBAL(units, st, NbalCall::End);
+    }
+    // No harvest: the summary's harvest date is the missing value, as are
+    // the dates of the stages not reached.
+    const int32_t lastDay = r.CURDAT;
+    r.CURDAT = -99;
+    call("CSEASN");
+    CSEASN(units, st);
+    r.CURDAT = lastDay;
+    const auto [stage, date] = lastStage(r);
+    std::cout << " Crop: " << s.ids.CROP << "   Stage reached: " << stage << " ("
+              << fortio::fmt("(I5.5)", date % 100000) << ")";
+    if (st.unreachable) {
+        std::cout << "   Last day: " << fortio::fmt("(I5.5)", lastDay % 100000) << "\n"
+                  << " Stage not reachable: " << st.unreachable->stage
+                  << "   Coefficient: " << st.unreachable->coefficient << "\n";
+        ERRSTP("SRV", 6, fileName, 0);
+    }
+    std::cout << "   Last day of the weather: " << fortio::fmt("(I5.5)", lastDay % 100000) << "\n";
+    ERRSTP("SRV", 5, fn.weather.name, s.weatherReader.LINWTH);
+}
 
 void CRESET(State& st) {
     st.crop = CerealState{};
@@ -243,12 +293,20 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
         RUNINI(st);
         if (!startSeasonDays(s, fallow)) ERRSTP("SRV", 2, " ", 0);
 
-        // The days of the season.
+        // The days of the season.  A season whose weather ends before the
+        // crop is harvested, or whose crop cannot reach a stage, ends on
+        // its last day simulated (seasonCut below).
+        bool weatherEnded = false;
         do {
+            const int32_t yesterday = r.CURDAT;
             nextDay(s);
 
             call("WEATHR");
-            WEATHR(units, s, rc.SEASON, rc.DOY);
+            WEATHR(units, s, rc.SEASON, rc.DOY, r.CURDAT == r.SDATE ? nullptr : &weatherEnded);
+            if (weatherEnded) {
+                r.CURDAT = yesterday;
+                break;
+            }
             // The cereal's mean temperature of the day is that of the
             // extremes; the soil temperature and the evapotranspiration
             // take it.
@@ -314,7 +372,8 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
                 PHSACC(c.phs, phaseDay(st));
             }
             c.phen.CUMTT += c.phen.DAYTT;
-        } while (r.CURDAT > rc.ENDDAT);
+        } while (r.CURDAT > rc.ENDDAT && !st.unreachable);
+        if (weatherEnded || st.unreachable) seasonCut(units, st, args.fileName, call);
 
         // The end of the season.
         if (fn.WATER == 'Y' && fn.WAOUT == 'Y') {
