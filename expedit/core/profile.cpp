@@ -1,6 +1,5 @@
 #include "expedit/core/profile.hpp"
 
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -41,11 +40,10 @@ int readPro(const ProfilePlaces& places, std::string_view key, std::string& path
     std::optional<fs::path> file = openable(places.ownDir);
     if (!file) file = dos::findExisting(places.fallback);
     if (!file) return 0;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return 0;
-    for (std::string line; std::getline(in, line);) {
+    const auto lines = dos::readProfileLines(*file);
+    if (!lines) return 0;
+    for (std::string line : *lines) {
         if (line.size() > 127) line.resize(127);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         const auto w = words(line, 1);
         if (w.empty() || w[0].substr(0, 3) != key) continue;
         std::string drive;
