@@ -1,8 +1,6 @@
 #include "expedit/editors/levelform.hpp"
 
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
 
 #include "expedit/core/calendar.hpp"
 
@@ -56,12 +54,8 @@ std::optional<float> TLevelDialogBase::number(int field, double low, double high
                                               bool report) {
     std::string text;
     if (!entered(field, text)) return std::nullopt;
-    ltrim(text);
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(text.c_str(), &end);
-    const bool isNumber = end != text.c_str() && *end == '\0' && errno != ERANGE;
-    if (isNumber && (v == -99 || (v >= low && (closed ? v <= high : v < high)))) return static_cast<float>(v);
+    const double v = formNumber(text);
+    if (v == -99 || (v >= low && (closed ? v <= high : v < high))) return static_cast<float>(v);
     if (report) rep.error(message);
     return std::nullopt;
 }

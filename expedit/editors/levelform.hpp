@@ -90,9 +90,10 @@ class TLevelDialogBase : public TFormDialog {
     // and not what the form showed (a shown value is never read back, so
     // that its rounding cannot change the level).
     bool entered(int field, std::string& text) const;
-    // An entered number: the value when it is in [low, high) (`high`
-    // included when `closed`) or exactly -99; else the message (when
-    // `report`) and no value.  A text that is no number is refused too.
+    // An entered number (read as the standard conversion reads it: "abc"
+    // is 0): the value when it is in [low, high) (`high` included when
+    // `closed`) or exactly -99; else the message (when `report`) and no
+    // value.
     std::optional<float> number(int field, double low, double high, bool closed, const char* message, bool report);
     // An entered date (DD/MM/YY, or one holding -99) as YYDDD text; a date
     // that is not valid gives its message and keeps the stored one.
