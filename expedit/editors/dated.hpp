@@ -64,6 +64,7 @@ struct DatedKind {
     const char* noMatch;
     const char* noDelete;
     const char* noDeleteMatch;
+    bool narrow = false;  // the narrow list of the environment modifications
 };
 
 // Sorts the entries by their date text, byte by byte; entries of one date
@@ -97,25 +98,28 @@ class TDatedLayerDialog : public tv::TDialog {
   public:
     TDatedLayerDialog(const DatedKind<Entry>& aKind, int trtNo, int levelNo, tv::TStringCollection* lines,
                       bool centred, Reporter& reporter)
-        : TDialog(tv::TRect(3, 2, 52, 20), aKind.listTitle), kind(aKind), lines_(lines), rep_(reporter) {
+        : TDialog(aKind.narrow ? tv::TRect(3, 1, 41, 19) : tv::TRect(3, 2, 52, 20), aKind.listTitle),
+          kind(aKind), lines_(lines), rep_(reporter) {
         using namespace tv;
         if (centred) options |= ofCentered;
         char buf[32];
         std::snprintf(buf, sizeof buf, "Trt No  : %2d", trtNo);
-        insert(new TStaticText(TRect(3, 2, 20, 3), buf));
+        insert(new TStaticText(TRect(3, 2, 17, 3), buf));
         std::snprintf(buf, sizeof buf, "Level No: %2d", levelNo);
-        insert(new TStaticText(TRect(3, 3, 20, 4), buf));
-        insert(new TStaticText(TRect(3, 5, 32, 6), kind.header));
-        auto* bar = new TScrollBar(TRect(32, 6, 33, 16));
+        insert(new TStaticText(TRect(3, 3, 17, 4), buf));
+        // The list, its scroll bar and the buttons' columns.
+        const int listRight = kind.narrow ? 15 : 32, left = kind.narrow ? 23 : 34, removeLeft = kind.narrow ? 17 : 28;
+        insert(new TStaticText(kind.narrow ? TRect(4, 5, 15, 6) : TRect(3, 5, 32, 6), kind.header));
+        auto* bar = new TScrollBar(TRect(listRight, 6, listRight + 1, 16));
         insert(bar);
-        listBox = new TListBox(TRect(2, 6, 32, 16), 1, bar);
+        listBox = new TListBox(TRect(kind.narrow ? 3 : 2, 6, listRight, 16), 1, bar);
         listBox->newList(lines);
         insert(listBox);
-        insert(new TButton(TRect(28, 3, 46, 5), "~R~emove Level", cmRemoveLvl, bfNormal));
-        insert(new TButton(TRect(34, 6, 46, 8), "~A~dd", cmNewLvl, bfNormal));
-        insert(new TButton(TRect(34, 8, 46, 10), "~E~dit", cmEdit, bfDefault));
-        insert(new TButton(TRect(34, 10, 46, 12), "~D~elete", cmRemove, bfNormal));
-        insert(new TButton(TRect(34, 12, 46, 14), "E~x~it", cmOK, bfNormal));
+        insert(new TButton(TRect(removeLeft, 3, left + 12, 5), "~R~emove Level", cmRemoveLvl, bfNormal));
+        insert(new TButton(TRect(left, 6, left + 12, 8), "~A~dd", cmNewLvl, bfNormal));
+        insert(new TButton(TRect(left, 8, left + 12, 10), "~E~dit", cmEdit, bfDefault));
+        insert(new TButton(TRect(left, 10, left + 12, 12), "~D~elete", cmRemove, bfNormal));
+        insert(new TButton(TRect(left, 12, left + 12, 14), "E~x~it", cmOK, bfNormal));
         selectNext(false);
     }
 

@@ -184,6 +184,123 @@ void TTillDataDialog::tillHelp() {
     drawView();
 }
 
+// ---- chemicals
+
+TChemDataDialog::TChemDataDialog(chemLayer* e, Reporter& reporter)
+    : TDatedDataDialog(TRect(5, 2, 75, 17), "Chemical Appl. Data", e, reporter) {
+    if (!e) {
+        rep.error(std::string(kNoData) + "TChemDataDialog().");
+        return;
+    }
+    options |= ofCentered;
+    hints();
+    addField(5, "Application Date (DD/MM/YY)", 8, shownDate(e->CDATE));
+    addField(6, "Chemical Material Code", 5, e->CHCOD.str());
+    addField(7, "Application Amount (kg/ha)", 5, shown("%5.2f", e->CHAMT));
+    addField(8, "Application Method Code", 5, e->CHME.str());
+    addField(9, "Application Depth (cm)", 5, shown("%5.0f", e->CHDEP));
+    addField(10, "Code for Target", 5, e->CHT.str());
+    okCancel(56);
+    selectNext(false);
+}
+
+std::optional<chemLayer> TChemDataDialog::getChemData(bool report) {
+    if (!entry || allBlank()) return std::nullopt;
+    chemLayer c = *entry;
+    if (const auto v = date(0, "Invalid application date specified.", report)) c.CDATE = *v;
+    if (const auto v = code(1)) c.CHCOD = *v;
+    if (const auto v = number(2, 0, 100, false, "Invalid chemical amount specified.", report)) c.CHAMT = *v;
+    if (const auto v = code(3)) c.CHME = *v;
+    if (const auto v = number(4, 0, 100000, false, "Invalid application depth specified.", report)) c.CHDEP = *v;
+    if (const auto v = code(5)) c.CHT = *v;
+    return c;
+}
+
+void TChemDataDialog::chemHelp() {
+    if (fields_.empty()) return;
+    std::string key;
+    if (current == input(1)) {
+        key = "Chemicals";
+        take(input(1), showHelp(key, "Material Codes"), 5);
+    } else if (current == input(3)) {
+        key = "Chemical Applications";
+        take(input(3), showHelp(key, "Application Codes"), 5);
+    } else if (current == input(5)) {
+        take(input(5), showPestHelp("Pest Organism", "Target Codes"), 5);
+    }
+    drawView();
+}
+
+// ---- environment modifications
+
+namespace {
+
+struct EnvRow {
+    const char* text;
+    Text<1> envLayer::*code;
+    float envLayer::*value;
+    const char* format;
+    const char* message;
+};
+constexpr EnvRow kEnvRows[] = {
+    {"Daylength (h)", &envLayer::EDAYc, &envLayer::EDAY, "%4.1f", "Invalid daylength adjustment specified."},
+    {"Radiation (MH/m^2)", &envLayer::ERADc, &envLayer::ERAD, "%4.1f", "Invalid radiation adjustment specified."},
+    {"Max. Temp. (deg.C)", &envLayer::EMAXc, &envLayer::EMAX, "%4.1f",
+     "Invalid maximum temperature adjustment specified."},
+    {"Min. Temp. (deg.C)", &envLayer::EMINc, &envLayer::EMIN, "%4.1f",
+     "Invalid minimum temperature adjustment specified."},
+    {"Rainfall (mm)", &envLayer::ERAINc, &envLayer::ERAIN, "%4.1f", "Invalid precipitation adjustment specified."},
+    {"CO2 (vpm)", &envLayer::ECO2c, &envLayer::ECO2, "%4.0f", "Invalid CO2 adjustment specified."},
+    {"Humidity (deg.C)", &envLayer::EDEWc, &envLayer::EDEW, "%4.1f", "Invalid humidity adjustment specified."},
+    {"Wind (km/day)", &envLayer::EWINDc, &envLayer::EWIND, "%4.1f", "Invalid wind adjustment specified."},
+};
+
+}  // namespace
+
+TEnvDataDialog::TEnvDataDialog(envLayer* e, Reporter& reporter)
+    : TDatedDataDialog(TRect(5, 2, 75, 20), "Environmental Modification Data", e, reporter) {
+    if (!e) {
+        rep.error(std::string(kNoData) + "TEnvDataDialog().");
+        return;
+    }
+    options |= ofCentered;
+    hints();
+    addField(5, "Mod. Date (DD/MM/YY)", 8, shownDate(e->ODATE), 43);
+    insert(new TStaticText(TRect(34, 7, 50, 8), "Fac.    Adj."));
+    int row = 8;
+    for (const EnvRow& r : kEnvRows) {
+        // The factor code at column 35, the value (cut to its four
+        // characters) at column 43.
+        addField(row, r.text, 1, (e->*r.code).str(), 39);
+        auto* value = new TInputLine(TRect(43, row, 50, row + 1), 5);
+        insert(value);
+        value->setText(shown(r.format, e->*r.value).substr(0, 4));
+        fields_.push_back({value, value->data});
+        ++row;
+    }
+    insert(new TButton(TRect(53, 5, 65, 7), "O~K~", cmOK, bfDefault));
+    insert(new TButton(TRect(53, 7, 65, 9), "~C~ancel", cmCancel, bfNormal));
+    selectNext(false);
+}
+
+std::optional<envLayer> TEnvDataDialog::getEnvData(bool report) {
+    if (!entry || allBlank()) return std::nullopt;
+    envLayer e = *entry;
+    if (const auto v = date(0, "Invalid modification date specified.", report)) e.ODATE = *v;
+    int field = 1;
+    for (const EnvRow& r : kEnvRows) {
+        if (const auto v = code(field)) e.*r.code = *v;
+        // The CO2 adjustment takes four columns in the file: -1000 does not
+        // fit and is refused like the values out of range.
+        const bool co2 = r.value == &envLayer::ECO2;
+        if (const auto v = number(field + 1, co2 ? -999 : -100, co2 ? 10000 : 100, false, r.message, report)) {
+            e.*r.value = *v;
+        }
+        field += 2;
+    }
+    return e;
+}
+
 // ---- the commands
 
 int16_t chkResiLvls(const resiLv& level, const std::list<resiLv>& levels) {
@@ -193,6 +310,12 @@ int16_t chkFertLvls(const fertLv& level, const std::list<fertLv>& levels) {
     return identicalLevel(level, levels);
 }
 int16_t chkTillLvls(const tillLv& level, const std::list<tillLv>& levels) {
+    return identicalLevel(level, levels);
+}
+int16_t chkChemLvls(const chemLv& level, const std::list<chemLv>& levels) {
+    return identicalLevel(level, levels);
+}
+int16_t chkEnvLvls(const envLv& level, const std::list<envLv>& levels) {
     return identicalLevel(level, levels);
 }
 
@@ -240,6 +363,40 @@ void editTill(TMyApp& app) {
         std::nullopt, fresh, [](tillLayer* e, Reporter& r) { return new TTillDataDialog(e, r); },
         "Unable to create new tillage data layer.", "No tillage data to edit.", "No match found in tillage data.",
         "No tillage layer data to delete.", "Unable to delete tillage data layer."};
+    editDated(app, kind);
+}
+
+void editChem(TMyApp& app) {
+    chemLayer fresh;
+    fresh.CDATE = kNoJulDate;
+    fresh.CHAMT = -99;
+    fresh.CHDEP = -99;
+    const DatedKind<chemLayer> kind{
+        &fileX::chems, &trt::MC, &chemLayer::CDATE, "chemical", "Create a new set of Chemical Information ? (Y/N)",
+        "Chemical Appl. Dates", "Date    Material     Amt",
+        [](const chemLayer& e) { return listLine("%s   %s      %5.2f", e.CDATE, e.CHCOD, e.CHAMT); }, 48, 49,
+        std::nullopt, fresh, [](chemLayer* e, Reporter& r) { return new TChemDataDialog(e, r); },
+        "Unable to create new chemical data layer.", "No chemical data to edit.", "No match found in chemical data.",
+        "No chemical layer data to delete.", "Unable to delete chemical data layer."};
+    editDated(app, kind);
+}
+
+void editEnv(TMyApp& app) {
+    envLayer fresh;
+    fresh.ODATE = kNoJulDate;
+    for (const EnvRow& r : kEnvRows) {
+        fresh.*r.code = "A";
+        fresh.*r.value = 0;
+    }
+    DatedKind<envLayer> kind{
+        &fileX::envs, &trt::ME, &envLayer::ODATE, "environmental modification",
+        "Create a new set of Environmental Modifications ? (Y/N)", "Environ. Mod. Dates", "Date    Material   Place",
+        [](const envLayer& e) { return e.ODATE.str(); }, 51, 52, std::nullopt, fresh,
+        [](envLayer* e, Reporter& r) { return new TEnvDataDialog(e, r); },
+        "Unable to create new environmental modification date.", "No environmental modification data to edit.",
+        "No match found in environmental modification dates.", "No environmental modification data to delete.",
+        "Unable to delete environmental modification date."};
+    kind.narrow = true;
     editDated(app, kind);
 }
 

@@ -36,7 +36,26 @@ class TTillDataDialog : public TDatedDataDialog<tillLayer> {
     void tillHelp();
 };
 
+class TChemDataDialog : public TDatedDataDialog<chemLayer> {
+  public:
+    TChemDataDialog(chemLayer* entry, Reporter& rep);
+    std::optional<chemLayer> getData(bool report) override { return getChemData(report); }
+    void lookup() override { chemHelp(); }
+    std::optional<chemLayer> getChemData(bool report);
+    // F2 on the material, method and target codes.
+    void chemHelp();
+};
+
+class TEnvDataDialog : public TDatedDataDialog<envLayer> {
+  public:
+    TEnvDataDialog(envLayer* entry, Reporter& rep);
+    std::optional<envLayer> getData(bool report) override { return getEnvData(report); }
+    std::optional<envLayer> getEnvData(bool report);
+};
+
 void editResi(TMyApp& app);
+void editChem(TMyApp& app);
+void editEnv(TMyApp& app);
 void editFert(TMyApp& app);
 void editTill(TMyApp& app);
 
@@ -44,5 +63,7 @@ void editTill(TMyApp& app);
 int16_t chkResiLvls(const resiLv& level, const std::list<resiLv>& levels);
 int16_t chkFertLvls(const fertLv& level, const std::list<fertLv>& levels);
 int16_t chkTillLvls(const tillLv& level, const std::list<tillLv>& levels);
+int16_t chkChemLvls(const chemLv& level, const std::list<chemLv>& levels);
+int16_t chkEnvLvls(const envLv& level, const std::list<envLv>& levels);
 
 }  // namespace expedit

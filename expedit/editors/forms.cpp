@@ -276,6 +276,8 @@ void registerEditors(TMyApp& app) {
     app.registerEditor(cmEditResi, editor(editResi));
     app.registerEditor(cmEditFert, editor(editFert));
     app.registerEditor(cmEditTill, editor(editTill));
+    app.registerEditor(cmEditChem, editor(editChem));
+    app.registerEditor(cmEditEnv, editor(editEnv));
 }
 
 }  // namespace expedit

@@ -175,12 +175,19 @@ TEST_F(Dated, FertilizerAndTillage) {
 
 TEST_F(Dated, TheInputModuleSeesTheEditedFertilizerLevelOnly) {
     const std::string shipped = readText(file());
-    // Fertilizer level 2, used by treatment 3 alone: its first N amount.
+    // Fertilizer level 2, used by treatment 3 alone: its N amounts 5.5 and
+    // 35 (a fraction is saved as typed, a whole amount as before).
     const Result r = runIn("SOYBEAN", kOpen + select(3) + kFert +
-                                          Keys{"Alt-E", "Tab", "Tab", "Tab", "Tab", "text:40", "Enter", "Alt-X", "Esc",
-                                               "F7", "y", "Esc"} +
+                                          Keys{"Alt-E", "Tab", "Tab", "Tab", "Tab", "text:5.5", "Enter", "Down", "Alt-E",
+                                               "Tab", "Tab", "Tab", "Tab", "text:35", "Enter", "Alt-X", "Esc", "F7", "y",
+                                               "Esc"} +
                                           kQuit);
     ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> level2;
+    for (const auto& l : sectionLines(file(), "*FERTILIZERS")) {
+        if (l.rfind(" 2 ", 0) == 0) level2.push_back(l.substr(27, 5));
+    }
+    EXPECT_EQ(level2, (std::vector<std::string>{"  5.5", "   35"}));
     const fs::path shippedDir = dir_ / "SHIPPED";
     fs::create_directories(shippedDir);
     for (const auto& e : fs::directory_iterator(soybean())) {
@@ -208,6 +215,37 @@ TEST_F(Dated, TheInputModuleSeesTheEditedFertilizerLevelOnly) {
             EXPECT_EQ(input[1], input[0]);
         }
     }
+}
+
+TEST_F(Dated, ChemicalsAndEnvironment) {
+    const Keys chem = {"Alt-M", "M"};
+    const Keys env = {"Alt-M", "E"};
+    // Chemicals of treatment 3: one with a date only; one with codes in
+    // lower case and 2.25, then confirmed unchanged.
+    const Keys chemKeys = select(3) + chem +
+                          Keys{"Alt-A", "text:01/06/91", "Enter", "Alt-A", "text:02/06/91", "Tab", "text:ch002", "Tab",
+                               "text:2.25", "Tab", "text:ap006", "Tab", "Tab", "text:sbl", "Enter", "Down", "Down",
+                               "Alt-E", "Enter", "Alt-X", "Esc"};
+    // Environment of treatment 5: max. temperature 99.9, min. -100, CO2
+    // 9999 and a code in lower case; then 100 refused; a new modification
+    // with only a date.
+    const Keys envKeys = select(5) + env +
+                         Keys{"Alt-E", "Tab", "text:r", "Tab", "Tab", "Tab", "Tab", "Tab", "text:99.9", "Tab", "Tab",
+                              "text:-100", "Tab", "Tab", "Tab", "Tab", "text:9999", "Enter", "Alt-E", "Tab", "Tab",
+                              "Tab", "Tab", "Tab", "Tab", "text:100", "Tab", "text:X", "Enter", "Enter", "Alt-A",
+                              "text:11/05/91", "Enter", "Alt-X", "Esc"};
+    const Result r = runIn("SOYBEAN", kOpen + chemKeys + envKeys + kQuit);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(shown("91152         -99.00"));
+    const auto chems = sectionLines(report(), "*CHEMICAL");
+    ASSERT_EQ(chems.size(), 3u);
+    EXPECT_EQ(chems[1].substr(0, 20), " 1 91152         -99");
+    EXPECT_EQ(chems[2].substr(0, 37), " 1 91153 CH002  2.25 AP006   -99 SBL ");
+    EXPECT_TRUE(shown("Invalid maximum temperature adjustment specified."));
+    const auto envs = sectionLines(report(), "*ENVIRONMENT");
+    ASSERT_EQ(envs.size(), 2u);
+    EXPECT_EQ(envs[0], " 1 91130 R 0.0 A 0.0 A99.9 X-100 A 0.0 R9999 A 1.5 A 0.0");
+    EXPECT_EQ(envs[1], " 1 91131 A 0.0 A 0.0 A 0.0 A 0.0 A 0.0 A   0 A 0.0 A 0.0");
 }
 
 }  // namespace
