@@ -4,16 +4,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <sstream>
 
+#include "dos/dos.hpp"
 #include "tv/app.hpp"
 #include "tv/dialogs.hpp"
 #include "tv/msgbox.hpp"
 #include "tv/stddlg.hpp"
 
 namespace tv {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -509,37 +514,56 @@ TFileEditor::TFileEditor(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBa
 }
 
 bool TFileEditor::loadFile() {
+    crlf = false;
+    std::error_code ec;
+    if (fs::is_directory(fileName, ec)) {
+        editorDialog(edReadError, &fileName);
+        return false;
+    }
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {
         // A new file: an empty text with that name.
         setText("");
         return true;
     }
-    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        editorDialog(edReadError, &fileName);
+    try {
+        std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            editorDialog(edReadError, &fileName);
+            return false;
+        }
+        // The first line end tells how the file ends its lines; it is
+        // written back the same way.
+        const size_t lf = raw.find('\n');
+        crlf = lf != std::string::npos && lf > 0 && raw[lf - 1] == '\r';
+        std::string s;
+        s.reserve(raw.size());
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+            s += raw[i];
+        }
+        raw = std::string();
+        setText(s);
+    } catch (const std::bad_alloc&) {
+        setText("");
+        editorDialog(edOutOfMemory, nullptr);
         return false;
     }
-    std::string s;
-    s.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-        s += raw[i];
-    }
-    setText(s);
     return true;
 }
 
 bool TFileEditor::saveFile() {
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        editorDialog(edCreateError, &fileName);
-        return false;
+    std::string text;
+    if (crlf) {
+        text.reserve(buffer.size() + static_cast<size_t>(lineCount()));
+        for (const char c : buffer) {
+            if (c == '\n') text += '\r';
+            text += c;
+        }
     }
-    out << buffer;
-    out.close();
-    if (!out) {
-        editorDialog(edWriteError, &fileName);
+    const dos::WriteResult r = dos::writeWholeText(fileName, crlf ? std::string_view(text) : std::string_view(buffer));
+    if (r != dos::WriteResult::Ok) {
+        editorDialog(r == dos::WriteResult::CreateFailed ? edCreateError : edWriteError, &fileName);
         return false;
     }
     modified = false;

@@ -151,14 +151,18 @@ class TFileEditor : public TEditor {
                 const std::string& aFileName);
     void handleEvent(TEvent& event) override;
     bool valid(uint16_t command) override;
-    // Reads the file (LF or CR LF line ends).
+    // Reads the file (LF or CR LF line ends); a text too large for memory
+    // gives the out-of-memory message and an editor that is not valid.
     bool loadFile();
-    // Writes the text with LF line ends; an untitled editor asks for a name.
+    // Writes the text with the line ends of the file read (LF for a new
+    // file) through a temporary file beside it, so that a failed write
+    // leaves the file as it was; an untitled editor asks for a name.
     bool save();
     bool saveAs();
     bool saveFile();
 
     std::string fileName;
+    bool crlf = false;  // the file read ends its lines with CR LF
 };
 
 class TEditWindow : public TWindow {

@@ -9,7 +9,7 @@
 #include "bgi/bgi.hpp"
 
 #include "kebplot_config.hpp"
-#include "sample_run.hpp"
+#include "vorta/sample_run.hpp"
 #include "vorta/scripted.hpp"
 
 namespace fs = std::filesystem;
@@ -28,7 +28,7 @@ class KebplotTest : public vortatest::ScriptedProgramTest {
   protected:
     void SetUp() override {
         ScriptedProgramTest::SetUp();
-        soybean_ = kebplottest::runSoybeanSample(dir_);
+        soybean_ = vortatest::runSoybeanSample(dir_, {1});
         fs::current_path(soybean_);
     }
     Result kebplot(const std::vector<std::string>& keys,
