@@ -1,0 +1,9 @@
+#include "tarvo_tutorial.hpp"
+
+namespace tarvo {
+
+void runTutorial(Session& s) {
+    (void)s;
+}
+
+}  // namespace tarvo
