@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -50,11 +49,10 @@ int readPro(const ProfilePlaces& places, std::string_view key, std::string& path
     std::optional<fs::path> file = openable(places.ownDir);
     if (!file && !places.fallback.empty()) file = dos::findExisting(places.fallback);
     if (!file) return 0;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return 0;
-    for (std::string line; std::getline(in, line);) {
+    const auto lines = dos::readProfileLines(*file);
+    if (!lines) return 0;
+    for (std::string line : *lines) {
         if (line.size() > 127) line.resize(127);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         const auto w = words(line, 1);
         if (w.empty() || !sameKey(w[0].substr(0, 3), key, places.caseBlindKey)) continue;
         std::string drive;
