@@ -222,11 +222,11 @@ TEST_F(TarvoProgram, TreatmentListPicksTheFirstRunAndTheSummaryWindowShowsIt) {
         SCOPED_TRACE(o.name);
         std::vector<std::string> keys = o.open;
         // The focus moves in the list without choosing: the picked text stays.
-        for (const char* k : {"Tab", "Down", "Enter", "Alt-X"}) keys.push_back(k);
+        for (const char* k : {"Tab", "Down", "Enter", "Esc", "Alt-X"}) keys.push_back(k);
         const Result r = tarvo(keys);
         ASSERT_EQ(r.code, 0) << r.err;
         const auto f = frames();
-        const Frame& list = f.at(f.size() - 3);  // after Down, before Enter
+        const Frame& list = f.at(f.size() - 4);  // after Down, before Enter
         ASSERT_TRUE(shows(list, "Treatment List"));
         EXPECT_EQ(picked(list), title(1));
         EXPECT_TRUE(shows(list, "  " + title(1)));
@@ -241,17 +241,17 @@ TEST_F(TarvoProgram, TreatmentListPicksTheFirstRunAndTheSummaryWindowShowsIt) {
 TEST_F(TarvoProgram, DoubleClickPicksARunAndANewSummaryWindowListsOnlyTheNextRun) {
     runSample({2});
     // The dialog is centred: the list's second item is on screen row 11 from column 12.
-    const Result r = tarvo({"F4", "DoubleClick 20 11", "Enter", "Alt-F3", "F4", "Enter", "Alt-X"});
+    const Result r = tarvo({"F4", "DoubleClick 20 11", "Enter", "Esc", "Alt-F3", "F4", "Enter", "Esc", "Alt-X"});
     ASSERT_EQ(r.code, 0) << r.err;
     const auto f = frames();
     // The mouse line of the script is no key: no frame of its own.
-    ASSERT_EQ(f.size(), 7u);
+    ASSERT_EQ(f.size(), 9u);
     EXPECT_EQ(picked(f[1]), title(2));
-    ASSERT_TRUE(shows(f[2], "Summary Window 1"));
-    EXPECT_EQ(summaryRows(f[2]), std::vector<std::string>{expectedRow(soybean_, 2)});
-    EXPECT_FALSE(shows(f[3], "Summary Window"));
-    ASSERT_TRUE(shows(f[5], "Summary Window 2"));
-    EXPECT_EQ(summaryRows(f[5]), std::vector<std::string>{expectedRow(soybean_, 1)});
+    ASSERT_TRUE(shows(f[3], "Summary Window 1"));
+    EXPECT_EQ(summaryRows(f[3]), std::vector<std::string>{expectedRow(soybean_, 2)});
+    EXPECT_FALSE(shows(f[4], "Summary Window"));
+    ASSERT_TRUE(shows(f[7], "Summary Window 2"));
+    EXPECT_EQ(summaryRows(f[7]), std::vector<std::string>{expectedRow(soybean_, 1)});
 }
 
 // A batch over both experiments numbers the second one's runs 6 and 7;
@@ -286,7 +286,7 @@ TEST_F(TarvoProgram, RunsOfALaterBatchReadTheirOwnSummaryLines) {
     soybean_ = runs;
     ASSERT_EQ(title(1), "");
     ASSERT_NE(title(6), "");
-    const Result r = tarvo({"F4", "Enter", "F4", "Tab", "Down", "Space", "Enter", "Alt-X"}, {}, runs);
+    const Result r = tarvo({"F4", "Enter", "Esc", "F4", "Tab", "Down", "Space", "Enter", "Esc", "Alt-X"}, {}, runs);
     ASSERT_EQ(r.code, 0) << r.err;
     const auto f = frames();
     ASSERT_TRUE(shows(f.back(), "Summary Window 1"));
@@ -331,7 +331,7 @@ TEST_F(TarvoProgram, NoRunYetOrShortRecordsOpenNoSummaryWindow) {
 // program (VORTA3 unset).
 TEST_F(TarvoProgram, CropCodeFindsTheDataDirectoryInTheProgramsProfile) {
     runSample({2});
-    const Result r = tarvo({"F4", "Enter", "Alt-X"}, {"SBX"}, dir_);
+    const Result r = tarvo({"F4", "Enter", "Esc", "Alt-X"}, {"SBX"}, dir_);
     ASSERT_EQ(r.code, 0) << r.err;
     const auto f = frames();
     ASSERT_TRUE(shows(f.back(), "Summary Window 1"));
