@@ -6,6 +6,7 @@
 #include <set>
 
 #include "bgi/bgi.hpp"
+#include "device.hpp"
 #include "dos/dos.hpp"
 #include "ini.hpp"
 
@@ -26,7 +27,7 @@ const std::set<uint16_t> kGraphCommands = {cmGrowth, cmWater, cmNitrogen, cmPhos
                                            cmCarbon, cmDefineVars, cmSummaryResponse};
 
 const std::set<uint16_t> kBuilt = {cmQuit, cmAbout, cmSaveOptions, cmAutoScheme, cmColorScheme,
-                                   cmMonoScheme, cmBWScheme};
+                                   cmMonoScheme, cmBWScheme, cmOutputDevice};
 
 const std::set<uint16_t> kAllCommands = {
     cmAbout, cmGrowth, cmWater, cmNitrogen, cmPhosphorus, cmPests, cmCarbon, cmSelectedFile, cmUserFile,
@@ -217,12 +218,32 @@ void MirplotApp::getEvent(TEvent& event) {
     TApplication::getEvent(event);
     // Help is taken here, so that it opens in every modal loop (a menu
     // that is open, a dialog) at the context of the view in front.
-    if (event.what == evCommand && event.message.command == cmHelp) {
-        if (!helpInUse_) {
-            TView* top = TopView();
-            help(top ? top->getHelpCtx() : hcNoContext);
-        }
+    if (event.what != evCommand || event.message.command != cmHelp) return;
+    if (helpInUse_) {
         clearEvent(event);
+        return;
+    }
+    TView* top = TopView();
+    if (dynamic_cast<TMenuView*>(top)) {
+        // An open menu closes on a command and puts it back: help then
+        // comes up at the context of the item that was in front, and the
+        // menu of the bar opens again after it.
+        helpContext_ = top->getHelpCtx();
+        helpFromMenu_ = true;
+        reopen_ = menuBar && menuBar->current ? getAltCode(hotKey(menuBar->current->name)) : 0;
+        return;
+    }
+    uint16_t context = top ? top->getHelpCtx() : hcNoContext;
+    if (helpFromMenu_) context = helpContext_;
+    const uint16_t reopen = helpFromMenu_ ? reopen_ : 0;
+    helpFromMenu_ = false;
+    help(context);
+    clearEvent(event);
+    if (reopen) {
+        TEvent e;
+        e.what = evKeyDown;
+        e.keyDown.keyCode = reopen;
+        putEvent(e);
     }
 }
 
@@ -252,6 +273,7 @@ void MirplotApp::handleEvent(TEvent& event) {
         case cmColorScheme: setScreenMode(smCO80); break;
         case cmMonoScheme: setScreenMode(smMono); break;
         case cmBWScheme: setScreenMode(smBW80); break;
+        case cmOutputDevice: ChooseOutputDevice(st_.settings); break;
         default: return;
     }
     clearEvent(event);

@@ -88,6 +88,9 @@ class MirplotApp : public tv::TApplication {
     TInfoView* info_ = nullptr;
     tv::TClockView* clock_ = nullptr;
     bool helpInUse_ = false;
+    bool helpFromMenu_ = false;  // help asked for in an open menu
+    uint16_t helpContext_ = 0;   // ... at this item's context
+    uint16_t reopen_ = 0;        // the Alt key of the bar's menu it was in
     tv::TMenuItem* gridItem_ = nullptr;
 };
 

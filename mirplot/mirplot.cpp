@@ -11,6 +11,8 @@
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     mirplot::ProgramState st;
+    if (!mirplot::RegisterGraphicsDrivers(st.graphics.device)) return 1;
+    mirplot::ResetGraphicsState(st.graphics.device);
     st.programDir = dos::programDir();
     st.dataPath = mirplot::dataPathOf(fs::current_path());
     const uint16_t startMode = static_cast<uint16_t>(screen::console().videoMode());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "graphwin.hpp"
 #include "settings.hpp"
 
 namespace mirplot {
@@ -44,6 +45,7 @@ struct ProgramState {
     std::string selectedOutputFile = "None";  // the user-selected output file
     bool selectedFilePicked = false;
     char graphShown = 'S';  // S until a graph was shown from the selection dialog, then E
+    Graphics graphics;      // the device and the graph windows
 };
 
 // Allocates the series arrays of every slot in the order SimX, SimY, ObsX, ObsY.

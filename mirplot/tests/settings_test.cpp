@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "device.hpp"
+#include "frame.hpp"
 #include "settings.hpp"
 #include "state.hpp"
 #include "vorta/testing.hpp"
@@ -121,6 +122,35 @@ TEST_F(SettingsTest, AnUnreadableFileLeavesTheDefaults) {
     EXPECT_EQ(s.screenMode, 2);
     EXPECT_EQ(s.driver, 6);
     EXPECT_FALSE(mirplot::SaveGraphSettings(dir_, s, 3));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DataPath, IsTheCurrentDirectoryInItsDosFormEndingInABackslash) {
+    const fs::path root = fs::temp_directory_path() / ("vorta_datapath_" + std::to_string(::getpid()));
+    fs::create_directories(root / "SOYBEAN");
+    ::setenv("VORTA_DRIVE_C", root.c_str(), 1);
+    EXPECT_EQ(mirplot::dataPathOf(root), "C:\\");
+    EXPECT_EQ(mirplot::dataPathOf(root / "SOYBEAN"), "C:\\SOYBEAN\\");
+    ::unsetenv("VORTA_DRIVE_C");
+    fs::remove_all(root);
+}
+
+TEST(InformationView, ShowsTheSimulationOrTheExperimentAndTheXVariable) {
+    mirplot::ProgramState st;
+    EXPECT_EQ(mirplot::informationText(st), "  Simulation: Default    X-Var.: Time");
+    st.experimentCode = "VRKL9101";
+    st.plot.xVariable = 3;
+    st.plot.xVariableName = "LAID";
+    EXPECT_EQ(mirplot::informationText(st), "  Simulation: VRKL9101   X-Var.: LAID");
+    st.settings.plot = 'D';
+    EXPECT_EQ(mirplot::informationText(st), "  Experiment: None       X-Var.: LAID");
+    st.observedFileChosen = true;
+    st.observedFile = "VRKL9101.SBT";
+    st.plot.PlotType = 8;
+    EXPECT_EQ(mirplot::informationText(st), "  Experiment: VRKL9101.SBT");
 }
 
 }  // namespace

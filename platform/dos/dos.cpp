@@ -497,6 +497,28 @@ std::optional<std::vector<std::string>> readTextLines(const fs::path& path, bool
     return lines;
 }
 
+std::optional<std::vector<std::string>> readProfileLines(const fs::path& path, bool* crlf) {
+    std::optional<std::string> whole = wholeFile(path);
+    if (!whole) return std::nullopt;
+    std::string& text = *whole;
+    if (const size_t eof = text.find('\x1A'); eof != std::string::npos) text.resize(eof);
+    if (crlf) {
+        const size_t nl = text.find('\n');
+        *crlf = nl != std::string::npos && nl > 0 && text[nl - 1] == '\r';
+    }
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) nl = text.size();
+        size_t stop = nl;
+        if (stop > start && text[stop - 1] == '\r') --stop;
+        lines.emplace_back(text, start, stop - start);
+        start = nl + 1;
+    }
+    return lines;
+}
+
 bool appendTextLines(const fs::path& path, const std::vector<std::string>& lines) {
     std::string text;
     std::error_code ec;

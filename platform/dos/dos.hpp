@@ -154,6 +154,16 @@ RunResult run(const fs::path& program, const std::vector<std::string>& args,
 std::optional<std::vector<std::string>> readTextLines(const fs::path& path,
                                                       bool* appendable = nullptr);
 
+// The lines of the profile file VORTAPRO.FLE, read the same way by every
+// program of the suite: LF or CR LF ends a line (so does a CR at the very
+// end), a Ctrl-Z ends the file, and every other byte is text, kept as it
+// stands (a lone CR, the bytes of UTF-8 letters and of the PC character
+// set alike).  A last line without a line end is a line like the others.
+// With `crlf`, tells whether the first line ends in CR LF, so that a
+// program rewriting the file keeps its line ends.  nullopt when the file
+// cannot be read.
+std::optional<std::vector<std::string>> readProfileLines(const fs::path& path, bool* crlf = nullptr);
+
 // Appends lines to a text file so that the DOS programs read them: a final
 // Ctrl-Z end mark (with the line ends after it) is dropped and a last line
 // without a line end is ended first; the new lines end as the file's first

@@ -350,18 +350,29 @@ void TEditor::handleEvent(TEvent& event) {
     if (event.what == evKeyDown) {
         if (!getState(sfSelected)) return;
         const uint16_t key = event.keyDown.keyCode;
-        const uint8_t shift = event.keyDown.shiftState;
-        const bool shifted = (shift & 0x03) != 0;
-        // Shift with a movement key comes with the key's own code.
-        if (keyMove(key, shifted)) {
+        const bool shifted = (event.keyDown.shiftState & 0x03) != 0;
+        const uint8_t ch = event.keyDown.charCode();
+        if (ctrlK_) {
+            // The second key of a Ctrl-K pair, a letter with or without Ctrl.
+            ctrlK_ = false;
+            blockKey(static_cast<uint8_t>(upCase(ch < 0x20 ? static_cast<uint8_t>(ch + 0x40) : ch)));
             clearEvent(event);
             return;
         }
-        const uint8_t ch = event.keyDown.charCode();
-        if (key == kbDel && shifted) { clipCut(); }
-        else if (key == kbIns && (shift & 0x04)) { clipCopy(); }
+        // Shift with a movement key comes with the key's own code; after
+        // Ctrl-K B the movement keys grow the block as Shift does.
+        if (keyMove(key, shifted || selecting_)) {
+            clearEvent(event);
+            return;
+        }
+        selecting_ = false;
+        // Shift-Ins and Shift-Del come as the plain keys' codes with Shift
+        // held, Ctrl-Ins and Ctrl-Del with codes of their own.
+        if (key == kbCtrlK) { ctrlK_ = true; }
+        else if (key == kbDel && shifted) { clipCut(); }
+        else if (key == kbCtrlIns) { clipCopy(); }
         else if (key == kbIns && shifted) { clipPaste(); }
-        else if (key == kbDel && (shift & 0x04)) { deleteSelect(); }
+        else if (key == kbCtrlDel) { deleteSelect(); }
         else if (key == kbIns) { overwrite = !overwrite; update(); }
         else if (key == kbDel) {
             if (!hasSelection() && curPtr < buffer.size()) { selStart = curPtr; selEnd = curPtr + 1; }
@@ -408,6 +419,20 @@ void TEditor::handleEvent(TEvent& event) {
         else if (event.message.infoPtr == vScrollBar && vScrollBar) delta.y = vScrollBar->value;
         else return;
         update();
+    }
+}
+
+void TEditor::blockKey(uint8_t letter) {
+    switch (letter) {
+        case 'B':  // the block starts at the cursor and grows with it
+            setCurPtr(curPtr, false);
+            selecting_ = true;
+            break;
+        case 'K': clipCopy(); break;
+        case 'C': clipPaste(); break;
+        case 'Y': clipCut(); break;
+        case 'H': setCurPtr(curPtr, false); break;  // the block is no longer marked
+        default: break;
     }
 }
 

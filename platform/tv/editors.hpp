@@ -3,7 +3,11 @@
 //
 // The text is one byte string of any length with "\n" line ends.  A
 // selection runs from selStart to selEnd; Shift with a movement key grows
-// it.  The editor takes the clipboard and search commands; a program gives
+// it.  The keys: Shift-Del cut, Ctrl-Ins copy, Shift-Ins paste, Ctrl-Del
+// clear; Ctrl-Y deletes the line, Ctrl-L searches again; Ctrl-K B starts a
+// block that the movement keys then grow, Ctrl-K K copies it, Ctrl-K C
+// pastes, Ctrl-K Y cuts, Ctrl-K H unmarks.
+// The editor takes the clipboard and search commands; a program gives
 // every message and question through TEditor::editorDialog:
 //
 //   TEditor::editorDialog = stdEditorDialog;
@@ -127,6 +131,8 @@ class TEditor : public TView {
 
   private:
     size_t anchor_ = 0;
+    bool ctrlK_ = false, selecting_ = false;  // a Ctrl-K pair begun; a block growing
+    void blockKey(uint8_t letter);
     std::string undoText_;
     size_t undoCur_ = 0;
     bool hasUndo_ = false, typing_ = false;

@@ -766,8 +766,12 @@ bool TGroup::valid(uint16_t command) {
     if (command == cmReleasedFocus) {
         return !current || !(current->options & ofValidate) || current->valid(command);
     }
-    for (TView* p : subviews) {
-        if (!p->valid(command)) return false;
+    // A view may ask a question (a message box comes into this group) or
+    // leave: the walk goes over the views as they were, skipping any that
+    // left meanwhile.
+    const std::vector<TView*> views = subviews;
+    for (TView* p : views) {
+        if (indexOf(p) >= 0 && !p->valid(command)) return false;
     }
     return true;
 }

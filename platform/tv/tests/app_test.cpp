@@ -76,6 +76,8 @@ TEST_F(AppTest, MenusOpenByKeysAndMouseAndGiveTheCommandOfTheChosenItem) {
         {{"Alt-F", "Left", "Up", "Enter"}, {"cmd 112"}},  // wraps round both ways
         {{"Alt-E", "Esc", "u"}, {"key 5749"}},            // Esc closes; u then is a key
         {{"F3"}, {"cmd 100"}},                            // item keys with the menus closed
+        {{"Alt-E", "F3"}, {"cmd 100"}},                   // ... and in an open menu
+        {{"Alt-F", "Right", "Ctrl-F9"}, {"cmd 112"}},
         {{"Ctrl-F9"}, {"cmd 112"}},
         {{"Click 2 0", "Click 4 2"}, {"cmd 100"}},         // File on the bar, then Open
         {{"Click 9 0", "Click 10 3"}, {"cmd 111"}},

@@ -57,4 +57,50 @@ TEST_F(EditProgramTest, ADialogBuiltInTheUsualOrderStartsOnItsFirstControl) {
     }
 }
 
+TEST_F(EditProgramTest, TheEditorsKeysAsTheKeyParserGivesThem) {
+    // In B.TXT ("beta"), the window in front.
+    struct Case {
+        std::string keys;
+        std::string text;
+    } cases[] = {
+        {"Shift-End\nCtrl-Ins\nEnd\nShift-Ins\n", "betabeta\\n"},  // copy, paste
+        {"Shift-End\nCtrl-Del\n", "\\n"},                           // clear
+        {"Shift-Right\nShift-Right\nShift-Del\nEnd\nShift-Ins\nShift-Ins\n", "tabebe\\n"},  // cut
+        {"Right\nShift-Ctrl-Right\nCtrl-Del\n", "b"},  // to the next word: none
+        {"Ctrl-Y\ntext:loam\n", "loam"},  // deletes the line
+        {"Ctrl-K\nb\nRight\nRight\nCtrl-K\nk\nEnd\nCtrl-K\nCtrl-C\n", "betabe\\n"},  // block, copy, paste
+        {"Right\nCtrl-K\nB\nEnd\nCtrl-K\ny\nCtrl-Home\nCtrl-K\nc\n", "etab\\n"},     // block, cut, paste
+        {"Ctrl-K\nb\nRight\nCtrl-K\nh\nCtrl-Del\ntext:x\n", "bxeta\\n"},  // unmarked: nothing cleared
+        {"Shift-End\nAlt-E\nc\nEnd\nAlt-E\np\n", "betabeta\\n"},         // Copy and Paste from the menu
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.keys + "Alt-X\nn\n"), 0) << c.keys << err;
+        EXPECT_EQ(out, "window B.TXT: " + c.text + "\nwindow A.TXT: alpha\\n\n") << c.keys;
+    }
+}
+
+TEST_F(EditProgramTest, QuittingWithTwoModifiedWindowsAsksForEach) {
+    // B.TXT is asked first (the windows in the order they were opened),
+    // then A.TXT.
+    struct Case {
+        std::string answers;
+        std::string a, b;  // the files afterwards
+    } cases[] = {
+        {"n\nn\n", "alpha\n", "beta\n"},
+        {"y\nn\n", "alpha\n", "Bbeta\n"},
+        {"n\ny\n", "Aalpha\n", "beta\n"},
+        {"Esc\nAlt-X\ny\ny\n", "Aalpha\n", "Bbeta\n"},  // Cancel keeps the program running
+    };
+    for (const Case& c : cases) {
+        vortatest::writeText(dir_ / "A.TXT", "alpha\n");
+        vortatest::writeText(dir_ / "B.TXT", "beta\n");
+        EXPECT_EQ(run("text:B\nF6\ntext:A\nAlt-X\n" + c.answers), 0) << c.answers << err;
+        EXPECT_EQ(vortatest::readText(dir_ / "A.TXT"), c.a) << c.answers;
+        EXPECT_EQ(vortatest::readText(dir_ / "B.TXT"), c.b) << c.answers;
+        const std::string s = screens();
+        EXPECT_NE(s.find("A.TXT has been modified. Save?"), std::string::npos) << c.answers;
+        EXPECT_NE(s.find("B.TXT has been modified. Save?"), std::string::npos) << c.answers;
+    }
+}
+
 }  // namespace
