@@ -164,4 +164,42 @@ TEST_F(UserFaultTest, SeasonsThatCannotEnd) {
     }
 }
 
+// Records out of their place, cut short or with blank required values are
+// refused naming the record's label or the field.
+TEST_F(UserFaultTest, RecordsOutOfPlaceOrCutShort) {
+    constexpr const char* kInp = "SOYBEAN/TRELON35.INP";
+    constexpr const char* kWth = "WEATHER/VRKL9101.WTH";
+    // The model input file the good run left, with two records swapped.
+    const auto swapLines = [](std::string a, std::string b) -> Edit {
+        return [a, b](const std::string& text) {
+            std::vector<std::string> l = vortatest::lines(text);
+            const auto find = [&](const std::string& start) {
+                for (size_t i = 0; i < l.size(); ++i)
+                    if (l[i].rfind(start, 0) == 0) return i;
+                ADD_FAILURE() << "no line starts with " << start;
+                return size_t{0};
+            };
+            std::swap(l[find(a)], l[find(b)]);
+            std::string out;
+            for (const auto& t : l) out += t + "\n";
+            return out;
+        };
+    };
+    const std::vector<std::string> grelmod = {"TRELON35.INP", "I", "N", "1"};
+    checkAll({
+        {"the pests record swapped with the options record", kInp,
+         swapLines("PESTS", "                   Y     Y     Y"), "SOYBEAN", "grelmod", 99,
+         {"Field: PESTS", "TRELON35.INP", "Error key: IPRUN"}, {}, {}, grelmod},
+        {"the methods record cut at column 49", kInp, cutLine("                   M     M     E", 48),
+         "SOYBEAN", "grelmod", 99, {"Field: PHOTO", "Line:    17", "Error key: IPRUN"}, {}, {},
+         grelmod},
+        {"the station line cut to its code", kWth, cutLine("  VRKL   38.250", 6), "SOYBEAN",
+         "runbatch", 1, {"Field: LAT", "VRKL9101.WTH", "Error key: IPWTH"}},
+        {"a day line moved onto the station line", kWth,
+         replace("  VRKL   38.250  -91.500  250.  13.0  24.8   1.5   2.0  355.\n",
+                 "91001   4.2   2.9 -10.8   0.0  -8.8   86. -99.0 -99.0\n"),
+         "SOYBEAN", "runbatch", 1, {"Field: VRKL", "VRKL9101.WTH", "Error key: IPWTH"}},
+    });
+}
+
 }  // namespace
