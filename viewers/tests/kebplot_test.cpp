@@ -106,6 +106,34 @@ TEST_F(KebplotTest, PlotsRunOneWithItsObservationsAndTheOneToOneLine) {
     EXPECT_EQ(off.back(), erased);
 }
 
+// The sample run moved to 2005: its dates have five digits ("05146"), and
+// the graph over DATE counts its days from the 2005 planting day.
+class Kebplot2005Test : public KebplotTest {
+  protected:
+    void SetUp() override {
+        ScriptedProgramTest::SetUp();
+        soybean_ = kebplottest::runSoybeanSample(dir_, true);
+        fs::current_path(soybean_);
+    }
+};
+
+TEST_F(Kebplot2005Test, DaysCountFromThe2005PlantingDay) {
+    const auto r = kebplot(keys({kBothFiles,
+                                 {"Enter", "Right", "Enter", "F9", "Enter", "Down", "Down", "Down",
+                                  "Down", "Down", "Enter", "F3", "text:date", "Tab", "text:laid",
+                                  "F10", "F10", "Esc", "Esc", "y"}}));
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto frames = this->frames();
+    EXPECT_GE(firstFrame(frames, "1. RUN   1        : IRRIGATED, 76 CM ROWS"), 0);
+    EXPECT_GE(firstFrame(frames, "6. EXP. DATA (T): VRKL0501SB"), 0);
+    const auto pics = pictures();
+    ASSERT_EQ(pics.size(), 1u);
+    const auto& graph = pics[0].second;
+    EXPECT_TRUE(hasText(graph, "Days from 26-May-5"));
+    EXPECT_TRUE(hasText(graph, "RUN   1        : IRRIGATED, 76 CM ROWS"));
+    EXPECT_TRUE(hasText(graph, "EXP. DATA (T): VRKL0501SB SOYBEAN ROW SPACING AND IRRIGATION, KELLA 20"));
+}
+
 TEST_F(KebplotTest, MessagesPagingAndTheGraphWithoutSeries) {
     const auto r = kebplot(
         keys({{// Nothing loaded; the default mask lists the observations (the

@@ -11,6 +11,7 @@
 
 #include "dos/dos.hpp"
 #include "vorta/testing.hpp"
+#include "vorta/year2005.hpp"
 
 namespace kebplottest {
 
@@ -32,8 +33,9 @@ inline int treatmentCount(const fs::path& fileX) {
 
 // Installs the sample tree under `dir`/VORTA35 with the programs a batch
 // run needs and runs experiment 1 of the soybean directory; gives that
-// directory.  Drive C: is `dir`.
-inline fs::path runSoybeanSample(const fs::path& dir) {
+// directory.  Drive C: is `dir`.  With `in2005` the experiment is first
+// moved to 2005 (VRKL0501).
+inline fs::path runSoybeanSample(const fs::path& dir, bool in2005 = false) {
     const fs::path suite = dir / "VORTA35";
     fs::copy(vortatest::sourceRoot() / "data" / "VORTA35", suite, fs::copy_options::recursive);
     for (const char* file : {"runbatch", "modinput", "grelmod", "MODEL.ERR"})
@@ -41,7 +43,11 @@ inline fs::path runSoybeanSample(const fs::path& dir) {
     fs::create_symlink("grelmod", suite / "SBLGM980");
     ::setenv("VORTA_DRIVE_C", dir.c_str(), 1);
     const fs::path soybean = suite / "SOYBEAN";
-    const int treatments = treatmentCount(soybean / "VRKL9101.SBX");
+    if (in2005) {
+        EXPECT_TRUE(vortatest::soybeanSampleIn2005(suite));
+    }
+    const std::string experiment = in2005 ? "VRKL0501" : "VRKL9101";
+    const int treatments = treatmentCount(soybean / (experiment + ".SBX"));
     EXPECT_GE(treatments, 1);
     std::string batch;
     for (int t = 1; t <= treatments; ++t) batch += " 1 " + std::to_string(t) + "\n";
@@ -53,7 +59,7 @@ inline fs::path runSoybeanSample(const fs::path& dir) {
                               {"MODINPUT.EXE", "SBLGM980.EXE", "I", "N"}, "", dir / "runbatch.log");
     fs::current_path(here);
     EXPECT_EQ(code, 0) << vortatest::readText(dir / "runbatch.log");
-    EXPECT_TRUE(fs::exists(soybean / "VRKL9101.SBG"));
+    EXPECT_TRUE(fs::exists(soybean / (experiment + ".SBG")));
     return soybean;
 }
 
