@@ -26,13 +26,24 @@ struct CommandOptions {
     bool quiet = false;
 };
 
+// The line that says a program could not be started and why: "Cannot
+// start C:\VORTA35\TXTEDIT.EXE: no such program." for a program that is
+// not there, or the reason of a failed start (the C run time's code of
+// dos::RunResult::startError); an empty name says that no program is named.
+std::string cannotStartText(std::string_view program, int startError);
+
+// Shows cannotStartText in a box over the middle of the screen until a key,
+// then puts the screen back as it was.
+void cannotStart(Console& con, std::string_view program, int startError);
+
 // Runs a command text the way the command interpreter would, without one:
 // the text is split at blanks, the first word names the program (a DOS path,
 // found case-blind, with or without its .EXE, .COM or .BAT), the other
 // words are its arguments; "<", ">" and ">>" followed by a file name
 // (joined or apart) redirect its streams, "NUL" being the null device.
 // Waits for the program and returns its exit code; -1 when it cannot be
-// started.
+// started: an interactive program that cannot be started is named in the
+// box of cannotStart (the caller of a quiet one reports it itself).
 int runCommand(Console& con, std::string_view command, const CommandOptions& options = {});
 
 // The editor command (profile key TOE) with a file: the editor runs as a
