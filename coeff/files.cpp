@@ -79,6 +79,7 @@ int runWords(Console& con, const std::vector<std::string>& words, const CommandO
     dos::RunOptions run;
     if (options.quiet) {
         run.input = run.output = run.error = dos::kNullDevice;
+        if (!options.errorFile.empty()) run.error = dos::resolveForWrite(options.errorFile);
     }
     std::vector<std::string> args;
     for (size_t i = 1; i < words.size(); ++i) {
@@ -129,7 +130,7 @@ int showFile(Console& con, std::string_view editorCommand, std::string_view file
     std::vector<std::string> words = dos::splitCommand(editorCommand);
     const std::optional<fs::path> host = dos::findExisting(file);
     words.push_back(host ? host->string() : dos::resolveForWrite(file).string());
-    return runWords(con, words, CommandOptions{true, false});
+    return runWords(con, words, CommandOptions{true, false, {}});
 }
 
 }  // namespace coeff

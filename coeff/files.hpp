@@ -24,6 +24,9 @@ struct CommandOptions {
     // Standard input from the null device, so that the program cannot wait
     // for the keyboard, and standard output and error to it ("> NUL").
     bool quiet = false;
+    // With quiet: standard error to this file instead, so that the caller
+    // can show what the program said when it failed.
+    std::string errorFile;
 };
 
 // The line that says a program could not be started and why: "Cannot
