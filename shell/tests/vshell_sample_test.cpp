@@ -112,6 +112,30 @@ TEST_F(VshellSampleTest, SimulateRunsTheSoybeanModelOnceAndComesBack) {
     }
     EXPECT_GT(outputs, 0) << r.out;
 
+    // The season summary holds the run: one data line, a seed yield a
+    // soybean on the sample's loam can give.  The sample's experiment names
+    // its output files after itself (VRKL9101.SBS for the summary).
+    fs::path summary = suite / "SOYBEAN" / "SUMMARY.OUT";
+    if (!fs::exists(summary)) summary = suite / "SOYBEAN" / "VRKL9101.SBS";
+    ASSERT_TRUE(fs::exists(summary));
+    std::string header;
+    std::vector<std::string> rows;
+    for (const std::string& l : lines(readText(summary))) {
+        if (l.rfind("@", 0) == 0 && l.find(" HWAM ") != std::string::npos) header = l;
+        if (!header.empty() && !l.empty() && l.find_first_not_of(' ') != std::string::npos && l[0] != '*' &&
+            l[0] != '@' && l[0] != '!') {
+            rows.push_back(l);
+        }
+    }
+    ASSERT_EQ(rows.size(), 1u) << readText(summary);
+    // The yield field ends under the last letter of its name.
+    const size_t end = header.find(" HWAM ") + 5;
+    ASSERT_GE(rows[0].size(), end);
+    const size_t start = rows[0].find_last_of(' ', end - 1) + 1;
+    const int hwam = std::atoi(rows[0].substr(start, end - start).c_str());
+    EXPECT_GE(hwam, 1500) << rows[0];
+    EXPECT_LE(hwam, 5000) << rows[0];
+
     // The frame of the first ESC: the Model crop menu, Simulate current.
     std::vector<Frame> shell;
     for (const Frame& f : frames()) {
