@@ -733,3 +733,34 @@ TEST_F(TempTree, WritesATextFileWholeOrNotAtAll) {
     EXPECT_FALSE(dos::writeTextLines(root_ / "NONE" / "X", {"A"}));
     EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);  // no temporary left
 }
+
+TEST_F(TempTree, WritesAWholeTextKeepingModeAndLinks) {
+    const auto text = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const fs::path f = root_ / "SOIL.CDE";
+    std::ofstream(f) << "OLD\r\n";
+    fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(dos::writeWholeText(f, "NEW\r\nTEXT"), dos::WriteResult::Ok);
+    EXPECT_EQ(text(f), "NEW\r\nTEXT");
+    EXPECT_EQ(fs::status(f).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // Through a relative link: the link stays, the file it names changes.
+    fs::create_directories(root_ / "LINKS");
+    fs::create_symlink("../SOIL.CDE", root_ / "LINKS" / "CODES.CDE");
+    ASSERT_EQ(dos::writeWholeText(root_ / "LINKS" / "CODES.CDE", "LINKED\n"), dos::WriteResult::Ok);
+    EXPECT_TRUE(fs::is_symlink(root_ / "LINKS" / "CODES.CDE"));
+    EXPECT_EQ(text(f), "LINKED\n");
+
+    // A path under a regular file cannot be created; a name that is a
+    // directory cannot take the text: nothing changes, nothing is left.
+    EXPECT_EQ(dos::writeWholeText(f / "X.TXT", "A"), dos::WriteResult::CreateFailed);
+    fs::create_directories(root_ / "DIR.TXT" / "SUB");
+    EXPECT_EQ(dos::writeWholeText(root_ / "DIR.TXT", "A"), dos::WriteResult::WriteFailed);
+    EXPECT_TRUE(fs::is_directory(root_ / "DIR.TXT" / "SUB"));
+    EXPECT_EQ(text(f), "LINKED\n");
+    EXPECT_FALSE(fs::exists(root_ / "DIR.TXT.$$$"));
+    EXPECT_FALSE(fs::exists(root_ / "SOIL.CDE.$$$"));
+}
