@@ -17,8 +17,6 @@ namespace mirplot {
 
 namespace {
 
-constexpr size_t kLineWidth = 255;
-
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -143,7 +141,6 @@ std::string TextStream::readLine() {
     std::string line = text_.substr(pos_, end - pos_);
     pos_ = end < text_.size() ? end + 1 : end;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kLineWidth) line.resize(kLineWidth);
     return line;
 }
 

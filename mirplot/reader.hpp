@@ -44,7 +44,8 @@ class TextStream {
     // the rest of the text compared on that line; true when found (the
     // stream stands behind the match).
     bool FindLineWith(const std::string& text);
-    // The rest of the line (at most 255 characters), the stream on the next line.
+    // The rest of the line, the stream on the next line.  Lines are read
+    // whole: the long daily records pass 255 characters.
     std::string readLine();
     // Up to n characters of the current line.
     std::string readChars(size_t n);
