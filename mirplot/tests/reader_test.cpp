@@ -218,6 +218,17 @@ TEST_F(ReaderTest, DaysAfterPlantingStartAtTheFirstLineOnOrAfterPlanting) {
     EXPECT_EQ(st_.plot.SeriesStart[1], 0);
 }
 
+TEST_F(ReaderTest, AnXSeriesComesFromItsOwnFilesColumn) {
+    writeText("X.OUT", outputFile(2, "DATE   CDAY  LAID  GWAD", {" 91150    0   0.5   10", " 91160   10   1.5   20"}) +
+                           "\n 91 170   20   2.5   30\n");
+    ReadXSeries(st_, 2, "X.OUT", 1, 2);
+    EXPECT_EQ(std::vector<float>(st_.plot.SimX[2].begin(), st_.plot.SimX[2].begin() + 2), (std::vector<float>{10, 20}));
+    // A short date word takes the day word with it.
+    writeText("Y.OUT", outputFile(1, "DATE   CDAY  LAID", {" 91 150    0   0.5", " 91 160   10   1.5"}));
+    ReadXSeries(st_, 3, "Y.OUT", 1, 1);
+    EXPECT_EQ(std::vector<float>(st_.plot.SimX[3].begin(), st_.plot.SimX[3].begin() + 2), (std::vector<float>{0.5f, 1.5f}));
+}
+
 TEST_F(ReaderTest, OutputFileNamesWithAndWithoutDefaultNames) {
     st_.dataPath = "C:\\VORTA35\\SOYBEAN\\";
     st_.experimentCode = "VRKL9101";
