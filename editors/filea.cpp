@@ -208,17 +208,17 @@ bool ReadFileA(const std::string& fileName, FileATable& table) {
 // ---- writing
 
 std::string FormatValue(double v) {
+    // Six columns that begin with a blank, so that the words stay apart.
     char buf[32];
-    if (std::fabs(v - std::round(v)) < 1e-9) {
-        std::snprintf(buf, sizeof buf, "%6.0f", v);
-        return buf;
+    if (std::fabs(v - std::round(v)) >= 1e-9) {
+        for (int d = 3; d >= 1; --d) {
+            std::snprintf(buf, sizeof buf, "%.*f", d, v);
+            if (std::string(buf).size() <= 5) return std::string(6 - std::string(buf).size(), ' ') + buf;
+        }
     }
-    for (int d = 3; d >= 1; --d) {
-        std::snprintf(buf, sizeof buf, "%6.*f", d, v);
-        if (std::string(buf).size() <= 6) return buf;
-    }
-    std::snprintf(buf, sizeof buf, "%6.0f", v);
-    return buf;
+    std::snprintf(buf, sizeof buf, "%.0f", std::round(v));
+    const std::string s = buf;
+    return s.size() >= 6 ? " " + s : std::string(6 - s.size(), ' ') + s;
 }
 
 namespace {

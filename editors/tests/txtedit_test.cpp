@@ -261,7 +261,7 @@ TEST_F(TxtEditTest, ANewWindowTakesTheTypedText) {
     EXPECT_EQ(readText(work_ / "B.TXT"), "beta\n");
 }
 
-TEST_F(TxtEditTest, DISABLED_CopyPasteAndClearOfAMarkedBlockByKeys) {
+TEST_F(TxtEditTest, CopyPasteAndClearOfAMarkedBlockByKeys) {
     writeText(work_ / "PLOT.TXT", "plot 1\n");
     // Ctrl-Ins copies the marked line, Shift-Ins puts it after itself;
     // Ctrl-Del clears the marked "plot ".
@@ -272,7 +272,7 @@ TEST_F(TxtEditTest, DISABLED_CopyPasteAndClearOfAMarkedBlockByKeys) {
     EXPECT_EQ(readText(work_ / "PLOT.TXT"), "1plot 1\n");
 }
 
-TEST_F(TxtEditTest, DISABLED_TwoModifiedWindowsAskTwiceAtTheEnd) {
+TEST_F(TxtEditTest, TwoModifiedWindowsAskTwiceAtTheEnd) {
     writeText(work_ / "A.TXT", "alpha\n");
     writeText(work_ / "B.TXT", "beta\n");
     const Result r = txtedit({"A.TXT"}, {"text:1", "F3", "text:B.TXT", "Enter", "text:2", "Alt-X", "N", "N"});
