@@ -280,7 +280,9 @@ TEST_F(TxtEditTest, TwoModifiedWindowsAskTwiceAtTheEnd) {
     const auto f = frames();
     ASSERT_GE(f.size(), 3u);
     EXPECT_NE(all(f[f.size() - 3]).find("A.TXT has been modified. Save?"), std::string::npos);
-    EXPECT_NE(all(f[f.size() - 2]).find("B.TXT has been modified. Save?"), std::string::npos);
+    // The second window's name is the path the dialog gave: the message wraps.
+    EXPECT_NE(all(f[f.size() - 2]).find("/SOYBEAN/B.TXT has"), std::string::npos);
+    EXPECT_NE(all(f[f.size() - 2]).find("been modified. Save?"), std::string::npos);
     EXPECT_EQ(readText(work_ / "A.TXT"), "alpha\n");
     EXPECT_EQ(readText(work_ / "B.TXT"), "beta\n");
 }
