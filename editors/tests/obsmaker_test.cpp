@@ -131,6 +131,54 @@ TEST_F(ObsMakerTest, QuitWithYesLeavesTheFileAsItWas) {
     EXPECT_EQ(readText(work_ / "VRKL9101.SBA"), sample_);
 }
 
+// More treatments than the desktop holds are edited a page at a time.
+TEST_F(ObsMakerTest, ManyTreatmentsAPageAtATime) {
+    std::string text = "*EXP. DATA (A): TEST0101SB MANY ROWS\n\n@TRNO  ADAT  HWAM\n";
+    for (int t = 1; t <= 25; ++t) {
+        char row[64];
+        std::snprintf(row, sizeof row, "%6d %5d %5d\n", t, 91180 + t, 2000 + 10 * t);
+        text += row;
+    }
+    writeText(work_ / "TEST0101.SBA", text);
+    const Result r = obsmaker({}, {"Enter", "F3", "Down", "Enter", "text:TEST0101.SBA", "Enter", "Enter", "Enter",
+                                   "Tab", "text:91300", "Enter", "Alt-S", "Enter", "Enter", "Alt-X"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto f = frames();
+    const Frame* first = shown(f, "Treatment #19:");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(all(*first).find("Treatment #20:"), std::string::npos);
+    const Frame* second = shown(f, "Treatment #25:");
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(all(*second).find("Treatment #20:"), std::string::npos);
+    // Treatment 21's date, nothing else.
+    const std::string was = " 91201", now = " 91300";
+    std::string expected = text;
+    expected.replace(expected.find("    21" + was), 12, "    21" + now);
+    EXPECT_EQ(readText(work_ / "TEST0101.SBA"), expected);
+}
+
+TEST_F(ObsMakerTest, AddTreatmentAndThePlaceholders) {
+    const Result r = obsmaker({}, openSample() + std::vector<std::string>{
+                                                     // Alt-V is the list's label: the button by mouse.
+                                                     "Alt-D", "Enter", "Click 47 11", "Enter", "Esc", "Alt-R", "Enter",
+                                                     "Esc", "Alt-A", "Y", "Alt-S", "Enter", "Enter", "Alt-X"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto f = frames();
+    for (const char* t : {"Del trt!", "Add var!", "Select Variable to Add", "Del var!", "Select Variable to Delete",
+                          "4 treatments are currently defined.", "Add treatment # 5?"}) {
+        EXPECT_NE(shown(f, t), nullptr) << t;
+    }
+    const Frame* add = shown(f, "Select Variable to Add");
+    ASSERT_NE(add, nullptr);
+    EXPECT_NE(all(*add).find("Anthesis date (YYDDD)"), std::string::npos);  // the descriptions
+    // The new treatment follows the last, all its values missing.
+    std::string row = "     5";
+    for (int k = 0; k < 21; ++k) row += "   -99";
+    const size_t last = sample_.rfind("     4 ");
+    const size_t end = sample_.find('\n', last) + 1;
+    EXPECT_EQ(readText(work_ / "VRKL9101.SBA"), sample_.substr(0, end) + row + "\n" + sample_.substr(end));
+}
+
 TEST_F(ObsMakerTest, TheTimeCourseFileOpensAsText) {
     const Result r = obsmaker({}, {"Enter", "F3", "Down", "Down", "Enter", "text:VRKL9101.SBT", "Enter", "Alt-X"});
     EXPECT_EQ(r.code, 0) << r.err;
