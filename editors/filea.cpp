@@ -448,7 +448,7 @@ void editValues(FileATable& table, int k) {
             d->insert(new TLabel(TRect(10, i + 1, 25, i + 2), "Treatment #" + std::to_string(row + 1) + ":", in));
             d->insert(in);
             inputs.push_back(in);
-            shown.push_back(text);
+            shown.push_back(in->data);  // as the line holds it
         }
         d->insert(new TButton(TRect(18, height - 3, 28, height - 1), "~O~k", cmOK, bfDefault));
         d->insert(new TButton(TRect(32, height - 3, 42, height - 1), "Es~c~", cmCancel, bfNormal));
