@@ -164,6 +164,19 @@ TEST_F(UserFaultTest, SeasonsThatCannotEnd) {
     }
 }
 
+// The cereal species file's tables: ascending levels, every value there.
+TEST_F(UserFaultTest, SpeciesTables) {
+    constexpr const char* kSpe = "GENOTYPE/MZSRV980.SPE";
+    checkAll({
+        {"CO2 levels all 0", kSpe,
+         replace("CO2X      0  220  330  440  550  660  770  880  990 9999",
+                 "CO2X      0    0    0    0    0    0    0    0    0    0"),
+         "MAIZE", "runbatch", 1, {"Field: CO2X 1 and 2", "MZSRV980.SPE", "Error key: IPSPEC"}},
+        {"a CO2 effect line cut in a value", kSpe, cutLine("MZ OPT   CO2Y", 52), "MAIZE",
+         "runbatch", 1, {"Field: CO2Y 9", "MZSRV980.SPE", "Error key: IPSPEC"}},
+    });
+}
+
 // Records out of their place, cut short or with blank required values are
 // refused naming the record's label or the field.
 TEST_F(UserFaultTest, RecordsOutOfPlaceOrCutShort) {
