@@ -324,6 +324,12 @@ void DEVLOP(fortio::Units& units, State& st, std::ostream& screen) {
                     p.ANTFLG = 1;
                 }
                 if (p.STGTT >= k.P4LEN) {
+                    // Anthesis past the end of the panicle's growth: the
+                    // grain stages would start without flowering.
+                    if (p.ANTFLG == 0) {
+                        st.unreachable = State::Unreachable{"Anthesis", "PHINT"};
+                        return;
+                    }
                     if (crop == "ML") {
                         r.STGDAT[15] = today;
                         p.DECSTG = 6.0f + 0.5f * (p.STGTT - 50.0f) / (k.P4LEN - 50.0f);

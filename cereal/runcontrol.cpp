@@ -22,9 +22,11 @@
 #include "cereal/wrtmp.hpp"
 #include "simframe/core/dates.hpp"
 #include "simframe/core/errstp.hpp"
+#include "simframe/core/finite.hpp"
 #include "simframe/core/small.hpp"
 #include "simframe/output/balances.hpp"
 #include "simframe/output/output.hpp"
+#include "simframe/modelinput/runsteps.hpp"
 #include "simframe/pests/pests.hpp"
 #include "simframe/soil/soiln.hpp"
 #include "simframe/soil/soiltemp.hpp"
@@ -102,7 +104,77 @@ PlantOps plantOps(const CerealState& c) {
     return p;
 }
 
+// True when the values the output records take from the simulation are all
+// finite: the framework's and the plant's (its development, masses, leaf
+// area, nitrogen and stresses, and the season's summary values).
+bool finiteState(const State& st) {
+    const CerealState& c = st.crop;
+    const CRPGRO& g = c.gro;
+    const CRPNIT& n = c.nit;
+    const CRPSUM& m = c.sum;
+    const float plant[] = {c.phen.DECSTG, c.phen.DAYTT,  c.phen.CUMTT,    c.phen.STGTT,
+                           c.phen.PHYLSM, g.LAI,         g.ABVWT,         g.LEAFWT,
+                           g.STEMWT,      g.ROOTWT,      g.GRAINW,        g.EARWGT,
+                           g.GRORT,       g.GRNM2,       g.GRNPLT,        g.EARM2,
+                           g.LFNUM,       g.VEGWT,       n.VEGN,          n.ROOTN,
+                           n.GRAINN,      n.NSTRS1,      c.stress.WSTRS1, c.stress.WSTRS2,
+                           c.day.CUMNUP,  m.STOVN,       m.YIELD,         m.XLAI,
+                           m.STOVWT,      m.GNP,         m.TOTNUP,        m.GNUP,
+                           m.SKERWT,      m.KERWMG,      c.set.PLTPOP};
+    return finiteSoilAndWeather(st.sim) && allFinite(plant);
+}
+
+// The stage of the latest date reached ("Start Sim" before any other),
+// with its date.
+std::pair<std::string, int32_t> lastStage(const RUNDAT& r) {
+    // Two-digit years: 50-99 are the 1900s, 00-49 the 2000s.
+    const auto order = [](int32_t d) {
+        const int32_t yy = d / 1000 % 100;
+        return (yy < 50 ? yy + 100 : yy) * 1000 + d % 1000;
+    };
+    size_t best = 13;
+    for (size_t k = 0; k < static_cast<size_t>(kStageSlots); ++k) {
+        const int32_t d = r.STGDAT[k];
+        if (k == 14 || k == 19 || d <= 0 || d == kNotReached) continue;
+        if (order(d) >= order(r.STGDAT[best])) best = k;
+    }
+    return {rtrim(r.STNAME[best]), r.STGDAT[best]};
+}
+
 }  // namespace
+
+void seasonCut(fortio::Units& units, State& st, std::string_view fileName,
+               const simframe::StepCall& call) {
+    SimState& s = st.sim;
+    RUNDAT& r = s.run;
+    const FNAMES& fn = s.names;
+    if (fn.WATER == 'Y' && fn.WAOUT == 'Y') {
+        call("WRWBAL");
+        WRWBAL(units, s);
+    }
+    if (fn.NITRO == 'Y' && fn.NIOUT == 'Y') {
+        call("CNBAL end");
+        CNBAL(units, st, NbalCall::End);
+    }
+    // No harvest: the summary's harvest date is the missing value, as are
+    // the dates of the stages not reached.
+    const int32_t lastDay = r.CURDAT;
+    r.CURDAT = -99;
+    call("CSEASN");
+    CSEASN(units, st);
+    r.CURDAT = lastDay;
+    const auto [stage, date] = lastStage(r);
+    std::cout << " Crop: " << s.ids.CROP << "   Stage reached: " << stage << " ("
+              << fortio::fmt("(I5.5)", date % 100000) << ")";
+    if (st.unreachable) {
+        std::cout << "   Last day: " << fortio::fmt("(I5.5)", lastDay % 100000) << "\n"
+                  << " Stage not reachable: " << st.unreachable->stage
+                  << "   Coefficient: " << st.unreachable->coefficient << "\n";
+        ERRSTP("SRV", 6, fileName, 0);
+    }
+    std::cout << "   Last day of the weather: " << fortio::fmt("(I5.5)", lastDay % 100000) << "\n";
+    ERRSTP("SRV", 5, fn.weather.name, s.weatherReader.LINWTH);
+}
 
 void CRESET(State& st) {
     st.crop = CerealState{};
@@ -167,7 +239,13 @@ void RUNINI(State& st) {
 }
 
 int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
+    // Before each routine, the guard looks at what the routine before it
+    // left: a value that is not finite stops the run before any output
+    // record can take it.
+    std::string_view previous;
     const auto call = [&](std::string_view name) {
+        if (!previous.empty() && !finiteState(st)) stopNonFinite("SRV", previous, st.sim.run.CURDAT);
+        previous = name;
         if (trace) trace(name);
     };
     SimState& s = st.sim;
@@ -215,12 +293,20 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
         RUNINI(st);
         if (!startSeasonDays(s, fallow)) ERRSTP("SRV", 2, " ", 0);
 
-        // The days of the season.
+        // The days of the season.  A season whose weather ends before the
+        // crop is harvested, or whose crop cannot reach a stage, ends on
+        // its last day simulated (seasonCut below).
+        bool weatherEnded = false;
         do {
+            const int32_t yesterday = r.CURDAT;
             nextDay(s);
 
             call("WEATHR");
-            WEATHR(units, s, rc.SEASON, rc.DOY);
+            WEATHR(units, s, rc.SEASON, rc.DOY, r.CURDAT == r.SDATE ? nullptr : &weatherEnded);
+            if (weatherEnded) {
+                r.CURDAT = yesterday;
+                break;
+            }
             // The cereal's mean temperature of the day is that of the
             // extremes; the soil temperature and the evapotranspiration
             // take it.
@@ -286,7 +372,8 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
                 PHSACC(c.phs, phaseDay(st));
             }
             c.phen.CUMTT += c.phen.DAYTT;
-        } while (r.CURDAT > rc.ENDDAT);
+        } while (r.CURDAT > rc.ENDDAT && !st.unreachable);
+        if (weatherEnded || st.unreachable) seasonCut(units, st, args.fileName, call);
 
         // The end of the season.
         if (fn.WATER == 'Y' && fn.WAOUT == 'Y') {

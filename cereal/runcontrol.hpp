@@ -37,4 +37,13 @@ void CRESET(State& st);
 // nitrogen concentrations and the nitrogen of the sown plants.
 void RUNINI(State& st);
 
+// The end of a season cut short: by weather that ends before the crop is
+// harvested, or by a stage the crop cannot reach (state.unreachable).  The
+// day's balances and the season's summary record are written (the dates
+// not reached -99, the harvest date too), then the crop, the last stage
+// reached and the last day, or the stage and coefficient, are named before
+// the keyed error: it does not return.
+[[noreturn]] void seasonCut(fortio::Units& units, State& st, std::string_view fileName,
+                            const simframe::StepCall& call);
+
 }  // namespace cereal

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 
@@ -240,6 +241,13 @@ struct State {
     // The numbers of chemical applications and tillage operations of the
     // season, kept for the operations file.
     int32_t chemicals = 0, tillages = 0;
+    // A stage the crop cannot reach with its cultivar's coefficients: the
+    // phenology names the stage and the coefficient, and the run control
+    // ends the season on that day.
+    struct Unreachable {
+        std::string stage, coefficient;
+    };
+    std::optional<Unreachable> unreachable;
 };
 
 }  // namespace cereal

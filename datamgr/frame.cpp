@@ -217,7 +217,12 @@ screen::Key Frame::next() {
 
 void Frame::message(std::string_view text) {
     draw();
-    bottomLine(std::string(text) + "  (press a key)", kMessage);
+    // A long notice is shortened (marked "...") so that the hint always shows.
+    constexpr std::string_view hint = "  (press a key)";
+    constexpr size_t room = 79 - hint.size();
+    std::string shown(text);
+    if (shown.size() > room) shown = shown.substr(0, room - 3) + "...";
+    bottomLine(shown + std::string(hint), kMessage);
     screen.readKey();
 }
 

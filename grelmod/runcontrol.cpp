@@ -56,12 +56,7 @@ LegumeResidueInput residueInput(const SimState& s, const legume::PLSTAT& p) {
 // terms, and the plant's daily and season values.
 bool finiteState(const State& st) {
     const SimState& s = st.sim;
-    const WBSTAT& w = s.water;
-    const float terms[] = {w.EP,     w.TSW,    w.EXTSW,  w.SOILEV, w.TRANS,  w.EVAPT,
-                           w.POTET,  w.CUMSE,  w.CUMTR,  w.CUMET,  w.CUMPOT, w.RTDEP,
-                           w.CUMPRC, w.CUMROF, w.CUMDRN, w.DRAIN,  w.TURFAC, w.WFTRAN};
-    return allFinite(s.weather) && allFinite(s.soil.SW) && allFinite(s.soilN.NO3) &&
-           allFinite(s.soilN.NH4) && allFinite(terms) && allFinite(plantDay(st.legume, s)) &&
+    return finiteSoilAndWeather(s) && allFinite(plantDay(st.legume, s)) &&
            allFinite(plantSeason(st.legume));
 }
 
@@ -73,11 +68,7 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
     // record can take it.
     std::string_view previous;
     const auto call = [&](std::string_view name) {
-        if (!previous.empty() && !finiteState(st)) {
-            std::cout << " Routine: " << previous
-                      << "   Day: " << fortio::fmt("(I5.5)", st.sim.run.CURDAT) << "\n";
-            ERRSTP("GRELMO", ioerr::kNonFinite, " ", 0);
-        }
+        if (!previous.empty() && !finiteState(st)) stopNonFinite("GRELMO", previous, st.sim.run.CURDAT);
         previous = name;
         if (trace) trace(name);
     };

@@ -460,14 +460,15 @@ void IPVAR(Console& con, const FileRef& CFILE, int32_t SELSW, char RNMODE, std::
         }
         const bool taken =
             SELSW == 1 && selected > 0 ? row == selected : field(line, 1, 6) == wanted;
-        // The line the run takes: every coefficient there, finite and of a
-        // plausible size (a line cut short would leave its last ones at 0).
+        // The line the run takes: every coefficient there, finite and within
+        // its range (a line cut short would leave its last ones at 0).
         for (size_t k = 0; taken && k < layout.count(); ++k) {
             const int col = firstCol + 6 * static_cast<int>(k);
-            simframe::checkNumber("IPVAR", fileName, lnum, "coefficient " + std::to_string(k + 1),
-                                  fortio::padTo(line, static_cast<size_t>(col + 5))
-                                      .substr(static_cast<size_t>(col - 1), 6),
-                                  c.coef[k], "coefficient");
+            simframe::checkCoefficient("IPVAR", fileName, lnum, "coefficient ",
+                                       simframe::cultivarRanges(layout.group), k,
+                                       fortio::padTo(line, static_cast<size_t>(col + 5))
+                                           .substr(static_cast<size_t>(col - 1), 6),
+                                       c.coef[k]);
         }
         if (legume && c.coef.size() == 15) {
             const auto& k = c.coef;  // CSDL PPSEN PH2-5 PHT-7 PHT-8 PHT10 PHT13 LFMAX ...

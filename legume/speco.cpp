@@ -618,12 +618,12 @@ void IPECO(fortio::Units& units, simframe::SimState& s, LegumeState& p) {
             ERRSTP("IPECO", ioerr::kField, file, lnum);
         }
         if (id != wanted) continue;
-        // The values the model takes must be there, finite and of a
-        // plausible size.
+        // The values the model takes must be there, finite and within
+        // their ranges.
         const std::string padded = fortio::padTo(line, 160);
         for (size_t k = 0; k < pl.ECOVAL.size(); ++k) {
-            simframe::checkNumber("IPECO", file, lnum, "E" + std::to_string(k + 1),
-                                  padded.substr(32 + 6 * k - 1, 5), e[k], "coefficient");
+            simframe::checkCoefficient("IPECO", file, lnum, "E", simframe::ecotypeRanges("PN"), k,
+                                       padded.substr(32 + 6 * k - 1, 5), e[k]);
         }
         s.ids.ECONO = simframe::rtrim(id);
         pl.ECONAM = simframe::rtrim(name);

@@ -9,8 +9,10 @@
 //  - a bar is the outline from its top left corner to one past its bottom
 //    right corner, which covers both corners;
 //  - line styles are cut into their runs of set pattern bits here, one pixel
-//    per step along the line's longer axis, so that a pattern restarts at
-//    every line and reads the same on any slope; a run of one pixel is a point;
+//    per step along the line's longer axis, so that a pattern reads the
+//    same on any slope; it restarts at every line, except a line that
+//    starts where the line before it ended in the same colour, style and
+//    width, which goes on with it; a run of one pixel is a point;
 //  - thick lines are three lines side by side, one pixel apart across the
 //    longer axis;
 //  - the hatch fills are filled with colour 0 and crossed by hatch lines in
@@ -77,9 +79,20 @@ class Canvas {
             case Op::clear:
                 fillBox(r.points[0], r.points[1], r.points[2], r.points[3], 0);
                 break;
-            case Op::line:
-                styledLine(r.points[0], r.points[1], r.points[2], r.points[3], r);
+            case Op::line: {
+                // A line that starts where the line before it ended, in the
+                // same colour, style and width, goes on with its pattern
+                // (a series drawn segment by segment keeps its dashes, also
+                // with a marker drawn as a circle, polygon or rectangle at
+                // each point).
+                const bool joined = joint_ && joint_->x == r.points[0] && joint_->y == r.points[1] &&
+                                    joint_->colour == r.colour && joint_->pattern == r.pattern &&
+                                    joint_->width == r.width;
+                const long phase = joined ? joint_->phase : 0;
+                const int steps = styledLine(r.points[0], r.points[1], r.points[2], r.points[3], r, phase);
+                joint_ = Joint{r.points[2], r.points[3], r.colour, r.pattern, r.width, phase + steps};
                 break;
+            }
             case Op::rect: {
                 int l = r.points[0], t = r.points[1], rt = r.points[2], b = r.points[3];
                 styledLine(l, t, rt, t, r);
@@ -113,6 +126,15 @@ class Canvas {
     }
 
   private:
+    // Where the last line ended, and how far along its pattern.
+    struct Joint {
+        int x, y, colour;
+        unsigned pattern;
+        int width;
+        long phase;
+    };
+    std::optional<Joint> joint_;
+
     double userY(double y) const { return height_ - 1 - y; }
 
     // The colour on the surface; nullopt when nothing is drawn in it.
@@ -222,8 +244,9 @@ class Canvas {
         pixelLine(roundHalfUp(x1), roundHalfUp(y1), roundHalfUp(x2), roundHalfUp(y2), colour);
     }
 
-    // A line in the record's pattern and width.
-    void styledLine(int x1, int y1, int x2, int y2, const Record& r) {
+    // A line in the record's pattern and width, its first pixel at step
+    // `phase` of the pattern; the number of steps along it.
+    int styledLine(int x1, int y1, int x2, int y2, const Record& r, long phase = 0) {
         int dx = x2 - x1, dy = y2 - y1;
         bool xMajor = std::abs(dx) >= std::abs(dy);
         int n = std::max(std::abs(dx), std::abs(dy));
@@ -245,7 +268,7 @@ class Canvas {
             int k = 0;
             while (k <= n) {
                 const int scale = surface_.patternScale;
-                auto on = [&](int i) { return (r.pattern >> (15 - (i / scale) % 16)) & 1u; };
+                auto on = [&](int i) { return (r.pattern >> (15 - ((i + phase) / scale) % 16)) & 1u; };
                 if (!on(k)) {
                     ++k;
                     continue;
@@ -260,6 +283,7 @@ class Canvas {
             }
         }
         if (wide) pl_flinewidth_r(p_, 0);
+        return n;
     }
 
     // Sutherland-Hodgman against the lines x = l, x = r, y = t and y = b.

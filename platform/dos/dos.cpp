@@ -497,6 +497,28 @@ std::optional<std::vector<std::string>> readTextLines(const fs::path& path, bool
     return lines;
 }
 
+std::optional<std::vector<std::string>> readProfileLines(const fs::path& path, bool* crlf) {
+    std::optional<std::string> whole = wholeFile(path);
+    if (!whole) return std::nullopt;
+    std::string& text = *whole;
+    if (const size_t eof = text.find('\x1A'); eof != std::string::npos) text.resize(eof);
+    if (crlf) {
+        const size_t nl = text.find('\n');
+        *crlf = nl != std::string::npos && nl > 0 && text[nl - 1] == '\r';
+    }
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) nl = text.size();
+        size_t stop = nl;
+        if (stop > start && text[stop - 1] == '\r') --stop;
+        lines.emplace_back(text, start, stop - start);
+        start = nl + 1;
+    }
+    return lines;
+}
+
 bool appendTextLines(const fs::path& path, const std::vector<std::string>& lines) {
     std::string text;
     std::error_code ec;
@@ -565,24 +587,38 @@ bool sortFile(std::string_view inputDos, std::string_view outputDos, int startCo
     return static_cast<bool>(out);
 }
 
-bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines) {
-    fs::path temp = path;
-    temp += ".$$$";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        for (const std::string& line : lines) out << line << '\n';
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
+WriteResult writeWholeText(const fs::path& path, std::string_view text) {
     std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) fs::remove(temp, ec);
-    return !ec;
+    // Through a link to the file it names, so that the link stays.
+    fs::path target = path;
+    if (fs::is_symlink(target, ec)) {
+        const fs::path to = fs::read_symlink(target, ec);
+        if (!ec) target = to.is_absolute() ? to : target.parent_path() / to;
+    }
+    fs::path temp = target;
+    temp += ".$$$";
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return WriteResult::CreateFailed;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+        fs::remove(temp, ec);
+        return WriteResult::WriteFailed;
+    }
+    const fs::file_status old = fs::status(target, ec);
+    if (!ec && fs::is_regular_file(old)) fs::permissions(temp, old.permissions(), ec);
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return WriteResult::WriteFailed;
+    }
+    return WriteResult::Ok;
+}
+
+bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) (text += line) += '\n';
+    return writeWholeText(path, text) == WriteResult::Ok;
 }
 
 namespace {

@@ -17,16 +17,70 @@ using vortatest::readText;
 using vortatest::writeText;
 namespace fs = std::filesystem;
 
-class VshellSampleTest : public vortatest::ScriptedProgramTest {};
+class VshellSampleTest : public vortatest::ScriptedProgramTest {
+  protected:
+    // The sample tree with the shell and the programs it starts, as
+    // installed, at dir_/VORTA35; drive C is the default (its parent).
+    fs::path install() {
+        const fs::path suite = dir_ / "VORTA35";
+        fs::copy(vortatest::sourceRoot() / "data" / "VORTA35", suite, fs::copy_options::recursive);
+        for (const char* file : {"vshell", "runbatch", "runmodel", "modinput", "grelmod", "MODEL.ERR"}) {
+            fs::copy_file(vortatest::binDir() / file, suite / file);
+        }
+        fs::create_symlink("grelmod", suite / "SBLGM980");
+        ::unsetenv("VORTA_DRIVE_C");
+        return suite;
+    }
+};
+
+// Comments with UTF-8 letters and PC characters whose low seven bits are a
+// line end or Ctrl-Z ("Ú" is C3 9A) are text: every record after them is
+// read, and SAVE keeps them byte for byte, twice over.
+TEST_F(VshellSampleTest, ProfileCommentsOfAnyBytesSurviveSave) {
+    const fs::path suite = install();
+    const fs::path profile = suite / "VORTAPRO.FLE";
+    const std::vector<std::string> sample = lines(readText(profile));
+    const std::vector<std::string> others{"! Field station \xc3\x9apice, \xc4\x8c" "esk\xc3\xa1 republika",
+                                          "! PC byte \x8a here", "", "AMP C: \\VORTA35\\AMP AMP.EXE 0 0 0"};
+    std::string text = sample.at(0) + "\n" + others[0] + "\n" + others[1] + "\n";
+    for (size_t i = 1; i < sample.size(); ++i) text += sample[i] + "\n";
+    text += others[2] + "\n" + others[3] + "\n";
+    writeText(profile, text);
+
+    // SETUP/QUIT (S opens its menu) > SAVE (a profile read at start-up is saved without a
+    // question), then out through the menus; twice, so that the second run
+    // reads what the first one saved.
+    const std::string keys = "Right\nRight\nRight\nRight\nS\nS\nEsc\nEsc\nEsc\nEsc\n";
+    Result r = run(suite / "vshell", {}, keys);
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string first = readText(profile);
+    EXPECT_EQ(readText(suite / "VORTAPRO.BAK"), text);
+    r = run(suite / "vshell", {}, keys);
+    EXPECT_EQ(r.code, 0) << r.err;
+
+    const std::vector<std::string> saved = lines(readText(profile));
+    // The records of the sample come back with their values (none fell
+    // back to the built-in "A:"), and after the records the other lines
+    // follow in their order, byte for byte.
+    std::vector<std::string> after;
+    for (const std::string& l : saved) {
+        if (l.rfind("! ", 0) == 0 || l.empty() || l.rfind("AMP ", 0) == 0) after.push_back(l);
+    }
+    EXPECT_EQ(after, others);
+    for (size_t i = 1; i < sample.size(); ++i) {
+        // Key, drive and directory of each sample record, as read.
+        const std::string& record = sample[i];
+        const std::string head = record.substr(0, record.find(' ', 7));
+        bool found = false;
+        for (const std::string& l : saved) found = found || l.rfind(head + " ", 0) == 0;
+        EXPECT_TRUE(found) << record;
+    }
+    // The second SAVE wrote what the first did.
+    EXPECT_EQ(readText(profile), first);
+}
 
 TEST_F(VshellSampleTest, SimulateRunsTheSoybeanModelOnceAndComesBack) {
-    const fs::path suite = dir_ / "VORTA35";
-    fs::copy(vortatest::sourceRoot() / "data" / "VORTA35", suite, fs::copy_options::recursive);
-    for (const char* file : {"vshell", "runbatch", "runmodel", "modinput", "grelmod", "MODEL.ERR"}) {
-        fs::copy_file(vortatest::binDir() / file, suite / file);
-    }
-    fs::create_symlink("grelmod", suite / "SBLGM980");
-    ::unsetenv("VORTA_DRIVE_C");
+    const fs::path suite = install();
     withAttributes();
     writeText(dir_ / "keys.txt", "Right\nL\nS\nS\nEsc\nEsc\nEsc\nEsc\n");
 

@@ -125,6 +125,81 @@ const Rule* ruleFor(std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+// The grain legumes' cultivar record: critical day length (h) and its
+// slope, then the phase durations in photothermal days, the leaf
+// photosynthesis and size, the share to pods, seed mass and seed filling.
+constexpr CoefficientRange kLegumeCultivar[] = {
+    {"CSDL", 8, 24},     {"PPSEN", -1, 1},   {"PH2-5", 1, 80},   {"PHT-7", 0.5, 60},
+    {"PHT-8", 1, 60},    {"PHT10", 1, 100},  {"PHT13", 1, 80},   {"LFMAX", 0.1, 5},
+    {"SLAVR", 50, 1000}, {"SIZLF", 5, 600},  {"XFRT", 0.05, 1},  {"WTPSD", 0.01, 3},
+    {"SFDUR", 1, 80},    {"SDPDV", 0.5, 10}, {"PODUR", 1, 60},
+};
+// The grain legumes' ecotype line (E16 and E18-E20 are not used).
+constexpr CoefficientRange kLegumeEcotype[] = {
+    {"PPMIN", 0, 1},    {"PL-EM", 0, 50},  {"EM-V1", 0, 50},   {"EM-JU", 0, 50},
+    {"JU-R0", 0, 50},   {"FR-PD", 0, 1},   {"FR-EP", 0, 1},    {"R7-R8", 0, 60},
+    {"FL-VS", 0, 80},   {"NODRT", 0, 2},   {"NODTG", 0, 100},  {"HTSCL", 0, 5},
+    {"WDSCL", 0, 5},    {"TMCLD", -20, 30}, {"COLDS", 0, 1},   {"", 0, 0},
+    {"PPSFT", -6, 6},   {"", 0, 0},        {"", 0, 0},         {"", 0, 0},
+};
+// The cereals: thermal times in degree-days, day lengths in h; wheat and
+// barley give theirs on the record's 0-9 scales (a little beyond them).
+// The phyllochron interval is at least 1 degree-day.
+constexpr CoefficientRange kMaize[] = {
+    {"P1", 80, 500}, {"P2", 0, 10}, {"P5", 100, 2000}, {"G2", 100, 2000}, {"G3", 1, 15},
+    {"PHINT", 1, 200},
+};
+constexpr CoefficientRange kWheatBarley[] = {
+    {"P1V", -0.05, 10}, {"P1D", 0, 20}, {"P5", -10, 20},    {"G1", -0.5, 10},
+    {"G2", -1, 10},     {"G3", 0.1, 10}, {"PHINT", 1, 200},
+};
+constexpr CoefficientRange kSorghum[] = {
+    {"P1", 150, 500}, {"P2O", 5, 30}, {"P2R", 10, 320}, {"P5", 100, 900},
+    {"G1", 1, 20},    {"G2", 1, 8},   {"PHINT", 1, 200},
+};
+constexpr CoefficientRange kMillet[] = {
+    {"P1", 1, 800}, {"P2O", 5, 19}, {"P2R", 5, 500}, {"P5", 100, 900},
+    {"G1", 0, 50},  {"G4", 0, 1},   {"PHINT", 1, 200},
+};
+
+}  // namespace
+
+std::span<const CoefficientRange> cultivarRanges(std::string_view group) {
+    if (group == "PN") return kLegumeCultivar;
+    if (group == "MZ") return kMaize;
+    if (group == "WH" || group == "BA") return kWheatBarley;
+    if (group == "SG") return kSorghum;
+    if (group == "ML") return kMillet;
+    return {};
+}
+
+std::span<const CoefficientRange> ecotypeRanges(std::string_view group) {
+    if (group == "PN") return kLegumeEcotype;
+    return {};
+}
+
+void checkCoefficient(std::string_view key, std::string_view file, int32_t line,
+                      std::string_view label, std::span<const CoefficientRange> table, size_t k,
+                      std::string_view text, double value) {
+    std::string field = std::string(label) + std::to_string(k + 1);
+    const CoefficientRange* range = k < table.size() && !table[k].name.empty() ? &table[k] : nullptr;
+    if (range) field += " " + std::string(range->name);
+    checkNumber(key, file, line, field, text, value, "coefficient");
+    if (range && text.find_first_not_of(' ') != std::string_view::npos &&
+        (value < range->lo || value > range->hi)) {
+        const auto bound = [](double v) {
+            std::string t = std::to_string(v);
+            t.erase(t.find_last_not_of('0') + 1);
+            if (t.back() == '.') t.pop_back();
+            return t;
+        };
+        fieldError(key, ioerr::kRange, file, line,
+                   field + " (" + bound(range->lo) + " to " + bound(range->hi) + ")", rtrim(text));
+    }
+}
+
 bool isMissing(double v) {
     const long whole = std::lround(v);
     return v == static_cast<double>(whole) && (whole == -99 || whole == -9 || whole == -999);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -35,5 +36,31 @@ std::optional<std::pair<double, double>> fieldRange(std::string_view field);
 // (1-based).
 void checkBlankBefore(std::string_view key, std::string_view file, int32_t line,
                       std::string_view record, int col, int width, std::string_view field);
+
+// A genotype coefficient: its name and the range of values that make sense
+// for it (the calibration bounds of the coefficient rules and the editors'
+// bounds lie inside it).
+struct CoefficientRange {
+    std::string_view name;
+    double lo, hi;
+};
+
+// The cultivar coefficients of a crop group, in the order of the cultivar
+// record; `group` is the first crop code of the group (as cultivarLayout
+// gives it: "PN" for the grain legumes, "MZ", "WH", "BA", "SG", "ML").  A
+// group without a table gets an empty list.
+std::span<const CoefficientRange> cultivarRanges(std::string_view group);
+
+// The ecotype coefficients E1 to E20 of a crop group ("PN"), in the order
+// of the ecotype line.
+std::span<const CoefficientRange> ecotypeRanges(std::string_view group);
+
+// Checks coefficient `k` (0-based) of a genotype line as checkNumber does
+// (blank, finite, of a plausible size) and, where the table has it,
+// against its range.  The field is named by the label, the number k + 1
+// and the coefficient's name: "coefficient 7 PHINT", "E2 PL-EM".
+void checkCoefficient(std::string_view key, std::string_view file, int32_t line,
+                      std::string_view label, std::span<const CoefficientRange> table, size_t k,
+                      std::string_view text, double value);
 
 }  // namespace simframe

@@ -923,20 +923,22 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
     if (group.count() == 0) return;
     mi.cultivar.coef.assign(group.decimals.size(), 0.0f);
     const size_t recs = (group.decimals.size() + group.perRecord - 1) / group.perRecord;
+    // Each coefficient within the range of its name (a missing value, as
+    // everywhere in this file, is the model's to decide on).
+    const auto ranges = cultivarRanges(group.group);
     for (size_t r = 0; r < recs; ++r) {
         Layout l = cultivarRecordLayout(mi.cultivar, group, r);
         for (auto& f : l) f.readDec = 0;  // coefficients are read with free decimals
         record(l);
-    }
-    // The grain legumes' growth coefficients (LFMAX to PODUR, the 8th to
-    // the 15th, on the one record) are rates, sizes and counts above 0.
-    if (group.group == "PN") {
-        for (size_t k = 7; k < mi.cultivar.coef.size(); ++k) {
-            if (mi.cultivar.coef[k] > 0 || isMissing(mi.cultivar.coef[k])) continue;
-            const size_t col = static_cast<size_t>(group.firstCol - 1) + 6 * k;
-            fieldError(key, ioerr::kRange, fileName, lineNo(),
-                       "coefficient " + std::to_string(k + 1),
-                       rtrim(fortio::padTo(line, col + 6).substr(col, 6)));
+        const std::string padded = fortio::padTo(line, 256);
+        for (const Field& f : l) {
+            if (f.kind != Kind::Real) continue;
+            const auto k = static_cast<size_t>(std::get<float*>(f.target) - mi.cultivar.coef.data());
+            if (isMissing(mi.cultivar.coef[k])) continue;
+            checkCoefficient(key, fileName, lineNo(), "coefficient ", ranges, k,
+                             std::string_view(padded).substr(static_cast<size_t>(f.col - 1),
+                                                             static_cast<size_t>(f.width)),
+                             mi.cultivar.coef[k]);
         }
     }
 }

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 #include "dos/dos.hpp"
 #include "fortio/fortio.hpp"
 #include "simframe/core/dates.hpp"
+#include "simframe/core/errstp.hpp"
+#include "simframe/core/finite.hpp"
 #include "simframe/core/small.hpp"
 #include "simframe/modelinput/tmpdat.hpp"
 #include "simframe/pests/pests.hpp"
@@ -99,6 +102,20 @@ void restoreCarriedState(fortio::Units& units, SimState& s, const StepCall& call
     if (call) call("YRSHFT");
     YRSHFT(s);
     ++s.run.RUNNO;
+}
+
+bool finiteSoilAndWeather(const SimState& s) {
+    const WBSTAT& w = s.water;
+    const float terms[] = {w.EP,     w.TSW,    w.EXTSW,  w.SOILEV, w.TRANS,  w.EVAPT,  w.POTET,
+                           w.CUMSE,  w.CUMTR,  w.CUMET,  w.CUMPOT, w.RTDEP,  w.CUMPRC, w.CUMROF,
+                           w.CUMDRN, w.DRAIN,  w.TURFAC, w.WFTRAN};
+    return allFinite(s.weather) && allFinite(s.soil.SW) && allFinite(s.soilN.NO3) &&
+           allFinite(s.soilN.NH4) && allFinite(terms) && allFinite(w.RTLDEN);
+}
+
+void stopNonFinite(std::string_view key, std::string_view routine, int32_t day) {
+    std::cout << " Routine: " << routine << "   Day: " << fortio::fmt("(I5.5)", day) << "\n";
+    ERRSTP(key, ioerr::kNonFinite, " ", 0);
 }
 
 void closeSeasonFiles(fortio::Units& units, const SimState& s) {

@@ -62,6 +62,16 @@ void startSoil(fortio::Units& units, SimState& s, HumusRatio ratio, const StepCa
 // run modes leave everything as it is.
 void restoreCarriedState(fortio::Units& units, SimState& s, const StepCall& call = {});
 
+// The non-finite guard of a run control: true when the values of the
+// framework's state that the outputs take are all finite (the day's
+// weather, the soil water and mineral nitrogen, the water balance terms
+// and the roots' length density).  The models add their plant's values.
+bool finiteSoilAndWeather(const SimState& s);
+
+// The guard's stop: names the routine that left a value that is not
+// finite and the day, then the keyed error under the model's key.
+[[noreturn]] void stopNonFinite(std::string_view key, std::string_view routine, int32_t day);
+
 // The end of a run: the operations and summary files (and the unit beside
 // them) are closed when the summary switch is "Y" or "A"; with "N" they
 // are closed and deleted, but only by run 1 of a sequence, so that a later

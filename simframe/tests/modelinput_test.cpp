@@ -380,10 +380,12 @@ TEST_F(ModelInputTest, CultivarRecordsByCropGroup) {
         const char* crop;
         size_t count;
         const char* record;
+        std::vector<float> coef = {200.0f, 0.3f, 800.0f, 750.0f, 8.5f, 38.9f, 49.0f};
     };
     const Case cases[] = {
         {"MZ", 6, "IB0001 TEMPERATE HYBRID IB0001  200.0 0.300 800.0 750.0  8.50 38.90"},
-        {"SG", 7, "IB0001 TEMPERATE HYBRID IB0001  200.0  0.30 800.0 750.0   8.5 38.90\n  49.0"},
+        {"SG", 7, "IB0001 TEMPERATE HYBRID IB0001  300.0 12.50  40.0 480.0   5.0  5.00\n  49.0",
+         {300.0f, 12.5f, 40.0f, 480.0f, 5.0f, 5.0f, 49.0f}},
         {"SU", 6, "IB0001 TEMPERATE HYBRID IB0001 200.0  0.30 800.0  750.  8.50   39."},
         {"XX", 0, ""},
     };
@@ -392,10 +394,7 @@ TEST_F(ModelInputTest, CultivarRecordsByCropGroup) {
         EXPECT_EQ(cultivarLayout(c.crop).count(), c.count);
         ModelInput mi = read(fixtures_ / "sb.inp");
         mi.cultivars.CR = c.crop;
-        mi.cultivar = {"IB0001",
-                       "TEMPERATE HYBRID",
-                       "IB0001",
-                       {200.0f, 0.3f, 800.0f, 750.0f, 8.5f, 38.9f, 49.0f}};
+        mi.cultivar = {"IB0001", "TEMPERATE HYBRID", "IB0001", c.coef};
         mi.cultivar.coef.resize(c.count);
         ASSERT_EQ(write(mi), "");
         const std::string text = readText("OUT.INP");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "dos/dos.hpp"
 #include "fortio/fortio.hpp"
 #include "simframe/core/dates.hpp"
 #include "simframe/core/errstp.hpp"
@@ -95,12 +96,26 @@ class WeatherFile {
     // two-digit year.
     void nextYear() {
         units_.close(kWeatherUnit);
+        const std::string name = nextYearName();
+        if (name.empty()) ERRSTP("IPWTH", ioerr::kEnd, file_.name, lnum_ + 1);
+        file_.name = name;
+        open();  // the new station line is passed over
+    }
+
+    // Whether the next year's file is there to go on in.
+    bool nextYearExists() const {
+        const std::string name = nextYearName();
+        return !name.empty() && dos::findExisting(fullFileName(file_.path, name)).has_value();
+    }
+
+  private:
+    // The name of the next year's file, empty when the name holds no year.
+    std::string nextYearName() const {
         std::string name = fortio::padTo(file_.name, 12);
         const auto year = fortio::parseInt(name.substr(4, 2));
-        if (!year) ERRSTP("IPWTH", ioerr::kEnd, file_.name, lnum_ + 1);
+        if (!year) return {};
         name.replace(4, 2, fortio::fmt("(I2.2)", (*year + 1) % 100));
-        file_.name = rtrim(name);
-        open();  // the new station line is passed over
+        return rtrim(name);
     }
 
   private:
@@ -217,7 +232,7 @@ std::string fullFileName(std::string_view dir, std::string_view name) {
 }
 
 void IPWTH(fortio::Units& units, int32_t curdat, int32_t sdate, FileRef& file, WTHSTA& st,
-           HRDAY& w) {
+           HRDAY& w, bool* ended) {
     WeatherFile f(units, file, st.LINWTH);
     // The file is opened on the season's first day.  Should the run control
     // call without an open file on a later day, the file is opened there.
@@ -230,7 +245,12 @@ void IPWTH(fortio::Units& units, int32_t curdat, int32_t sdate, FileRef& file, W
     if (!f.next(line)) {
         // Only a file that ends with its year's last day goes on in the next
         // year's file; any other end is this file's.
-        if (curdat % 1000 != 1) ERRSTP("IPWTH", ioerr::kEnd, file.name, st.LINWTH + 1);
+        const bool yearEnd = curdat % 1000 == 1;
+        if (ended && (!yearEnd || !f.nextYearExists())) {
+            *ended = true;
+            return;
+        }
+        if (!yearEnd) ERRSTP("IPWTH", ioerr::kEnd, file.name, st.LINWTH + 1);
         f.nextYear();
         line = f.expect();
     }
@@ -335,7 +355,7 @@ float DAYDEC(float dayl, float lat) {
     return std::atan(std::sin((dayl - 12.0f) / 24.0f * kPi) / std::tan(lat * kRad)) / kRad;
 }
 
-void WEATHR(fortio::Units& units, SimState& state, int32_t season, int32_t doy) {
+void WEATHR(fortio::Units& units, SimState& state, int32_t season, int32_t doy, bool* ended) {
     HRDAY& w = state.weather;
     WTHSTA& st = state.weatherReader;
     const RUNDAT& run = state.run;
@@ -344,7 +364,8 @@ void WEATHR(fortio::Units& units, SimState& state, int32_t season, int32_t doy) 
     switch (fn.WTHER) {
         case 'M':
         case 'G':
-            IPWTH(units, run.CURDAT, run.SDATE, fn.weather, st, w);
+            IPWTH(units, run.CURDAT, run.SDATE, fn.weather, st, w, ended);
+            if (ended && *ended) return;
             break;
         case 'S':
         case 'W': {

@@ -23,14 +23,20 @@ constexpr float kDefaultCO2 = 330.0f;
 // Fills the day's weather (state.weather) for state.run.CURDAT, by the
 // weather method state.names.WTHER.  Called once a day by the run control,
 // before any soil or plant process.
-void WEATHR(fortio::Units& units, SimState& state, int32_t season, int32_t doy);
+// With `ended` given, a daily weather file that holds no line for the day
+// (it ends, and no next year's file goes on) sets *ended and returns with
+// the day's weather unfilled, so that the run control can end the season
+// on the day before; without it, that is the weather file's keyed error.
+void WEATHR(fortio::Units& units, SimState& state, int32_t season, int32_t doy,
+            bool* ended = nullptr);
 
 // Reads the day's line of the daily weather file (.WTH or .WTG, file 11).
 // On the season's first day (curdat == sdate) opens the file, reads the
 // station values into `w` and positions the file.  At the end of a file the
 // next year's file is opened; its name replaces file.name.
+// With `ended` given, the end of the weather sets it (see WEATHR).
 void IPWTH(fortio::Units& units, int32_t curdat, int32_t sdate, FileRef& file, WTHSTA& st,
-           HRDAY& w);
+           HRDAY& w, bool* ended = nullptr);
 
 // The station values of a weather file's station line (the file's first
 // data line) into st and w; heights and CO2 of 0 or below take their
