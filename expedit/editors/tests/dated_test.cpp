@@ -248,4 +248,43 @@ TEST_F(Dated, ChemicalsAndEnvironment) {
     EXPECT_EQ(envs[1], " 1 91131 A 0.0 A 0.0 A 0.0 A 0.0 A 0.0 A   0 A 0.0 A 0.0");
 }
 
+TEST_F(Dated, EscKeepsTheChangesAndIdenticalLinesEditTheFirst) {
+    // Treatment 3's own tillage level: two identical operations added, the
+    // second line edited (the first entry of the two changes), then Esc.
+    const Keys till = {"Alt-M", "L"};
+    const Keys twice = {"Alt-A", "text:01/06/91", "Tab", "text:TI001", "Enter"};
+    const Result r = runIn("SOYBEAN", kOpen + select(3) + till + twice + twice +
+                                          Keys{"Down", "Down", "Alt-E", "Tab", "Tab", "text:20", "Enter", "Esc", "Esc"} +
+                                          kQuit);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto till3 = sectionLines(report(), "*TILLAGE");
+    ASSERT_EQ(till3.size(), 3u);
+    EXPECT_EQ(till3[1], " 1 91152 TI001    20");  // the first of the two, still first of its date
+    EXPECT_EQ(till3[2], " 1 91152 TI001    15");
+    EXPECT_EQ(column(MT), (std::vector<int>{0, 0, 1, 0, 0}));
+}
+
+TEST_F(Dated, LookupsOfTheFertilizerAndChemicalForms) {
+    const Result r = runIn("SOYBEAN", kOpen + select(3) + kFert +
+                                          Keys{"Alt-A", "Tab", "F2", "Down", "Enter", "Tab", "F2", "Enter", "Esc", "Alt-X",
+                                               "Esc", "Alt-M", "M", "Alt-A", "Tab", "Tab", "Tab", "Tab", "Tab", "F2", "Enter",
+                                               "Esc", "Alt-X", "Esc"} +
+                                          kQuit);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Frame* fert = firstWith("Fertilizer Codes");
+    ASSERT_NE(fert, nullptr);
+    EXPECT_TRUE(has(*fert, "FE001 Ammonium nitrate"));
+    const Frame* apps = firstWith("Application Codes");
+    ASSERT_NE(apps, nullptr);
+    EXPECT_TRUE(has(*apps, "AP001 Broadcast, on surface"));
+    const Frame* targets = firstWith("Target Codes");
+    ASSERT_NE(targets, nullptr);
+    EXPECT_TRUE(has(*targets, "SBL Leaf caterpillar"));
+    // The chosen codes went into the form.
+    const Frame* form = after("Target Codes");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(shown("FE002"));
+    EXPECT_TRUE(has(*form, "SBL"));
+}
+
 }  // namespace
