@@ -64,7 +64,8 @@ struct DatedKind {
     const char* noMatch;
     const char* noDelete;
     const char* noDeleteMatch;
-    bool narrow = false;  // the narrow list of the environment modifications
+    bool narrow = false;      // the narrow list of the environment modifications
+    bool irrigation = false;  // the list of irrigation events: no Remove Level
 };
 
 // Sorts the entries by their date text, byte by byte; entries of one date
@@ -98,7 +99,10 @@ class TDatedLayerDialog : public tv::TDialog {
   public:
     TDatedLayerDialog(const DatedKind<Entry>& aKind, int trtNo, int levelNo, tv::TStringCollection* lines,
                       bool centred, Reporter& reporter)
-        : TDialog(aKind.narrow ? tv::TRect(3, 1, 41, 19) : tv::TRect(3, 2, 52, 20), aKind.listTitle),
+        : TDialog(aKind.narrow       ? tv::TRect(3, 1, 41, 19)
+                  : aKind.irrigation ? tv::TRect(3, 3, 47, 21)
+                                     : tv::TRect(3, 2, 52, 20),
+                  aKind.listTitle),
           kind(aKind), lines_(lines), rep_(reporter) {
         using namespace tv;
         if (centred) options |= ofCentered;
@@ -108,14 +112,17 @@ class TDatedLayerDialog : public tv::TDialog {
         std::snprintf(buf, sizeof buf, "Level No: %2d", levelNo);
         insert(new TStaticText(TRect(3, 3, 17, 4), buf));
         // The list, its scroll bar and the buttons' columns.
-        const int listRight = kind.narrow ? 15 : 32, left = kind.narrow ? 23 : 34, removeLeft = kind.narrow ? 17 : 28;
-        insert(new TStaticText(kind.narrow ? TRect(4, 5, 15, 6) : TRect(3, 5, 32, 6), kind.header));
+        const int listRight = kind.narrow ? 15 : kind.irrigation ? 27 : 32;
+        const int left = kind.narrow ? 23 : kind.irrigation ? 29 : 34, removeLeft = kind.narrow ? 17 : 28;
+        insert(new TStaticText(kind.narrow ? TRect(4, 5, 15, 6) : TRect(3, 5, listRight, 6), kind.header));
         auto* bar = new TScrollBar(TRect(listRight, 6, listRight + 1, 16));
         insert(bar);
         listBox = new TListBox(TRect(kind.narrow ? 3 : 2, 6, listRight, 16), 1, bar);
         listBox->newList(lines);
         insert(listBox);
-        insert(new TButton(TRect(removeLeft, 3, left + 12, 5), "~R~emove Level", cmRemoveLvl, bfNormal));
+        if (!kind.irrigation) {
+            insert(new TButton(TRect(removeLeft, 3, left + 12, 5), "~R~emove Level", cmRemoveLvl, bfNormal));
+        }
         insert(new TButton(TRect(left, 6, left + 12, 8), "~A~dd", cmNewLvl, bfNormal));
         insert(new TButton(TRect(left, 8, left + 12, 10), "~E~dit", cmEdit, bfDefault));
         insert(new TButton(TRect(left, 10, left + 12, 12), "~D~elete", cmRemove, bfNormal));
@@ -247,13 +254,10 @@ class TDatedLayerDialog : public tv::TDialog {
 // for Exit, Remove Level, Cancel), 0 when the level is missing or the
 // dialog cannot be made.
 template <class Entry>
-uint16_t editDatedLayer(TMyApp& app, const DatedKind<Entry>& kind, int16_t number) {
-    auto& levels = (*app.curFileX).*kind.levels;
-    const auto level = std::find_if(levels.begin(), levels.end(), [&](const auto& l) { return l.level == number; });
-    if (level == levels.end()) return 0;
+uint16_t runDatedList(TMyApp& app, const DatedKind<Entry>& kind, int16_t number, std::list<Entry>& entries) {
     tv::TStringCollection lines(5, 5);
     lines.duplicates = true;
-    for (const Entry& e : level->entries) lines.insert(kind.line(e));
+    for (const Entry& e : entries) lines.insert(kind.line(e));
     TDatedLayerDialog<Entry>* d = nullptr;
     try {
         d = new TDatedLayerDialog<Entry>(kind, app.curTrt->N, number, &lines, false, app.rep);
@@ -265,11 +269,22 @@ uint16_t editDatedLayer(TMyApp& app, const DatedKind<Entry>& kind, int16_t numbe
         return 0;
     }
     d->helpCtx = kind.listHelp;
-    d->entries = &level->entries;
+    d->entries = &entries;
     d->changed = false;
     const uint16_t result = app.deskTop->execView(d);
     tv::TObject::destroy(d);
     return result;
+}
+
+// Runs the list of the treatment's level: the command that ended it (OK
+// for Exit, Remove Level, Cancel), 0 when the level is missing or the
+// dialog cannot be made.
+template <class Entry>
+uint16_t editDatedLayer(TMyApp& app, const DatedKind<Entry>& kind, int16_t number) {
+    auto& levels = (*app.curFileX).*kind.levels;
+    const auto level = std::find_if(levels.begin(), levels.end(), [&](const auto& l) { return l.level == number; });
+    if (level == levels.end()) return 0;
+    return runDatedList(app, kind, number, level->entries);
 }
 
 // The command of a dated factor for the current treatment.
