@@ -280,6 +280,7 @@ void registerEditors(TMyApp& app) {
     app.registerEditor(cmEditChem, editor(editChem));
     app.registerEditor(cmEditEnv, editor(editEnv));
     app.registerEditor(cmEditIrr, editor(editIrr));
+    app.registerEditor(cmEditSoil, editor(editSoil));
 }
 
 }  // namespace expedit

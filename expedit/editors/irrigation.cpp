@@ -31,7 +31,7 @@ bool sameLevel(const irrLv& a, irrLv b) {
 
 TEditIrrDialog::TEditIrrDialog(int trtNo, irrLv* level, bool newLevelOnly, const std::string& aCrop,
                                Reporter& reporter)
-    : TLevelDialogBase(TRect(5, 2, 75, 16), "Irrigation Information", reporter), editing(level), crop(aCrop) {
+    : THeaderDialog(TRect(5, 2, 75, 16), "Irrigation Information", level, &irrLv::events, reporter), crop(aCrop) {
     if (!level) {
         rep.error("No data to edit in TEditIrrDialog().");
         return;
@@ -44,35 +44,8 @@ TEditIrrDialog::TEditIrrDialog(int trtNo, irrLv* level, bool newLevelOnly, const
     addField(9, "End of Appl. (growth stage)", 5, level->IOFF.str());
     addField(10, "Auto. Appl. Method Code", 5, level->IAME.str());
     addField(11, "Amount per fixed irrigation (mm)", 5, shown("%5.0f", level->IAMT));
-    insert(new TButton(TRect(56, 5, 68, 7), "O~K~", cmOK, bfDefault));
-    int row = 7;
-    if (!newLevelOnly) {
-        insert(new TButton(TRect(56, row, 68, row + 2), "~R~emove", cmRemove, bfNormal));
-        row += 2;
-    }
-    insert(new TButton(TRect(56, row, 68, row + 2), "~C~ancel", cmCancel, bfNormal));
+    headerButtons(newLevelOnly);
     selectNext(false);
-}
-
-void TEditIrrDialog::handleEvent(TEvent& event) {
-    if (event.what == evCommand && editing) {
-        switch (event.message.command) {
-            case cmOK: makeNewIrr(); break;  // the dialog then ends with OK
-            case cmRemove:
-                clearEvent(event);
-                if (rep.confirm("Are you sure you want to remove this level information ? (Y/N)")) {
-                    delIrrLevel();
-                    endModal(cmRemove);
-                }
-                return;
-            case cmDateConv:
-                // The header has no dates.
-                clearEvent(event);
-                return;
-            default: break;
-        }
-    }
-    TLevelDialogBase::handleEvent(event);
 }
 
 irrLv TEditIrrDialog::getIrrData(bool report) {
@@ -85,26 +58,6 @@ irrLv TEditIrrDialog::getIrrData(bool report) {
     if (const auto v = code(5)) l.IAME = *v;
     if (const auto v = number(6, 0, 100000, false, "Invalid irrigation amount specified.", report)) l.IAMT = *v;
     return l;
-}
-
-void TEditIrrDialog::makeNewIrr() {
-    irrLv edits = getIrrData(true);
-    if (!copyAnswer) {
-        edits.level = editing->level;
-        edits.events = editing->events;
-        *editing = std::move(edits);
-        return;
-    }
-    edits.events = copyEntries(editing->events, rep);
-    edits.level = static_cast<int16_t>(levels->empty() ? 1 : levels->back().level + 1);
-    levels->push_back(std::move(edits));
-    levelToDelete = editing->level;
-    trtNewLevel = levels->back().level;
-}
-
-void TEditIrrDialog::delIrrLevel() {
-    levelToDelete = editing->level;
-    trtNewLevel = 0;
 }
 
 void TEditIrrDialog::irrHelp() {
@@ -171,7 +124,95 @@ void TIrrDataDialog::irrdHelp() {
     drawView();
 }
 
-// ---- the command
+// ---- soil analysis
+
+TEditSoilDialog::TEditSoilDialog(int trtNo, soilA* level, bool newLevelOnly, Reporter& reporter)
+    : THeaderDialog(TRect(5, 2, 75, 14), "Soil Analysis Information", level, &soilA::layers, reporter) {
+    if (!level) {
+        rep.error("No data to edit in TEditSoilDialog().");
+        return;
+    }
+    hasDates = true;
+    heading(trtNo, level->level);
+    std::string date;
+    jul2cal(level->SADAT.view(), date);
+    addField(5, "Analysis Date (DD/MM/YY)", 8, date);
+    addField(6, "pH in Buffer Method Code", 5, level->SMHB.str());
+    addField(7, "Phosphorous Method Code", 5, level->SMPX.str());
+    addField(8, "Potassium Method Code", 5, level->SMKE.str());
+    headerButtons(newLevelOnly);
+    selectNext(false);
+}
+
+soilA TEditSoilDialog::getSoilData(bool report) {
+    soilA l = *editing;
+    if (const auto v = date(0, "Invalid analysis date specified.", report)) l.SADAT = *v;
+    if (const auto v = code(1)) l.SMHB = *v;
+    if (const auto v = code(2)) l.SMPX = *v;
+    if (const auto v = code(3)) l.SMKE = *v;
+    return l;
+}
+
+void TEditSoilDialog::soilAHelp() {
+    if (fields_.empty()) return;
+    static constexpr const char* kTitles[] = {"pH in Buffer Method Codes", "Extractable P Method Codes",
+                                              "Potassium Method Codes"};
+    for (int i = 1; i <= 3; ++i) {
+        if (current != input(i)) continue;
+        std::string key = "Soil Analysis";
+        if (const auto line = showHelp(key, kTitles[i - 1])) input(i)->setText(line->substr(0, line->find(' ')));
+    }
+    drawView();
+}
+
+namespace {
+
+struct SoilRow {
+    const char* text;
+    float soilLayer::*field;
+    int chars;
+    const char* format;
+    double high;
+    const char* message;
+};
+constexpr SoilRow kSoilRows[] = {
+    {"Layer Base Depth (cm)", &soilLayer::SABL, 5, "%5.0f", 100000, "Invalid layer depth specified."},
+    {"Bulk Density (g/cm^3)", &soilLayer::SADM, 6, "%6.2f", 100, "Invalid bulk density specified."},
+    {"Organic Carbon (%)", &soilLayer::SAOC, 6, "%6.2f", 100, "Invalid organic carbon specified."},
+    {"Total N (%)", &soilLayer::SANI, 6, "%6.2f", 100, "Invalid total N specified."},
+    {"pH in Water", &soilLayer::SAHW, 5, "%5.1f", 1000, "Invalid pH in water specified."},
+    {"pH in Buffer", &soilLayer::SAHB, 5, "%5.1f", 1000, "Invalid pH in buffer specified."},
+    {"Phosphorous (mg/kg)", &soilLayer::SAEX, 5, "%5.1f", 1000, "Invalid phosphorous specified."},
+    {"Potassium (cmol/kg)", &soilLayer::SAKE, 5, "%5.1f", 1000, "Invalid potassium specified."},
+};
+
+}  // namespace
+
+TSoilDataDialog::TSoilDataDialog(soilLayer* e, Reporter& reporter)
+    : TDatedDataDialog(TRect(10, 4, 70, 19), "Soil Analysis Layer Data", e, reporter) {
+    if (!e) {
+        rep.error("No data to edit in TSoilDataDialog().");
+        return;
+    }
+    options |= ofCentered;
+    hints();
+    int row = 5;
+    for (const SoilRow& r : kSoilRows) addField(row++, r.text, r.chars, shown(r.format, double(e->*r.field)), 44);
+    okCancel(45);
+    selectNext(false);
+}
+
+std::optional<soilLayer> TSoilDataDialog::getSoilData(bool report) {
+    if (!entry || allBlank()) return std::nullopt;
+    soilLayer l = *entry;
+    int field = 0;
+    for (const SoilRow& r : kSoilRows) {
+        if (const auto v = number(field++, 0, r.high, false, r.message, report)) l.*r.field = *v;
+    }
+    return l;
+}
+
+// ---- the commands
 
 void delDuplIrr(fileX& x, int16_t number) {
     delDuplLevel(x.irrs, x.trts, &trt::MI, number);
@@ -179,128 +220,78 @@ void delDuplIrr(fileX& x, int16_t number) {
 void reNumIrrs(std::list<irrLv>& levels, std::list<trt>& trts) {
     reNumLevels(levels, trts, &trt::MI);
 }
-
-int16_t chkDupIrr(TMyApp& app) {
-    fileX& x = *app.curFileX;
-    trt& t = *app.curTrt;
-    const irrLv* own = nullptr;
-    for (const irrLv& l : x.irrs) {
-        if (l.level == t.MI) own = &l;
-    }
-    if (!own) return -99;
-    for (const irrLv& l : x.irrs) {
-        if (l.level != own->level && sameLevel(l, *own)) {
-            const int16_t left = own->level;
-            t.MI = l.level;
-            return left;
-        }
-    }
-    return -99;
+void delDuplSoil(fileX& x, int16_t number) {
+    delDuplLevel(x.soils, x.trts, &trt::SA, number);
+}
+void reNumSoils(std::list<soilA>& levels, std::list<trt>& trts) {
+    reNumLevels(levels, trts, &trt::SA);
 }
 
 void editIrr(TMyApp& app) {
     fileX& x = *app.curFileX;
     trt& t = *app.curTrt;
-    const int16_t n = t.MI;
-    irrLv* level = nullptr;
-    std::unique_ptr<irrLv> fresh;
-    bool copyAnswer = false;
-    int16_t original = -99;  // the shared level a copy was made of
-    if (!x.irrs.empty() && n != 0) {
-        for (irrLv& l : x.irrs) {
-            if (l.level == n) level = &l;
-        }
-        if (!level) {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "No matching irrest level = %2d found.", n);
-            app.rep.error(buf);
-            return;
-        }
-        const bool shared =
-            std::any_of(x.trts.begin(), x.trts.end(), [&](const trt& o) { return &o != &t && o.MI == n; });
-        if (shared && app.rep.confirm("Create a new set of Irrigation Information ? (Y/N)")) {
-            irrLv copy = *level;
-            copy.events = copyEntries(level->events, app.rep);
-            copy.level = static_cast<int16_t>(x.irrs.back().level + 1);
-            x.irrs.push_back(std::move(copy));
-            level = &x.irrs.back();
-            original = n;
-            t.MI = level->level;
-            copyAnswer = true;
-        }
-    } else {
-        fresh = std::make_unique<irrLv>();
-        fresh->level = 0;
-        level = fresh.get();
-        copyAnswer = true;
-    }
     const std::string crop = getCrop(x, t);
-    auto* d = new TEditIrrDialog(t.N, level, fresh != nullptr, crop, app.rep);
-    if (!app.validView(d)) {
-        app.rep.error(kNoMemory);
-        return;
-    }
-    d->helpCtx = 35;
-    d->levels = &x.irrs;
-    d->copyAnswer = copyAnswer;
-    const uint16_t result = app.deskTop->execView(d);
-    const int16_t levelToDelete = d->levelToDelete, trtNewLevel = d->trtNewLevel;
-    TObject::destroy(d);
-    if (result == cmOK || result == cmRemove) {
-        if (trtNewLevel != -99) {
-            t.MI = trtNewLevel;
-            setFlag(x, t, sects::IRRIGATION, "R");
-        }
-        if (levelToDelete != -99) delDuplIrr(x, levelToDelete);
-        reNumIrrs(x.irrs, x.trts);
-    } else {
-        if (original != -99) {
-            // Cancelled after a copy was made: back to the shared level,
-            // and the unused copy goes.
-            const int16_t copy = t.MI;
-            t.MI = original;
-            delDuplIrr(x, copy);
-        } else if (n == 0) {
-            t.MI = 0;
-            delDuplIrr(x, 0);
-        }
-        reNumIrrs(x.irrs, x.trts);
-    }
-    if (result == cmCancel || result == cmRemove || t.MI == 0) return;
+    HeaderCommand<irrLv, irrLayer> c{
+        x.irrs, &irrLv::events, &trt::MI, "No matching irrest level = %2d found.",
+        "Create a new set of Irrigation Information ? (Y/N)", 35,
+        [&](int n, irrLv* l, bool only) { return new TEditIrrDialog(n, l, only, crop, app.rep); },
+        [&] { setFlag(x, t, sects::IRRIGATION, "R"); },
+        [&](irrLv& level) {
+            // A new event takes the operation of the level's last event.
+            irrLayer fresh;
+            fresh.IDATE = kNoJulDate;
+            fresh.IRVAL = 0;
+            fresh.IIRV = 0;
+            fresh.IROP = level.events.empty() ? Text<5>("IR001") : level.events.back().IROP;
+            DatedKind<irrLayer> kind{nullptr, &trt::MI, &irrLayer::IDATE, "irrigation",
+                                     "Create a new set of Irrigation Information ? (Y/N)", "Irrigation Dates",
+                                     "Date    Method     Amt",
+                                     [](const irrLayer& e) {
+                                         char buf[64];
+                                         std::snprintf(buf, sizeof buf, "%s   %s   %5.0f", e.IDATE.c_str(),
+                                                       e.IROP.c_str(), double(e.IRVAL));
+                                         return std::string(buf);
+                                     },
+                                     36, 37, std::nullopt, fresh,
+                                     [crop](irrLayer* e, Reporter& r) { return new TIrrDataDialog(e, crop, r); },
+                                     "Unable to create new irrigation data layer.", "No irrigation layer data to edit.",
+                                     "No match found in irrigation data.", "No irrigation layer data to delete.",
+                                     "Unable to delete irrigation data layer."};
+            kind.irrigation = true;
+            runDatedList(app, kind, level.level, level.events);
+        },
+        [](const irrLv& a, const irrLv& b) { return sameLevel(a, b); }};
+    runHeaderCommand(app, c);
+}
 
-    // The events of the treatment's level.
-    irrLayer freshEvent;
-    freshEvent.IDATE = kNoJulDate;
-    freshEvent.IRVAL = 0;
-    freshEvent.IIRV = 0;
-    freshEvent.IROP = "IR001";
-    for (const irrLv& l : x.irrs) {
-        if (l.level == t.MI && !l.events.empty()) freshEvent.IROP = l.events.back().IROP;
-    }
-    DatedKind<irrLayer> kind{nullptr, &trt::MI, &irrLayer::IDATE, "irrigation",
-                             "Create a new set of Irrigation Information ? (Y/N)", "Irrigation Dates",
-                             "Date    Method     Amt",
-                             [](const irrLayer& e) {
-                                 char buf[64];
-                                 std::snprintf(buf, sizeof buf, "%s   %s   %5.0f", e.IDATE.c_str(), e.IROP.c_str(),
-                                               double(e.IRVAL));
-                                 return std::string(buf);
-                             },
-                             36, 37, std::nullopt, freshEvent,
-                             [crop](irrLayer* e, Reporter& r) { return new TIrrDataDialog(e, crop, r); },
-                             "Unable to create new irrigation data layer.", "No irrigation layer data to edit.",
-                             "No match found in irrigation data.", "No irrigation layer data to delete.",
-                             "Unable to delete irrigation data layer."};
-    kind.irrigation = true;
-    for (irrLv& l : x.irrs) {
-        if (l.level == t.MI) {
-            runDatedList(app, kind, l.level, l.events);
-            break;
-        }
-    }
-    const int16_t left = chkDupIrr(app);
-    if (left != -99) delDuplIrr(x, left);
-    reNumIrrs(x.irrs, x.trts);
+void editSoil(TMyApp& app) {
+    fileX& x = *app.curFileX;
+    HeaderCommand<soilA, soilLayer> c{
+        x.soils, &soilA::layers, &trt::SA, "No matching soil analysis level = %2d found.",
+        "Create a new set of Soil Analysis Information ? (Y/N)", 25,
+        [&](int n, soilA* l, bool only) { return new TEditSoilDialog(n, l, only, app.rep); }, nullptr,
+        [&](soilA& level) {
+            soilLayer fresh;  // every value -99
+            DatedKind<soilLayer> kind{nullptr, &trt::SA, nullptr, "soil analysis",
+                                      "Create a new set of Soil Analysis Information ? (Y/N)", "Soil Analysis Layers",
+                                      " #    Depth", nullptr, 26, 27, std::nullopt, fresh,
+                                      [](soilLayer* e, Reporter& r) { return new TSoilDataDialog(e, r); },
+                                      "Unable to create new soil analysis data layer.",
+                                      "No soil analysis layer data to edit.", "No match found in soil analysis data.",
+                                      "No soil analysis layer data to delete.", "Unable to delete soil analysis data layer."};
+            kind.layers = true;
+            kind.positionLine = [](const soilLayer& e, int position) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%3d   %5.0f", position, double(e.SABL));
+                return std::string(buf);
+            };
+            runDatedList(app, kind, level.level, level.layers);
+        },
+        [](const soilA& a, soilA b) {
+            b.level = a.level;
+            return a == b;
+        }};
+    runHeaderCommand(app, c);
 }
 
 }  // namespace expedit

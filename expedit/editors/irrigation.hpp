@@ -1,30 +1,45 @@
-// The irrigation levels: the header form of a level (efficiency and the
-// automatic irrigation settings), then the list of its events.
+// The irrigation and soil analysis levels: the header form of a level,
+// then the list of its events or layers.
 #pragma once
 
-#include "expedit/editors/dated.hpp"
+#include "expedit/editors/header.hpp"
 
 namespace expedit {
 
-class TEditIrrDialog : public TLevelDialogBase {
+class TEditIrrDialog : public THeaderDialog<irrLv, irrLayer> {
   public:
     TEditIrrDialog(int trtNo, irrLv* level, bool newLevelOnly, const std::string& crop, Reporter& rep);
-    void handleEvent(tv::TEvent& event) override;
+    irrLv getData(bool report) override { return getIrrData(report); }
     void lookup() override { irrHelp(); }
 
     irrLv getIrrData(bool report);
-    // OK: the edits overwrite the level (copy answer No) or become a new
-    // level with a copy of its events (Yes).
-    void makeNewIrr();
-    void delIrrLevel();
+    void makeNewIrr() { makeNew(); }
+    void delIrrLevel() { delLevel(); }
     // F2: the crop's growth stages on the end of applications, the
     // irrigation methods on the method code.
     void irrHelp();
 
-    irrLv* editing;
-    std::list<irrLv>* levels = nullptr;
-    bool copyAnswer = false;
     std::string crop;
+};
+
+class TEditSoilDialog : public THeaderDialog<soilA, soilLayer> {
+  public:
+    TEditSoilDialog(int trtNo, soilA* level, bool newLevelOnly, Reporter& rep);
+    soilA getData(bool report) override { return getSoilData(report); }
+    void lookup() override { soilAHelp(); }
+
+    soilA getSoilData(bool report);
+    void makeNewSoil() { makeNew(); }
+    void delSoilLevel() { delLevel(); }
+    // F2 on the three method codes.
+    void soilAHelp();
+};
+
+class TSoilDataDialog : public TDatedDataDialog<soilLayer> {
+  public:
+    TSoilDataDialog(soilLayer* entry, Reporter& rep);
+    std::optional<soilLayer> getData(bool report) override { return getSoilData(report); }
+    std::optional<soilLayer> getSoilData(bool report);
 };
 
 class TIrrDataDialog : public TDatedDataDialog<irrLayer> {
@@ -38,9 +53,9 @@ class TIrrDataDialog : public TDatedDataDialog<irrLayer> {
 };
 
 void editIrr(TMyApp& app);
-// Moves the current treatment to the first other level equal to its own
-// (header and events); the number it left, -99 when it stays.
-int16_t chkDupIrr(TMyApp& app);
+void editSoil(TMyApp& app);
+void delDuplSoil(fileX& x, int16_t number);
+void reNumSoils(std::list<soilA>& levels, std::list<trt>& trts);
 void delDuplIrr(fileX& x, int16_t number);
 void reNumIrrs(std::list<irrLv>& levels, std::list<trt>& trts);
 

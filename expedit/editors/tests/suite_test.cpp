@@ -129,4 +129,40 @@ TEST_F(Suite, IrrigationEventsAndTheManagementCode) {
     EXPECT_EQ(sectionLines(suite_ / "SOYBEAN" / "FILEX.RPT", "*TREATMENTS")[2].substr(50, 2), " 1");
 }
 
+TEST_F(Suite, SoilAnalysisLevels) {
+    // Treatment 1 has none: a new level with its default methods; layers
+    // with a bulk density of 100 (refused) and 99.99; a blank form adds
+    // nothing.
+    Keys blank = {"Alt-A"};
+    for (int i = 0; i < 8; ++i) blank.insert(blank.end(), {"Ctrl-Y", "Tab"});
+    blank.push_back("Enter");
+    Result r = runIn("SOYBEAN", Keys{"Enter", "Alt-S", "Esc", "Alt-M", "S", "Enter", "Alt-A", "text:20", "Tab",
+                                     "text:100", "Enter", "Enter", "Alt-A", "text:40", "Tab", "text:99.99", "Enter"} +
+                                    blank + Keys{"Alt-X", "Esc"} + kQuit);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Frame* form = firstWith("Soil Analysis Information");
+    ASSERT_NE(form, nullptr);
+    for (const char* code : {"SA011", "SA001", "-99"}) EXPECT_TRUE(has(*form, code)) << code;
+    EXPECT_TRUE(shown("Invalid bulk density specified."));
+    const fs::path rpt = suite_ / "SOYBEAN" / "FILEX.RPT";
+    std::vector<std::string> level2;
+    for (const auto& l : sectionLines(rpt, "*SOIL ANALYSIS")) {
+        if (l.rfind(" 2", 0) == 0) level2.push_back(l);
+    }
+    ASSERT_EQ(level2.size(), 3u);  // the header and two layers
+    EXPECT_EQ(level2[0].substr(0, 26), " 2       SA011 SA001 SA001");
+    EXPECT_EQ(level2[1].substr(0, 14), " 2    20   -99");
+    EXPECT_EQ(level2[2].substr(0, 14), " 2    40 99.99");
+    EXPECT_EQ(sectionLines(rpt, "*TREATMENTS")[0].substr(41, 2), " 2");
+
+    // Remove: no layer list; the level only treatment 3 used goes.
+    r = runIn("SOYBEAN", Keys{"Enter", "Alt-S", "Esc", "Alt-M", "T", "Down", "Down", "Alt-S", "Esc", "Alt-M", "S",
+                              "Alt-R", "y", "Esc"} +
+                             kQuit);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_FALSE(shown("Soil Analysis Layers"));
+    EXPECT_TRUE(sectionLines(rpt, "*SOIL ANALYSIS").empty());
+    EXPECT_EQ(sectionLines(rpt, "*TREATMENTS")[2].substr(41, 2), " 0");
+}
+
 }  // namespace
