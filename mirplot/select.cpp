@@ -9,6 +9,8 @@
 #include "dos/dos.hpp"
 #include "frame.hpp"
 #include "ini.hpp"
+#include "observed.hpp"
+#include "summary.hpp"
 #include "reader.hpp"
 #include "state.hpp"
 #include "tv/tv.hpp"
@@ -187,15 +189,22 @@ void TimeCourseDialog(MirplotApp& app, ProgramState& st, int type) {
     const std::string title = fieldData ? "FIELD DATA" : TypeName(type);
     st.plot.xVariable = -99;
     st.plot.xNotTime = false;
-    if (fieldData) return;  // the field-data lists come with the observed-file reader
     TWindow* progress = app.showProgress("Retrieving\navailable variables and runs");
-    const std::string catalogue = (st.programDir / "DATA.CDE").string();
-    if (FileExistsOrWarn(st, catalogue, 9, 3) || FileExistsOrWarn(st, OutputFileName(st, type), 1, 1)) {
+    if (fieldData) {
+        st.reader.ColumnTable.clear();
+        st.reader.OutputVarTable.clear();
+        const bool read = ReadObservedHeader(st, 1);
         app.closeProgress(progress);
-        return;
+        if (!read) return;
+    } else {
+        const std::string catalogue = (st.programDir / "DATA.CDE").string();
+        if (FileExistsOrWarn(st, catalogue, 9, 3) || FileExistsOrWarn(st, OutputFileName(st, type), 1, 1)) {
+            app.closeProgress(progress);
+            return;
+        }
+        ScanRuns(st, 9, 1, type);
+        app.closeProgress(progress);
     }
-    ScanRuns(st, 9, 1, type);
-    app.closeProgress(progress);
 
     std::vector<std::string> vars, runs;
     for (const VarEntry& v : st.reader.OutputVarTable) vars.push_back(v.description);
@@ -228,7 +237,7 @@ void TimeCourseDialog(MirplotApp& app, ProgramState& st, int type) {
             runBoxes = new TCheckBoxes(TRect(45, 3, 78, 18), runItems);
             runBoxes->value = runMarks[static_cast<size_t>(page)];
             d->insert(runBoxes);
-            d->insert(new TLabel(TRect(45, 2, 58, 3), "Run Numbers", runBoxes));
+            d->insert(new TLabel(TRect(45, 2, 58, 3), fieldData ? "Trt Numbers" : "Run Numbers", runBoxes));
         }
         if (paged) {
             d->insert(new TButton(TRect(2, 19, 14, 21), "~P~revious", cmPrevPage, bfNormal));
@@ -262,6 +271,110 @@ void TimeCourseDialog(MirplotApp& app, ProgramState& st, int type) {
                 st.plot.xVariable = -99;
                 st.plot.xNotTime = false;
                 return;
+        }
+    }
+}
+
+}  // namespace mirplot
+
+namespace mirplot {
+
+bool SelectFieldDataFile(MirplotApp& /*app*/, ProgramState& st) {
+    const auto dir = dos::findExisting(st.dataPath.empty() ? "." : st.dataPath);
+    const std::string mask = "????????." + st.plot.cropCode + "T";
+    auto d = std::make_unique<TFileDialog>(dir ? (*dir / mask).string() : mask, "Select Experimental Data File",
+                                           "~D~ata File Name", fdOKButton, 2);
+    const uint16_t r = TProgram::deskTop->execView(d.get());
+    std::string name;
+    if (r != cmCancel) d->getFileName(name);
+    st.reader.ColumnTable.clear();
+    st.reader.OutputVarTable.clear();
+    if (r == cmCancel || name.empty() || !TextStream::open(name)) {
+        st.observedFileChosen = false;
+        return false;
+    }
+    st.observedFile = dos::toDos(name);
+    st.observedFileChosen = true;
+    return true;
+}
+
+void SummaryDialog(MirplotApp& app, ProgramState& st, int type, int series) {
+    st.plot.xVariable = -99;
+    st.plot.xNotTime = false;
+    const bool fieldData = st.settings.plot == 'D';
+    if (type == 8 || !fieldData) {
+        if (FileExistsOrWarn(st, OutputFileName(st, type), 1, 1)) return;
+    }
+    TWindow* progress = app.showProgress("Retrieving\navailable variables");
+    st.plot.SeriesScale[1] = 1.0f;
+    st.plot.SeriesScale[2] = 2.0f;
+    if (type == 8) {
+        ReadOverviewRows(st);
+    } else {
+        ReadSummaryVariables(st);
+    }
+    app.closeProgress(progress);
+
+    std::vector<std::string> vars;
+    for (const VarEntry& v : st.reader.OutputVarTable) vars.push_back(v.description);
+    const bool single = type == 8 && series == 1;
+    const bool paged = vars.size() > PageSize;
+    std::array<uint16_t, MaxPages + 1> xMarks{}, yMarks{};
+    int radio = 0;  // single plotting: the row marked, 0-based over all pages
+    int page = 1;
+    for (;;) {
+        auto d = std::make_unique<ChoiceDialog>(TRect(0, 0, 80, 23), TypeName(type), paged);
+        d->options |= ofCentered;
+        const auto items = [&]() {
+            TSItem* head = nullptr;
+            const int from = (page - 1) * PageSize;
+            const int to = std::min(static_cast<int>(vars.size()), page * PageSize);
+            for (int i = to - 1; i >= from; --i) head = new TSItem(vars[static_cast<size_t>(i)], head);
+            return head;
+        };
+        TCluster* xList = nullptr;
+        TCheckBoxes* yList = nullptr;
+        if (TSItem* xItems = items()) {
+            if (single) {
+                auto* r = new TRadioButtons(TRect(2, 3, 44, 18), xItems);
+                const int onPage = radio - (page - 1) * PageSize;
+                if (onPage >= 0 && onPage < PageSize) r->value = static_cast<uint32_t>(onPage);
+                xList = r;
+            } else {
+                auto* c = new TCheckBoxes(TRect(2, 3, 44, 18), xItems);
+                c->value = xMarks[static_cast<size_t>(page)];
+                xList = c;
+            }
+            d->insert(xList);
+            d->insert(new TLabel(TRect(2, 2, 15, 3), "X Variables", xList));
+            if (!single) {
+                yList = new TCheckBoxes(TRect(45, 3, 78, 18), items());
+                yList->value = yMarks[static_cast<size_t>(page)];
+                d->insert(yList);
+                d->insert(new TLabel(TRect(45, 2, 58, 3), "Y Variables", yList));
+            }
+        }
+        if (paged) {
+            d->insert(new TButton(TRect(2, 19, 14, 21), "~P~revious", cmPrevPage, bfNormal));
+            d->insert(new TButton(TRect(15, 19, 25, 21), "~N~ext", cmNextPage, bfNormal));
+        }
+        d->insert(new TButton(TRect(42, 19, 52, 21), "~G~raph", cmGraphIt, bfDefault));
+        d->insert(new TButton(TRect(53, 19, 63, 21), "~R~eset", cmResetMarks, bfNormal));
+        d->insert(new TButton(TRect(64, 19, 75, 21), "~O~ption", cmGraphOption, bfNormal));
+        d->selectNext(false);
+        const uint16_t r = TProgram::deskTop->execView(d.get());
+        if (xList && single) radio = (page - 1) * PageSize + static_cast<int>(xList->value);
+        if (xList && !single) xMarks[static_cast<size_t>(page)] = static_cast<uint16_t>(xList->value);
+        if (yList) yMarks[static_cast<size_t>(page)] = static_cast<uint16_t>(yList->value);
+        switch (r) {
+            case cmPrevPage: page = std::max(1, page - 1); break;
+            case cmNextPage:
+                if (page * PageSize < static_cast<int>(vars.size()) && page < MaxPages) ++page;
+                break;
+            case cmResetMarks: page = 1; break;  // the marks stay
+            case cmGraphOption: app.graphLocalMenu(TPoint{30, 10}); break;
+            case cmGraphIt: break;  // built with the plot engine
+            default: return;
         }
     }
 }

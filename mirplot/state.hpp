@@ -36,6 +36,8 @@ struct PlotState {
     std::array<int, SeriesSlots> SimCount{}, ObsCount{};
     // The first point on or after planting (-9 until found, days after planting).
     std::array<int16_t, SeriesSlots> SeriesStart{};
+    // The multipliers of the series.
+    std::array<float, SeriesSlots> SeriesScale{1, 1, 1, 1, 1, 1, 1};
 };
 
 struct ProgramState {
