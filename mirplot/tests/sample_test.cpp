@@ -11,6 +11,7 @@
 #include "state.hpp"
 #include "vorta/sample_run.hpp"
 #include "vorta/scripted.hpp"
+#include "vorta/tooltree.hpp"
 
 namespace {
 
@@ -145,6 +146,57 @@ TEST_F(MirplotSampleTest, ADataFileIsPickedThroughTheFileDialog) {
     // The menu item names the file, its directory shortened.
     const Frame* item = find(f, "Selected File... C:\\...\\WATER.OUT");
     EXPECT_TRUE(item);
+}
+
+TEST_F(MirplotSampleTest, FieldDataModeListsTheTreatmentsAndVariablesOfTheChosenFile) {
+    const std::vector<std::string> keys = {"Alt-S", "Enter", "Alt-O", "f", "text:VRKL9101.SBT", "Enter",
+                                           "Alt-S", "Enter", "Esc", "Esc", "Alt-X"};
+    const Result r = run(suite_ / "mirplot", {"E"}, vortatest::keys(keys));
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto f = frames();
+    // Without a chosen file Field Data does nothing.
+    EXPECT_FALSE(contains(f[1], "FIELD DATA"));
+    const Frame* dialog = find(f, "Select Experimental Data File");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(contains(*dialog, "VRKL9101.SBT"));
+    const Frame* field = find(f, "═ FIELD DATA ═");
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(contains(*field, "Trt Numbers"));
+    EXPECT_EQ(cells(*field, 4, 50, 18), "Treatment Number 1");
+    EXPECT_EQ(cells(*field, 5, 50, 18), "Treatment Number 2");
+    EXPECT_EQ(cells(*field, 4, 7, 25), "Caterpillar larvae per m2");
+    EXPECT_EQ(cells(*field, 8, 7, 22), "Seed dry weight, kg/ha");
+    EXPECT_NE(field->rows[24].find("Experiment: VRKL9101.SBT"), std::string::npos);
+}
+
+TEST_F(MirplotSampleTest, SummaryListsOfTheChosenSimulationAndOfTheDefaultFiles) {
+    // VRKL9101: Summary Validation > Single plotting, then Summary Response.
+    auto keys = soybean();
+    for (const char* k : {"Enter", "Alt-S", "s", "s", "Esc", "Alt-S", "r", "PgDn", "PgDn", "Esc", "Ctrl-F2", "Enter",
+                          "Alt-S", "r", "Esc", "Esc", "Alt-X"}) {
+        keys.push_back(k);
+    }
+    const auto f = mirplot(keys);
+    const Frame* overview = find(f, "═ OVERVIEW ═");
+    ASSERT_TRUE(overview);
+    EXPECT_EQ(cells(*overview, 4, 3, 23), "(•) Anthesis Date (dap)");
+    int rows = 0;
+    for (int row = 4; row <= 18; ++row) rows += cells(*overview, row, 3, 1) == "(";
+    EXPECT_EQ(rows, 15);  // the first page of the table's 21 labels
+    EXPECT_TRUE(contains(*overview, "Next"));  // 21 rows: two pages
+    std::vector<const Frame*> summaries;
+    for (const Frame& fr : f) {
+        if (contains(fr, "═ SUMMARY ═")) summaries.push_back(&fr);
+    }
+    ASSERT_GE(summaries.size(), 3u);
+    EXPECT_TRUE(contains(*summaries[0], "Y Variables"));
+    EXPECT_TRUE(contains(*summaries[0], "Planting date, YYDDD"));
+    // Page 3 holds the codes only the measured file has (after the 35 summary codes).
+    bool filea = false;
+    for (const Frame* s : summaries) filea = filea || contains(*s, "Full pod (first seed) date, YYDDD");
+    EXPECT_TRUE(filea);
+    // The default SUMMARY.OUT (VRKL9201) lists its codes too.
+    EXPECT_TRUE(contains(*summaries.back(), "Simulation start date, YYDDD"));
 }
 
 TEST_F(MirplotSampleTest, ASeriesReadsTheFilesColumn) {
