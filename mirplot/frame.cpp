@@ -32,7 +32,7 @@ const std::set<uint16_t> kBuilt = {cmQuit,       cmAbout,         cmSaveOptions,
                                    cmMonoScheme, cmBWScheme,      cmOutputDevice, cmGrowth,      cmWater,
                                    cmNitrogen,   cmPhosphorus,    cmPests,        cmCarbon,      cmSelectedFile,
                                    cmUserFile,   cmSelectSimulation, cmFieldDataFile, cmSingleValidation,
-                                   cmDoubleValidation, cmSummaryResponse};
+                                   cmDoubleValidation, cmSummaryResponse, cmGraphIt};
 
 const std::set<uint16_t> kAllCommands = {
     cmAbout, cmGrowth, cmWater, cmNitrogen, cmPhosphorus, cmPests, cmCarbon, cmSelectedFile, cmUserFile,
