@@ -452,7 +452,8 @@ bool PlotTimeCourse(ProgramState& st, char target, bool redisplay) {
             PlotSymbols(g, i - 1, colour, static_cast<int>(x.size()), x.data(), y.data());
         }
         texts.push_back("  " + LegendText(st, i));
-        entries.push_back({colour, p.ObsCount[s] > 0 ? i : 0, (i - 1) % 4});
+        // The legend shows the series' symbol when its measured points are drawn.
+        entries.push_back({colour, observedShown(st) && p.ObsCount[s] > 0 ? i : 0, (i - 1) % 4});
     }
     DefineWindow(g, 0, 0.83f, 1, 1, 3);
     ClearWindow(g);
