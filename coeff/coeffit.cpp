@@ -55,12 +55,16 @@ constexpr const char* kMainHint2 =
 // The work files of a calibration pass, which the clean-up deletes.
 constexpr const char* kWorkFiles[] = {"F8PATH.CTR", "gen.tmp",   "GENO.DIR",
                                       "GENO2.DIR",  "GENO3.DIR", "TREAT.TMP",
-                                      "GCOEFF.CTR", "GCINIT.CTR", "gcrules.ctr"};
+                                      "GCOEFF.CTR", "GCINIT.CTR", "gcrules.ctr",
+                                      "STEP.ERR"};
 
 // The note beside a work cultivar file that the calibration made (the
 // work file's name with this extension): a file without it is the user's.
 constexpr const char* kWorkNoteExtension = ".WRK";
 constexpr const char* kWorkNote = "The work cultivar file beside this note was made by COEFFIT and goes with it.";
+
+// Where a step's program writes its standard error, read back when it fails.
+constexpr const char* kStepErrors = "STEP.ERR";
 
 // Where the program goes next.
 enum class Go { Main, CropMenu, CropSetup, IndividualValues, GenotypeList, Proceed, Results, Next };
@@ -280,7 +284,7 @@ class Calculator {
         if (k != 'A') quit();
         blankRows(17, 18);
         con_.at(18, 5, "     Loading averages program .... wait ...");
-        runCommand(con_, calculatorDir_ + "\\avercoef", CommandOptions{true, false});
+        runCommand(con_, calculatorDir_ + "\\avercoef", CommandOptions{true, false, {}});
         return Go::Main;
     }
 
@@ -1019,6 +1023,7 @@ class Calculator {
     struct StepFailed {
         std::string program;
         int code = 0;
+        std::string said;  // the last line the program wrote to standard error
     };
 
     // The first line of a file in the current directory; nullopt when the
@@ -1039,8 +1044,17 @@ class Calculator {
     // device; a program that cannot start or ends with a code other than 0
     // ends the loop.
     void runStep(const std::string& program, const std::string& command) {
-        const int code = runCommand(con_, command, CommandOptions{false, true});
-        if (code != 0) throw StepFailed{program, code};
+        const int code = runCommand(con_, command, CommandOptions{false, true, kStepErrors});
+        std::string said;
+        if (const auto p = dos::findExisting(kStepErrors)) {
+            if (const auto lines = dos::readTextLines(*p)) {
+                for (const std::string& l : *lines) {
+                    if (l.find_first_not_of(' ') != std::string::npos) said = trimmed(l);
+                }
+            }
+        }
+        remove(kStepErrors);
+        if (code != 0) throw StepFailed{program, code, said};
     }
 
     // The rows 19 and 21 blanked, then the text of the program now running.
@@ -1138,7 +1152,7 @@ class Calculator {
                 const std::optional<std::string> record = firstLineOf("COEFF.GCT");
                 // A step that neither ended the calibration nor wrote its
                 // record would be repeated for ever.
-                if (!record || record == before) throw StepFailed{"COEFRUN", 0};
+                if (!record || record == before) throw StepFailed{"COEFRUN", 0, {}};
                 shown = shownStepRecord(*record);
                 showStep(shown);
                 if (present("NEWLN.GCT")) continue;
@@ -1148,7 +1162,7 @@ class Calculator {
             }
         } catch (const StepFailed& f) {
             errors_.report("ERROR - " + f.program + " failed, exit code " + std::to_string(f.code),
-                           "Press ENTER to continue.");
+                           "Press ENTER to continue.", f.said);
         }
         errors_.currentFile.clear();
         for (const char* f : {"NEWLN.GCT", "YESEND.END", "COEFF.GCT", "BATCH.RUN"}) remove(f);
@@ -1182,12 +1196,12 @@ class Calculator {
                                  ? std::string("OVERVIEW.OUT")
                                  : experimentOverview_);
                     break;
-                case 'G': runCommand(con_, graph_, CommandOptions{true, false}); break;
+                case 'G': runCommand(con_, graph_, CommandOptions{true, false, {}}); break;
                 case 'A':
                     averagesRun_ = true;
                     dos::copyFile(cultivarBackup_, cultivar_);
                     runCommand(con_, calculatorDir_ + "\\avercoef " + crop_ + (tailCrop_ ? "Y" : ""),
-                               CommandOptions{true, false});
+                               CommandOptions{true, false, {}});
                     break;
                 default:
                     if (tailCrop_) return moreGenotypes();

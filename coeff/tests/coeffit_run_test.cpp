@@ -315,6 +315,8 @@ TEST_F(CoeffitRun, AShortInputModuleNameRunsTheDriver) {
     const Frame* error = frameWith(f, 22, "ERROR - ");
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(row(*error, 22), "  ERROR - COEFRUN failed, exit code 2");
+    // What COEFRUN said stands above it.
+    EXPECT_EQ(row(*error, 21), "  End of overview file! (VRKL9101.SBO)");
     EXPECT_EQ(work(*error, 19), "   Examining outputs and changing coefficients .... wait ...");
 }
 

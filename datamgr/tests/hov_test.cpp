@@ -115,6 +115,18 @@ TEST_F(HovTest, EnterStartsTheEditorWithTheCurrentFile) {
     EXPECT_TRUE(log[0].ends_with("|" + data_.string() + "|VRKL9201.SBX")) << log[0];
 }
 
+TEST_F(HovTest, AnEditorThatIsNotThereIsNamed) {
+    profileWithout("TOE");
+    std::ofstream(suite_ / "VORTAPRO.FLE", std::ios::app) << "TOE C: \\VORTA35\\BIN NOSUCHED.EXE\n";
+    const Result r = hov("Enter\nx\nEsc\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    bool said = false;
+    for (const Frame& fr : frames()) {
+        said = said || shows(fr, "Cannot start C:\\VORTA35\\BIN\\NOSUCHED.EXE: no such program.  (press a key)");
+    }
+    EXPECT_TRUE(said);
+}
+
 TEST_F(HovTest, ClicksMakeARowCurrentAndPressHints) {
     // A click on the second row, then on the hint "Space/Ins Mark" (row 21),
     // then on "F2 Write EXP.LST": VRKL9201 leaves the list.

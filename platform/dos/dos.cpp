@@ -202,13 +202,15 @@ bool fileExists(std::string_view dosName) {
 
 fs::path programPath() {
     // The running program does not change: asked once per process (the
-    // drives are found from it at every file name).
-    static const fs::path exe = [] {
+    // drives are found from it at every file name).  The path is never
+    // destroyed: exit handlers registered before its first use still name
+    // files through it after the static objects are gone.
+    static const fs::path* const exe = [] {
         std::error_code ec;
         fs::path p = fs::read_symlink("/proc/self/exe", ec);
-        return ec ? fs::canonical("/proc/self/exe", ec) : p;
+        return new fs::path(ec ? fs::canonical("/proc/self/exe", ec) : p);
     }();
-    return exe;
+    return *exe;
 }
 
 void shareStandardInput() {

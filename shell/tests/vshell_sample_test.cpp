@@ -4,10 +4,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "dos/dos.hpp"
 #include "vorta/scripted.hpp"
 
 namespace {
@@ -112,6 +116,30 @@ TEST_F(VshellSampleTest, SimulateRunsTheSoybeanModelOnceAndComesBack) {
     }
     EXPECT_GT(outputs, 0) << r.out;
 
+    // The season summary holds the run: one data line, a seed yield a
+    // soybean on the sample's loam can give.  The sample's experiment names
+    // its output files after itself (VRKL9101.SBS for the summary).
+    fs::path summary = suite / "SOYBEAN" / "SUMMARY.OUT";
+    if (!fs::exists(summary)) summary = suite / "SOYBEAN" / "VRKL9101.SBS";
+    ASSERT_TRUE(fs::exists(summary));
+    std::string header;
+    std::vector<std::string> rows;
+    for (const std::string& l : lines(readText(summary))) {
+        if (l.rfind("@", 0) == 0 && l.find(" HWAM ") != std::string::npos) header = l;
+        if (!header.empty() && !l.empty() && l.find_first_not_of(' ') != std::string::npos && l[0] != '*' &&
+            l[0] != '@' && l[0] != '!') {
+            rows.push_back(l);
+        }
+    }
+    ASSERT_EQ(rows.size(), 1u) << readText(summary);
+    // The yield field ends under the last letter of its name.
+    const size_t end = header.find(" HWAM ") + 5;
+    ASSERT_GE(rows[0].size(), end);
+    const size_t start = rows[0].find_last_of(' ', end - 1) + 1;
+    const int hwam = std::atoi(rows[0].substr(start, end - start).c_str());
+    EXPECT_GE(hwam, 1500) << rows[0];
+    EXPECT_LE(hwam, 5000) << rows[0];
+
     // The frame of the first ESC: the Model crop menu, Simulate current.
     std::vector<Frame> shell;
     for (const Frame& f : frames()) {
@@ -125,6 +153,51 @@ TEST_F(VshellSampleTest, SimulateRunsTheSoybeanModelOnceAndComesBack) {
     EXPECT_NE(simulate.find("S Simulate"), std::string::npos) << simulate;
     // Highlighted: yellow on blue at the hot key (column 25 of row 12: the window stands at column 23, row 9).
     EXPECT_EQ(back.attrs[12].substr(2 * 25, 2), "1E");
+}
+
+// TOOLS > Op.system in a real terminal (a tmux pane): the user's shell, a
+// stand-in that records the pane it finds, starts on a clear screen, not
+// over what the terminal showed before, and the menus come back after it.
+TEST_F(VshellSampleTest, OpSystemStartsTheShellOnAClearScreen) {
+    const std::optional<fs::path> tmux = dos::findCommand("tmux");
+    if (!tmux) GTEST_SKIP() << "no tmux to stand for a terminal";
+    const fs::path suite = install();
+    const fs::path seen = dir_ / "seen.txt";
+    writeText(dir_ / "standin.sh", "#!/bin/sh\nsleep 0.3\ntmux capture-pane -p -t \"$TMUX_PANE\" > '" +
+                                       seen.string() + "'\n");
+    fs::permissions(dir_ / "standin.sh", fs::perms::owner_all);
+    const std::string socket = "vshell-test-" + std::to_string(::getpid());
+    const auto tmuxDo = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"-L", socket});
+        dos::RunOptions quiet;
+        quiet.input = quiet.output = quiet.error = dos::kNullDevice;
+        return dos::run(*tmux, args, quiet).code;
+    };
+    const std::string command = "echo LAST-CHILD-OUTPUT; SHELL='" + (dir_ / "standin.sh").string() + "' '" +
+                                (suite / "vshell").string() + "'; sleep 30";
+    ::unsetenv("VORTA_KEYS");
+    ::unsetenv("VORTA_SCREEN");
+    ASSERT_EQ(tmuxDo({"new-session", "-d", "-x", "100", "-y", "30", "sh", "-c", command}), 0);
+    const auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 100 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return done();
+    };
+    const fs::path pane = dir_ / "pane.txt";
+    const auto paneShows = [&](const std::string& text) {
+        const std::string out = "capture-pane -p > '" + pane.string() + "'";
+        dos::run("/bin/sh", {"-c", "tmux -L " + socket + " " + out});
+        return readText(pane).find(text) != std::string::npos;
+    };
+    EXPECT_TRUE(waitFor([&] { return paneShows("Menu Shell"); }));
+    tmuxDo({"send-keys", "Right", "Right", "Right"});
+    EXPECT_TRUE(waitFor([&] { return paneShows("Op.system"); }));
+    tmuxDo({"send-keys", "O"});
+    EXPECT_TRUE(waitFor([&] { return fs::exists(seen) && !readText(seen).empty(); }));
+    EXPECT_TRUE(waitFor([&] { return paneShows("Op.system"); })) << "the menus are back";
+    tmuxDo({"kill-server"});
+    const std::string found = readText(seen);
+    EXPECT_EQ(found.find("LAST-CHILD-OUTPUT"), std::string::npos) << found;
+    EXPECT_EQ(found.find("Menu Shell"), std::string::npos) << found;
 }
 
 }  // namespace
