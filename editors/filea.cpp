@@ -151,11 +151,12 @@ FileATable FileAFromText(const std::string& text) {
             t.lines.push_back(line);
         }
     }
+    // The header: the line search of the catalogue, line by line.
     for (size_t i = 0; i < t.lines.size(); ++i) {
-        const size_t at = t.lines[i].find("TRNO");
-        if (at == std::string::npos) continue;
+        mirplot::TextStream line(t.lines[i]);
+        if (!line.FindLineWith("TRNO")) continue;
         t.headerLine = static_cast<int>(i);
-        const std::string rest = t.lines[i].substr(at + 4);
+        const std::string rest = line.readLine();
         for (int k = 1; k <= WordCount(rest); ++k) t.codes.push_back(NthWord(rest, k).substr(0, 4));
         break;
     }
