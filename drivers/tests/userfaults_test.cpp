@@ -84,7 +84,7 @@ class UserFaultTest : public SampleTreeTest {
         const fs::path screen = dir_ / "screen";
         const std::string program = c.program;
         int code;
-        if (program == "runbatch") {
+        if (program == "runbatch" && c.args.empty()) {
             writeText("BATCH.RUN", " 1  1\n");
             code = vortatest::runProgram("runbatch", {"MODINPUT.EXE", modelOf(c.crop), "I", "N"},
                                          "", screen);
@@ -174,6 +174,24 @@ TEST_F(UserFaultTest, SpeciesTables) {
          "MAIZE", "runbatch", 1, {"Field: CO2X 1 and 2", "MZSRV980.SPE", "Error key: IPSPEC"}},
         {"a CO2 effect line cut in a value", kSpe, cutLine("MZ OPT   CO2Y", 52), "MAIZE",
          "runbatch", 1, {"Field: CO2Y 9", "MZSRV980.SPE", "Error key: IPSPEC"}},
+    });
+}
+
+// The batch driver's run list: what does not read is no run, and a line
+// with more than its pair says so.
+TEST_F(UserFaultTest, RunLists) {
+    const auto list = [](std::string text) -> Edit {
+        return [text](const std::string&) { return text; };
+    };
+    constexpr const char* kRun = "SOYBEAN/BATCH.RUN";
+    const std::vector<std::string> batch = {"MODINPUT.EXE", "SBLGM980.EXE", "I", "N"};
+    checkAll({
+        {"a run list of one word", kRun, list("abc\n"), "SOYBEAN", "runbatch", 1,
+         {"Error while reading Batch File BATCH.RUN", "No runs in Batch File BATCH.RUN"}, {}, {},
+         batch},
+        {"three numbers on a line", kRun, list(" 1  1  2\n"), "SOYBEAN", "runbatch", 0,
+         {"Warning: line 1 of Batch File BATCH.RUN holds more than an experiment and a treatment"},
+         {}, {}, batch},
     });
 }
 
