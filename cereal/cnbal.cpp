@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "simframe/core/dates.hpp"
 #include "simframe/core/errstp.hpp"
 #include "simframe/output/balances.hpp"
 
@@ -90,9 +91,11 @@ void CNBAL(fortio::Units& units, State& st, NbalCall call) {
     const auto initialTotal = static_cast<float>(b.system + seed + fertilizer + residue);
     const auto finalTotal = static_cast<float>(nitrogenTotal(s, now, 0.0f));
 
-    out("(/,28X,'Initial, DOY',I6,3X,'Final, DOY',I6,/,28X,'--------------kg N/ha"
+    const std::string first = simframe::dateField(b.start, 6);
+    const std::string last = simframe::dateField(s.run.CURDAT, 6);
+    out("(/,28X,'Initial, DOY',A6,3X,'Final, DOY',A6,/,28X,'--------------kg N/ha"
         "--------------')",
-        {b.start, s.run.CURDAT});
+        {std::string_view(first), std::string_view(last)});
     out("(5X,'Soil Organic N',T30,F10.2,10X,F10.2,/,5X,'Initial Residue N',T30,F10.2,10X,F10.2,"
         "/,5X,'Soil NO3',T30,F10.2,10X,F10.2,/,5X,'Soil NH4',T30,F10.2,10X,F10.2,/,5X,"
         "'Leached NO3',T30,F10.2,10X,F10.2,/,5X,'N Denitrified',T30,F10.2,10X,F10.2,/,5X,"

@@ -144,7 +144,7 @@ void COGROW(fortio::Units& units, int unit, const State& st, char longSw) {
                        g.GRNM2 != 0.0f ? pop * g.GRAINW / g.GRNM2 * 1000.0f : 0.0f,
                        grain ? G / g.ABVWT : 0.0f});
     if (longSw == 'N') {
-        putValues(units, unit, "(2(1X,I5),1X,F5.1,1X,I5,1X,F5.2,6(1X,I5),1X,F5.1,1X,F5.3)", v);
+        putValues(units, unit, "(1X,I5.5,1X,I5,1X,F5.1,1X,I5,1X,F5.2,6(1X,I5),1X,F5.1,1X,F5.3)", v);
         return;
     }
     const PlantN n = plantN(c);
@@ -157,7 +157,7 @@ void COGROW(fortio::Units& units, int unit, const State& st, char longSw) {
               st.sim.water.AERSTR, st.sim.water.RTDEP / 100.0f});
     for (size_t l = 0; l < 10; ++l) v.emplace_back(st.sim.water.RTLDEN[l]);
     putValues(units, unit,
-              "(2(1X,I5),1X,F5.1,1X,I5,1X,F5.2,6(1X,I5),1X,F5.1,1X,F5.3,2(1X,I5),3(1X,F5.3),"
+              "(1X,I5.5,1X,I5,1X,F5.1,1X,I5,1X,F5.2,6(1X,I5),1X,F5.1,1X,F5.3,2(1X,I5),3(1X,F5.3),"
               "2(1X,F5.2),1X,F5.1,2(1X,F5.2),1X,F5.3,11(1X,F5.2))",
               v);
 }
@@ -184,7 +184,7 @@ void CONITR(fortio::Units& units, int unit, const State& st, char longSw) {
                        nint(s.nitroDay.AMTFER), 0.0f, c.day.CUMNUP * 10.0f, s.nitroDay.NLEACH,
                        NO3 + NH4, nint(s.ntrans.THUMN)});
     if (longSw == 'N') {
-        putValues(units, unit, "(2(1X,I5),3(1X,F5.1),2(1X,F5.2),1X,I5,4(1X,F5.1),1X,I5)", v);
+        putValues(units, unit, "(1X,I5.5,1X,I5,3(1X,F5.1),2(1X,F5.2),1X,I5,4(1X,F5.1),1X,I5)", v);
         return;
     }
     v.insert(v.end(), {n.leaf * 10.0f, n.stem * 10.0f, percent(n.leaf, g.LEAFWT * pop),
@@ -193,7 +193,7 @@ void CONITR(fortio::Units& units, int unit, const State& st, char longSw) {
     for (size_t l = 0; l < 10; ++l) v.emplace_back(sn.SNO3[l]);
     for (size_t l = 0; l < 10; ++l) v.emplace_back(sn.SNH4[l]);
     putValues(units, unit,
-              "(2(1X,I5),3(1X,F5.1),2(1X,F5.2),1X,I5,4(1X,F5.1),1X,I5,2(1X,F5.1),4(1X,F5.2),"
+              "(1X,I5.5,1X,I5,3(1X,F5.1),2(1X,F5.2),1X,I5,4(1X,F5.1),1X,I5,2(1X,F5.1),4(1X,F5.2),"
               "23(1X,F5.1))",
               v);
 }
@@ -206,7 +206,7 @@ void COCARB(fortio::Units& units, int unit, const State& st, char longSw) {
     v.insert(v.end(), {nint(s.ntrans.THUMC / 1000.0f), 0});
     for (int k = 0; k < 9; ++k) v.emplace_back(0.0f);  // LI%D ... CS%D
     if (longSw == 'N') {
-        putValues(units, unit, "(4(1X,I5),7(1X,F5.2),2(1X,F5.2))", v);
+        putValues(units, unit, "(1X,I5.5,3(1X,I5),7(1X,F5.2),2(1X,F5.2))", v);
         return;
     }
     v.emplace_back(nint(s.nitroDay.AMTRES));
@@ -218,7 +218,7 @@ void COCARB(fortio::Units& units, int unit, const State& st, char longSw) {
     v.emplace_back(nint(simframe::SOLAVG(om.HUMN, s.somPar.DSNCV)));
     v.emplace_back(nint(simframe::SOLAVG(om.HUMC, s.somPar.DSNCV)));
     putValues(units, unit,
-              "(4(1X,I5),7(1X,F5.2),2(1X,F5.1),1X,I5,2(1X,F5.2),6(1X,F5.2),14(1X,I5))", v);
+              "(1X,I5.5,3(1X,I5),7(1X,F5.2),2(1X,F5.1),1X,I5,2(1X,F5.2),6(1X,F5.2),14(1X,I5))", v);
 }
 
 void COPEST(fortio::Units& units, int unit, const State& st, char longSw) {
@@ -226,12 +226,12 @@ void COPEST(fortio::Units& units, int unit, const State& st, char longSw) {
     std::vector<fortio::Value> v = dateAndDay(st.sim);
     for (int k = 0; k < 14; ++k) v.emplace_back(0.0f);  // the day's damage
     if (longSw == 'N') {
-        putValues(units, unit, "(1X,I5,1X,I5,1X,F5.0,1X,F5.1,12(1X,F5.2))", v);
+        putValues(units, unit, "(1X,I5.5,1X,I5,1X,F5.0,1X,F5.1,12(1X,F5.2))", v);
         return;
     }
     v.emplace_back(st.crop.sum.XLAI);  // CLAI
     for (int k = 0; k < 11; ++k) v.emplace_back(0.0f);
-    putValues(units, unit, "(1X,I5,1X,I5,1X,F5.0,1X,F5.1,12(1X,F5.2),12(1X,F5.1))", v);
+    putValues(units, unit, "(1X,I5.5,1X,I5,1X,F5.0,1X,F5.1,12(1X,F5.2),12(1X,F5.1))", v);
 }
 
 void COPHOS(fortio::Units& units, int unit, const State& st, char longSw) {
@@ -239,11 +239,11 @@ void COPHOS(fortio::Units& units, int unit, const State& st, char longSw) {
     std::vector<fortio::Value> v = dateAndDay(st.sim);
     if (longSw == 'N') {
         v.emplace_back(0.0f);
-        putValues(units, unit, "(2(1X,I5),1X,F5.1)", v);
+        putValues(units, unit, "(1X,I5.5,1X,I5,1X,F5.1)", v);
         return;
     }
     v.insert(v.end(), {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.0f, 0.0f});
-    putValues(units, unit, "(2(1X,I5),3(1X,F5.1),2(1X,F5.2),1X,I5,4(1X,F5.1))", v);
+    putValues(units, unit, "(1X,I5.5,1X,I5,3(1X,F5.1),2(1X,F5.2),1X,I5,4(1X,F5.1))", v);
 }
 
 void COSTAG(fortio::Units& units, State& st, std::ostream& screen) {
@@ -279,7 +279,7 @@ void COSTAG(fortio::Units& units, State& st, std::ostream& screen) {
         simframe::YDSPLT(r.CURDAT, year, doy);
         simframe::DOYMON(doy, year, month, day);
         lines.push_back(fortio::fmt(
-            "(1X,I2,1X,A3,2X,I3,1X,A10,I6,1X,F5.2,1X,F4.1,I5,3I6,I5,F4.1,2F4.2)", day,
+            "(1X,I2,1X,A3,2X,I3,1X,A10,I6,1X,F5.2,1X,F4.1,I5,3I6,I5,F4.1,2(1X,F4.2))", day,
             std::string_view(month), r.DAP, std::string_view(r.STNAME[k]),
             nint(c.gro.ABVWT * 10.0f), c.gro.LAI, c.gro.LFNUM, nint(s.water.CUMET),
             nint(s.water.CUMPRC), nint(s.water.IRRCUM), nint(s.water.EXTSW * 10.0f), nint(cropN),

@@ -12,7 +12,12 @@ void CWBAL(simframe::SimState& s, CerealState& crop, float cover) {
     WBSTAT& wb = s.water;
     MiAutoIrrig& ai = s.autoMgmt.irrig;
 
-    if (r.CURDAT == r.SDATE) WBINIT(s.soil, ai.IMDEP, ai.IREFF, wb.AWDEF, s.layerWater);
+    if (r.CURDAT == r.SDATE) {
+        WBINIT(s.soil, ai.IMDEP, ai.IREFF, wb.AWDEF, s.layerWater);
+        if (fn.WATER == 'Y') {
+            SWRTAB(s.soil.NLAYR, s.soil.LL, s.soil.DUL, s.soil.SAT, s.layerWater.SWRTAB);
+        }
+    }
     WBRSET(fn.EVAPO, fn.HYDRO, s.soil.NLAYR, wb, s.layerWater);
     const int32_t emergence = r.STGDAT[8];
     const DayCrop day{.emerged = r.CURDAT > emergence,

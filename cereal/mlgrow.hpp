@@ -1,8 +1,9 @@
-// The daily growth of pearl millet: a main stem and a pool of tillers,
-// each with its own leaf area, leaf and stem weight; the main stem's leaf
-// area on a potential curve of thermal time, the tillers from 125
-// degree-days on with an assimilate share that changes by stage, and the
-// panicle filled from the day's assimilate and a stem reserve.
+// Pearl millet's day of growth.  The plant is kept as two parts, the main
+// stem and the tillers taken together, each carrying its own leaf area and
+// leaf and stem mass.  The main stem's leaves expand along a thermal-time
+// curve; tillers join once enough heat has accumulated and get a share of
+// the assimilate that depends on the stage; the panicle draws on the day's
+// assimilate and on what the stem has stored.
 #pragma once
 
 #include "cereal/state.hpp"

@@ -55,7 +55,16 @@ constexpr const char* kMainHint2 =
 // The work files of a calibration pass, which the clean-up deletes.
 constexpr const char* kWorkFiles[] = {"F8PATH.CTR", "gen.tmp",   "GENO.DIR",
                                       "GENO2.DIR",  "GENO3.DIR", "TREAT.TMP",
-                                      "GCOEFF.CTR", "GCINIT.CTR", "gcrules.ctr"};
+                                      "GCOEFF.CTR", "GCINIT.CTR", "gcrules.ctr",
+                                      "STEP.ERR"};
+
+// The note beside a work cultivar file that the calibration made (the
+// work file's name with this extension): a file without it is the user's.
+constexpr const char* kWorkNoteExtension = ".WRK";
+constexpr const char* kWorkNote = "The work cultivar file beside this note was made by COEFFIT and goes with it.";
+
+// Where a step's program writes its standard error, read back when it fails.
+constexpr const char* kStepErrors = "STEP.ERR";
 
 // Where the program goes next.
 enum class Go { Main, CropMenu, CropSetup, IndividualValues, GenotypeList, Proceed, Results, Next };
@@ -275,7 +284,7 @@ class Calculator {
         if (k != 'A') quit();
         blankRows(17, 18);
         con_.at(18, 5, "     Loading averages program .... wait ...");
-        runCommand(con_, calculatorDir_ + "\\avercoef", CommandOptions{true, false});
+        runCommand(con_, calculatorDir_ + "\\avercoef", CommandOptions{true, false, {}});
         return Go::Main;
     }
 
@@ -380,16 +389,24 @@ class Calculator {
         }
         errors_.currentFile.clear();
         dos::copyFile(cultivar_, cultivarBackup_);
-        // The work cultivar file of the calibration, kept when it was there.
+        // The work cultivar file of the calibration, kept when it was the
+        // user's.  One that a calibration made has its note beside it
+        // until it is removed: left behind by a run that ended early, it
+        // is no user's file and goes now.
         work_ = cultivarFileName(crop_, model_, true);
         workBackup_ = cultivarFileName(crop_, model_, true, ".BAK");
+        workNote_ = cultivarFileName(crop_, model_, true, kWorkNoteExtension);
+        if (fs::exists(hostOf(workNote_))) removeWork();
+        sessionDir_ = fs::current_path();
         if (sizeOf(work_) > 1) {
             dos::copyFile(work_, workBackup_);
             workExisted_ = true;
         } else {
-            remove(work_);
+            removeWork();
             workExisted_ = false;
+            writeLines(workNote_, {kWorkNote});
         }
+        inSession_ = true;
         writeLines("ENDPOINT.TMP",
                    {"*GENOTYPE COEFFICIENT CALCULATION - END POINT COMPARISONS.",
                     std::string(72, '-') + " ",
@@ -564,8 +581,42 @@ class Calculator {
         errors_.currentFile.clear();
         closeControlFile();
         for (const char* f : kWorkFiles) remove(f);
-        if (!workExisted_) remove(work_);
+        if (!workExisted_) removeWork();
     }
+
+    // The work cultivar file with its note.
+    void removeWork() {
+        remove(work_);
+        remove(workNote_);
+    }
+
+  public:
+    // The way out of a crop's calibration that the program did not take
+    // itself (a key script that ran out, a halt of a layer): the work files
+    // go, and a work cultivar file of the user's is given back as it was.
+    // Called from the exit handler.
+    void leave() {
+        if (!inSession_) return;
+        inSession_ = false;
+        std::error_code ec;
+        fs::current_path(sessionDir_, ec);
+        if (ec) return;
+        cleanUp();
+        if (workExisted_ && !averagesRun_) dos::copyFile(workBackup_, work_);
+    }
+
+    // After a normal end the pass's files stay for the next session (the
+    // individual values accumulate); a note whose work cultivar file was
+    // never made goes.
+    void finish() {
+        if (!inSession_) return;
+        inSession_ = false;
+        std::error_code ec;
+        fs::current_path(sessionDir_, ec);
+        if (!ec && !workExisted_ && !dos::findExisting(work_)) remove(workNote_);
+    }
+
+  private:
 
     // ---- genotype list
 
@@ -972,6 +1023,7 @@ class Calculator {
     struct StepFailed {
         std::string program;
         int code = 0;
+        std::string said;  // the last line the program wrote to standard error
     };
 
     // The first line of a file in the current directory; nullopt when the
@@ -992,8 +1044,17 @@ class Calculator {
     // device; a program that cannot start or ends with a code other than 0
     // ends the loop.
     void runStep(const std::string& program, const std::string& command) {
-        const int code = runCommand(con_, command, CommandOptions{false, true});
-        if (code != 0) throw StepFailed{program, code};
+        const int code = runCommand(con_, command, CommandOptions{false, true, kStepErrors});
+        std::string said;
+        if (const auto p = dos::findExisting(kStepErrors)) {
+            if (const auto lines = dos::readTextLines(*p)) {
+                for (const std::string& l : *lines) {
+                    if (l.find_first_not_of(' ') != std::string::npos) said = trimmed(l);
+                }
+            }
+        }
+        remove(kStepErrors);
+        if (code != 0) throw StepFailed{program, code, said};
     }
 
     // The rows 19 and 21 blanked, then the text of the program now running.
@@ -1091,7 +1152,7 @@ class Calculator {
                 const std::optional<std::string> record = firstLineOf("COEFF.GCT");
                 // A step that neither ended the calibration nor wrote its
                 // record would be repeated for ever.
-                if (!record || record == before) throw StepFailed{"COEFRUN", 0};
+                if (!record || record == before) throw StepFailed{"COEFRUN", 0, {}};
                 shown = shownStepRecord(*record);
                 showStep(shown);
                 if (present("NEWLN.GCT")) continue;
@@ -1101,7 +1162,7 @@ class Calculator {
             }
         } catch (const StepFailed& f) {
             errors_.report("ERROR - " + f.program + " failed, exit code " + std::to_string(f.code),
-                           "Press ENTER to continue.");
+                           "Press ENTER to continue.", f.said);
         }
         errors_.currentFile.clear();
         for (const char* f : {"NEWLN.GCT", "YESEND.END", "COEFF.GCT", "BATCH.RUN"}) remove(f);
@@ -1135,12 +1196,12 @@ class Calculator {
                                  ? std::string("OVERVIEW.OUT")
                                  : experimentOverview_);
                     break;
-                case 'G': runCommand(con_, graph_, CommandOptions{true, false}); break;
+                case 'G': runCommand(con_, graph_, CommandOptions{true, false, {}}); break;
                 case 'A':
                     averagesRun_ = true;
                     dos::copyFile(cultivarBackup_, cultivar_);
                     runCommand(con_, calculatorDir_ + "\\avercoef " + crop_ + (tailCrop_ ? "Y" : ""),
-                               CommandOptions{true, false});
+                               CommandOptions{true, false, {}});
                     break;
                 default:
                     if (tailCrop_) return moreGenotypes();
@@ -1180,6 +1241,8 @@ class Calculator {
             dos::copyFile(workBackup_, work_);
         }
         if (isKey(k, 'G')) return moreGenotypes();
+        if (!workExisted_) remove(workNote_);
+        inSession_ = false;
         remove(ctl::kControlFile);
         remove("gcrules.ctr");
         runCounter_ = 0;
@@ -1191,7 +1254,11 @@ class Calculator {
     std::string profile_, calculatorDir_, editor_, graph_, genotypeDir_;
     std::string crop_, cropName_, second_;
     std::string modelDir_, driver_, input_, runtime_, letter_ = "X", model_;
-    std::string dataDir_, cultivar_, cultivarBackup_, work_, workBackup_;
+    std::string dataDir_, cultivar_, cultivarBackup_, work_, workBackup_, workNote_;
+    // A crop's calibration under way, in its data directory: leave() has
+    // work files to remove.
+    bool inSession_ = false;
+    fs::path sessionDir_;
     // The overview file of the last model run's experiment.
     std::string experimentOverview_;
     bool workExisted_ = false;
@@ -1220,9 +1287,28 @@ class Calculator {
 
 }  // namespace
 
+namespace {
+
+// The calculator of the run, for the exit handler.
+Calculator* gCalculator = nullptr;
+
+void leaveAtExit() {
+    if (gCalculator) gCalculator->leave();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     Console con(screen::console(), Tool::Coeffit, "COEFFICIENT CALCULATOR");
     std::optional<std::string> crop;
     if (argc > 1) crop = addition::cropFromTail(argv[1]);
-    return runTool(con, [&] { Calculator(con, crop).run(); });
+    Calculator calculator(con, crop);
+    // Built before the handler: the program's path that names the files.
+    dos::programDir();
+    gCalculator = &calculator;
+    std::atexit(leaveAtExit);
+    const int code = runTool(con, [&] { calculator.run(); });
+    gCalculator = nullptr;
+    calculator.finish();
+    return code;
 }

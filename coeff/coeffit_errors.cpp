@@ -2,8 +2,12 @@
 
 namespace coeff {
 
-void FileErrorHandler::report(const std::string& line1, const std::string& line2) {
+void FileErrorHandler::report(const std::string& line1, const std::string& line2, const std::string& detail) {
     for (const int row : {22, 23}) con_.blank(row, 3, 77);
+    if (!detail.empty()) {
+        con_.blank(21, 3, 77);
+        con_.at(21, 3, detail.substr(0, 76));
+    }
     con_.at(22, 3, line1);
     con_.at(23, 3, line2);
     con_.readLine();

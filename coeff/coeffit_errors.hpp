@@ -38,7 +38,8 @@ class FileErrorHandler {
 
     // The handler's two message lines: rows 22-23 blanked from column 3,
     // the lines written there, and a line read.
-    void report(const std::string& line1, const std::string& line2);
+    // With `detail`, row 21 shows it above the two lines (cut to the row).
+    void report(const std::string& line1, const std::string& line2, const std::string& detail = "");
 
   private:
     Console& con_;

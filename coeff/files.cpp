@@ -39,14 +39,47 @@ bool mustExist(std::string_view dosName) {
     return !atEnd;
 }
 
+std::string cannotStartText(std::string_view program, int startError) {
+    if (program.empty()) return "No program is named for this item in the profile.";
+    std::string why;
+    switch (startError) {
+        case 2: why = "no such program"; break;
+        case 8: why = "not enough memory"; break;
+        case 20: why = "its argument list is too long"; break;
+        case 21: why = "it is no program that may be run"; break;
+        default: why = "it could not be started"; break;
+    }
+    return "Cannot start " + std::string(program) + ": " + why + ".";
+}
+
+void cannotStart(Console& con, std::string_view program, int startError) {
+    screen::Screen& s = con.screen();
+    const screen::Saved under = s.save();
+    const uint8_t attr = con.attr();
+    std::string text = cannotStartText(program, startError);
+    if (text.size() > 70) text = text.substr(0, 67) + "...";
+    DrawDoubleBox(con, 10, 4, 74, 4, colour::White, colour::Blue, colour::Yellow);
+    con.color(colour::White, colour::Blue);
+    con.at(11, 6, text);
+    con.at(12, 6, "Press any key to continue.");
+    con.beep();
+    s.readKey();
+    s.restore(under);
+    s.setTextAttr(attr);
+}
+
 namespace {
 
 // A command split into words: the program, its arguments and redirections.
 int runWords(Console& con, const std::vector<std::string>& words, const CommandOptions& options) {
-    if (words.empty()) return -1;
+    if (words.empty()) {
+        if (options.interactive) cannotStart(con, "", 0);
+        return -1;
+    }
     dos::RunOptions run;
     if (options.quiet) {
         run.input = run.output = run.error = dos::kNullDevice;
+        if (!options.errorFile.empty()) run.error = dos::resolveForWrite(options.errorFile);
     }
     std::vector<std::string> args;
     for (size_t i = 1; i < words.size(); ++i) {
@@ -71,10 +104,14 @@ int runWords(Console& con, const std::vector<std::string>& words, const CommandO
         }
     }
     const std::optional<fs::path> program = programOf(words.front());
-    if (!program) return -1;
+    if (!program) {
+        if (options.interactive) cannotStart(con, words.front(), 2);
+        return -1;
+    }
     if (options.interactive) con.screen().suspend();
     const dos::RunResult result = dos::run(*program, args, run);
     if (options.interactive) con.screen().resume();
+    if (result.code == -1 && options.interactive) cannotStart(con, words.front(), result.startError);
     return result.code;
 }
 
@@ -93,7 +130,7 @@ int showFile(Console& con, std::string_view editorCommand, std::string_view file
     std::vector<std::string> words = dos::splitCommand(editorCommand);
     const std::optional<fs::path> host = dos::findExisting(file);
     words.push_back(host ? host->string() : dos::resolveForWrite(file).string());
-    return runWords(con, words, CommandOptions{true, false});
+    return runWords(con, words, CommandOptions{true, false, {}});
 }
 
 }  // namespace coeff

@@ -24,7 +24,20 @@ struct CommandOptions {
     // Standard input from the null device, so that the program cannot wait
     // for the keyboard, and standard output and error to it ("> NUL").
     bool quiet = false;
+    // With quiet: standard error to this file instead, so that the caller
+    // can show what the program said when it failed.
+    std::string errorFile;
 };
+
+// The line that says a program could not be started and why: "Cannot
+// start C:\VORTA35\TXTEDIT.EXE: no such program." for a program that is
+// not there, or the reason of a failed start (the C run time's code of
+// dos::RunResult::startError); an empty name says that no program is named.
+std::string cannotStartText(std::string_view program, int startError);
+
+// Shows cannotStartText in a box over the middle of the screen until a key,
+// then puts the screen back as it was.
+void cannotStart(Console& con, std::string_view program, int startError);
 
 // Runs a command text the way the command interpreter would, without one:
 // the text is split at blanks, the first word names the program (a DOS path,
@@ -32,7 +45,8 @@ struct CommandOptions {
 // words are its arguments; "<", ">" and ">>" followed by a file name
 // (joined or apart) redirect its streams, "NUL" being the null device.
 // Waits for the program and returns its exit code; -1 when it cannot be
-// started.
+// started: an interactive program that cannot be started is named in the
+// box of cannotStart (the caller of a quiet one reports it itself).
 int runCommand(Console& con, std::string_view command, const CommandOptions& options = {});
 
 // The editor command (profile key TOE) with a file: the editor runs as a

@@ -4,15 +4,13 @@
 #include <optional>
 
 #include "dos/dos.hpp"
-#include "fortio/units.hpp"
 #include "coeff/text.hpp"
 
 namespace coeff {
 
 namespace {
 
-// The profile file has a unit of its own, apart from the tools' data files.
-constexpr int kProfileUnit = 9;
+namespace fs = std::filesystem;
 
 // The first blank in columns from..to (1-based), 0 when none.
 size_t blankIn(std::string_view line, size_t from, size_t to) {
@@ -40,11 +38,11 @@ int openError(std::string_view dosName) {
 // blanks appended; nullopt when no line has it.  The last line counts
 // like any other.
 std::optional<std::string> findLine(std::string_view key, std::string_view profileFile) {
-    fortio::Units units;
-    if (units.open(kProfileUnit, profileFile, fortio::OpenStatus::Old) != fortio::kOk) {
-        throw FileUnreadable{std::string(profileFile), openError(profileFile)};
-    }
-    for (std::string line; units.readLine(kProfileUnit, line) == fortio::kOk;) {
+    const std::optional<fs::path> host = dos::findExisting(profileFile);
+    std::error_code ec;
+    const auto lines = host && !fs::is_directory(*host, ec) ? dos::readProfileLines(*host) : std::nullopt;
+    if (!lines) throw FileUnreadable{std::string(profileFile), openError(profileFile)};
+    for (const std::string& line : *lines) {
         if (columnsOf(line, 1, 3) == key) return line + "  ";
     }
     return std::nullopt;

@@ -2,6 +2,8 @@
 #include <sqlite3.h>
 
 #include <ctime>
+#include <optional>
+#include <string>
 
 #include "datamgr/manager.hpp"
 #include "dos/dos.hpp"
@@ -12,10 +14,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A readable database answers a look at its schema.
+// The layout of the managers' tables.  A file of another version (or an
+// unversioned one that has tables) is set aside like an unreadable one:
+// taken as it is, its notes and first-seen dates would not be kept.
+constexpr int kSchemaVersion = 1;
+
+// One whole number a statement gives; nullopt when it fails.
+std::optional<long long> number(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return std::nullopt;
+    std::optional<long long> out;
+    if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return out;
+}
+
+// A readable database of the managers' layout; a new, empty one gets the
+// layout's version.
 bool readable(sqlite3* db) {
-    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) ==
-           SQLITE_OK;
+    const auto tables = number(db, "SELECT count(*) FROM sqlite_master");
+    const auto version = number(db, "PRAGMA user_version");
+    if (!tables || !version) return false;
+    if (*version == kSchemaVersion) return true;
+    if (*version != 0 || *tables != 0) return false;
+    const std::string set = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+    return sqlite3_exec(db, set.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 }  // namespace
@@ -32,12 +55,12 @@ Database::Database(std::string& notice) {
         if (const auto old = dos::findExisting("DATAMGR.BAD")) fs::remove(*old, ec);
         fs::rename(file, bad, ec);
         if (!ec && open(file)) {
-            notice = "DATAMGR.DB was no readable database: kept as DATAMGR.BAD, made anew from the files.";
+            notice = "DATAMGR.DB unusable: kept as DATAMGR.BAD, rebuilt from files.";
             return;
         }
     }
     sqlite3_open(":memory:", &db_);
-    notice = "DATAMGR.DB cannot be made here: the notes of this run are not kept.";
+    notice = "DATAMGR.DB cannot be made here: this run's notes are not kept.";
 }
 
 Database::~Database() {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "coeff/files.hpp"
 #include "datamgr/manager.hpp"
 #include "dos/dos.hpp"
 #include "expedit/core/profile.hpp"
@@ -217,7 +218,12 @@ screen::Key Frame::next() {
 
 void Frame::message(std::string_view text) {
     draw();
-    bottomLine(std::string(text) + "  (press a key)", kMessage);
+    // A long notice is shortened (marked "...") so that the hint always shows.
+    constexpr std::string_view hint = "  (press a key)";
+    constexpr size_t room = 79 - hint.size();
+    std::string shown(text);
+    if (shown.size() > room) shown = shown.substr(0, room - 3) + "...";
+    bottomLine(shown + std::string(hint), kMessage);
     screen.readKey();
 }
 
@@ -260,15 +266,16 @@ void Frame::edit(const std::string& file) {
         message("No editor installed!");
         return;
     }
+    const std::string named = toe->directory + toe->program;
     const std::optional<fs::path> program = dos::findProgram(dos::toHost(toe->directory), toe->program);
     if (!program) {
-        message("The editor " + toe->directory + toe->program + " is not there.");
+        message(coeff::cannotStartText(named, 2));
         return;
     }
     screen.suspend();
-    const int rc = dos::run(*program, {file});
+    const dos::RunResult r = dos::run(*program, {file}, dos::RunOptions{});
     screen.resume();
-    if (rc == -1) message("The editor " + toe->directory + toe->program + " could not be started.");
+    if (r.code == -1) message(coeff::cannotStartText(named, r.startError));
 }
 
 bool writeListFile(Frame& f, const std::string& target, const std::vector<std::string>& lines) {

@@ -29,16 +29,25 @@ struct FileKind {
     std::string title;
 };
 
+// Whether a list file's name is a plain name in the data directory: no
+// directory, drive or "." and ".." in it.
+bool plainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string_view::npos;
+}
+
 // The kinds of NAJ0.CFG beside the program: a line holds the key, the
 // masks (words with "*" or "?"), the list file or 0, and the title; lines
-// beginning with "!" and blank lines are skipped.  Without the file, the
-// standard kinds.
-std::vector<FileKind> fileKinds() {
+// beginning with "!" and blank lines are skipped.  A line whose list file
+// is no plain name is refused, with a message in `refused`.  Without the
+// file, the standard kinds.
+std::vector<FileKind> fileKinds(std::vector<std::string>& refused) {
     std::vector<FileKind> kinds;
     const std::optional<fs::path> cfg = dos::findExisting((dos::programDir() / "NAJ0.CFG").string());
     const auto lines = cfg ? dos::readTextLines(*cfg) : std::nullopt;
     if (lines) {
+        int number = 0;
         for (const std::string& line : *lines) {
+            ++number;
             std::istringstream in(line);
             FileKind k;
             if (!(in >> k.key) || k.key[0] == '!') continue;
@@ -46,6 +55,11 @@ std::vector<FileKind> fileKinds() {
             while (in >> w && w.find_first_of("*?") != std::string::npos) k.masks.push_back(w);
             if (k.masks.empty() || w.empty()) continue;  // no masks or no list: not a kind
             k.list = w == "0" ? "" : w;
+            if (!k.list.empty() && !plainName(k.list)) {
+                refused.push_back("NAJ0.CFG line " + std::to_string(number) + ": list " + k.list +
+                                  " is not a plain name.");
+                continue;
+            }
             std::getline(in, k.title);
             k.title.erase(0, k.title.find_first_not_of(' '));
             k.key = upperCased(k.key);
@@ -81,13 +95,14 @@ std::string titleOf(const fs::path& path) {
 
 class GeneralManager {
   public:
-    GeneralManager(Frame& f, Database& db) : f_(f), db_(db), kinds_(fileKinds()) {
+    GeneralManager(Frame& f, Database& db) : f_(f), db_(db), kinds_(fileKinds(refused_)) {
         db_.run(
             "CREATE TABLE IF NOT EXISTS naj_files (kind TEXT, dir TEXT, file TEXT, item TEXT, title TEXT, "
             "first_seen TEXT, PRIMARY KEY (kind, dir, file, item))");
     }
 
     int run() {
+        for (const std::string& why : refused_) f_.message(why);
         // The kinds menu, the kind of the current directory first in view.
         std::error_code ec;
         const fs::path here = fs::weakly_canonical(fs::current_path(), ec);
@@ -236,6 +251,7 @@ class GeneralManager {
 
     Frame& f_;
     Database& db_;
+    std::vector<std::string> refused_;  // lines of NAJ0.CFG refused, said at the start
     std::vector<FileKind> kinds_;
 };
 

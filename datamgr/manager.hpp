@@ -117,7 +117,8 @@ inline constexpr int kF2 = 256 + 0x3C, kIns = 256 + 0x52;
 class Database {
   public:
     // Opens DATAMGR.DB of the current directory (found case-blind, made
-    // when absent).  A file that is no readable database is renamed
+    // when absent).  A file that is no readable database, or one whose
+    // schema version (user_version) is not the managers', is renamed
     // DATAMGR.BAD (replacing an older one) and a new one made; `notice`
     // then says so.  When no file can be made at all the managers still
     // run, on a database in memory, and `notice` says that.

@@ -144,7 +144,7 @@ Result isButton(Library& lib, const Call& c) {
 Result mWait(Library& lib, const Call& c) {
     if (!present(lib)) return Nil{};
     const int mask = c.integer(1);
-    // The driver is polled as the original did, with a breath between the
+    // The driver is polled in a loop, with a breath between the
     // looks so that a wait does not take a whole processor.
     while (lib.mouse->state().buttons == mask) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

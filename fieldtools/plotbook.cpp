@@ -116,7 +116,7 @@ class Plotbook {
         }
         std::string program = upperCased(amp.program);
         if (program.size() >= 4 && program.ends_with(".EXE")) program.resize(program.size() - 4);
-        runCommand(con_, amp.directory + "\\" + program, CommandOptions{true, false});
+        runCommand(con_, amp.directory + "\\" + program, CommandOptions{true, false, {}});
     }
 
     // A directory of the profile, or nullopt after the message of a missing

@@ -3,6 +3,7 @@
 #include "fortio/fortio.hpp"
 #include "input/menu.hpp"
 #include "screen/cp437.hpp"
+#include "simframe/core/dates.hpp"
 #include "simframe/core/small.hpp"
 
 namespace input::events {
@@ -70,6 +71,11 @@ std::string nameOf(std::span<const char* const> names, const Code& number, size_
         return std::string(width, ' ');
     }
     return pad(names[static_cast<size_t>(*number - 1)], width);
+}
+
+std::string when(int32_t timing, char letter) {
+    if (letter == 'D' || timing >= 100000) return menu::I(5, timing);
+    return simframe::dateField(timing);
 }
 
 std::string numberText(const Code& number, std::string_view code) {
@@ -142,7 +148,8 @@ int32_t Fields::date(int32_t current, bool adding, bool dap, const DateTexts& t)
         return date(current, true, dap, dap ? t.addDay : t.addDate,
                     "New application date ?   --->  ");
     return date(current, false, dap,
-                std::string(dap ? t.editDay : t.editDate) + "  " + menu::I(5, current),
+                std::string(dap ? t.editDay : t.editDate) + "  " +
+                    when(current, dap ? 'D' : ' '),
                 std::string(t.editQuestion) + "  ");
 }
 

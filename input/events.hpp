@@ -120,6 +120,11 @@ class Fields {
 // The date that marks a residue event to be dropped.
 inline constexpr int32_t kDropMark = 999999;
 
+// An event's timing in a list's five columns: a date with its five digits
+// ("05005"), or with the section's letter "D" a number of days after
+// planting.
+std::string when(int32_t timing, char letter);
+
 // The current number of a pick question (3 wide); a code that could not
 // be read shows its characters 4-5.
 std::string numberText(const Code& number, std::string_view code);

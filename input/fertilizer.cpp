@@ -361,10 +361,10 @@ void ENTFER(Console& con, char RNMODE, char FERTI, std::vector<FertilizerEvent>&
     e.capacity = simframe::kMaxFertilizer;
     e.enter = menu::enterSymbol();
     events::overList(e, list, [](const FertilizerEvent& f) { return f.e.FDATE; });
-    e.cells = [&list](size_t k) -> std::vector<std::string> {
+    e.cells = [&list, FERTI](size_t k) -> std::vector<std::string> {
         const FertilizerEvent& f = list[k];
         return {I(2, static_cast<int32_t>(k + 1)) + " ",
-                I(5, f.e.FDATE) + " ",
+                events::when(f.e.FDATE, FERTI) + " ",
                 F("(F7.1)", f.e.FAMN) + " ",
                 F("(F6.1)", f.e.FDEP) + " ",
                 " " + events::nameOf(kFertilizerMaterials, f.material, 25),

@@ -299,8 +299,9 @@ void chooseTreatment(ExpState& s, fortio::Units& units, Console& con, std::strin
         lnum = units.position(lun);
         if (s.RNMODE == 'I') {
             out << fortio::fmt("(T47,'INST.',T54,'SITE',T60,'YEAR',T66,'EXPT.',T72,'TRT.')") << "\n"
-                << fortio::fmt("(T7,A40,T47,'ID',T54,'ID',T66,'NO',T72,'NO')",
-                               std::string_view(fortio::padTo(s.ENAME, 40)))
+                // The title keeps a blank before the first column's "ID".
+                << fortio::fmt("(T7,A39,T47,'ID',T54,'ID',T66,'NO',T72,'NO')",
+                               std::string_view(fortio::padTo(s.ENAME, 39)))
                 << "\n"
                 << fortio::fmt("(T7,A,T47,'-----',T54,'----',T60,'----',T66,'-----',T72,'----')",
                                std::string(38, '-'))

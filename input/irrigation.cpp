@@ -252,9 +252,9 @@ void ENTIRR(Console& con, char RNMODE, char IRRIG, std::vector<IrrigationEvent>&
     e.capacity = simframe::kMaxIrrigation;
     e.enter = menu::enterSymbol();
     events::overList(e, list, [](const IrrigationEvent& i) { return i.e.IDATE; });
-    e.cells = [&list](size_t k) -> std::vector<std::string> {
+    e.cells = [&list, IRRIG](size_t k) -> std::vector<std::string> {
         const IrrigationEvent& i = list[k];
-        return {I(2, static_cast<int32_t>(k + 1)) + " ", I(5, i.e.IDATE) + " ",
+        return {I(2, static_cast<int32_t>(k + 1)) + " ", events::when(i.e.IDATE, IRRIG) + " ",
                 F("(F9.1)", i.e.IRVAL) + "    ",
                 " " + events::nameOf(kIrrigationOperations, i.operation, 25)};
     };

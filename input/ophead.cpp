@@ -264,7 +264,7 @@ std::vector<std::string> RUNHDR(const ExpState& s) {
                                     " APPLICATIONS";
         const std::string automatic =
             " IRRIGATION     : AUTOMATIC - PLANTING -> MATURITY [ SOIL DEPTH:" +
-            fortio::fmt("(F5.2)", s.autoIrrig.IMDEP) + "m " +
+            fortio::fmt("(F5.2)", s.autoIrrig.IMDEP / 100.0f) + "m " +
             fortio::fmt("(F3.0)", s.autoIrrig.ITHRL) + "%]";
         switch (mg.IRRIG) {
             case 'R':

@@ -158,10 +158,10 @@ bool ENTRES(Console& con, char RNMODE, char RESID, std::vector<ResidueEvent>& li
     e.capacity = simframe::kMaxResidue;
     e.enter = cp437::utf8(0x11) + menu::enterSymbol();
     events::overList(e, list, [](const ResidueEvent& r) { return r.e.RDATE; });
-    e.cells = [&list](size_t k) -> std::vector<std::string> {
+    e.cells = [&list, RESID](size_t k) -> std::vector<std::string> {
         const simframe::MiResidue& r = list[k].e;
         return {I(2, static_cast<int32_t>(k + 1)) + " ",
-                I(5, r.RDATE) + " ",
+                events::when(r.RDATE, RESID) + " ",
                 F("(F7.1)", r.RAMT) + " ",
                 F("(F6.1)", r.RDEP) + " ",
                 " " + events::nameOf(kResidueTypes, list[k].type, 17),

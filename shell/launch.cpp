@@ -243,6 +243,12 @@ void ProgramLauncher::run_shell_command() {
     screen.clear();
     screen.setCursor(0, 0);
     screen.suspend();
+    // Handed over, a terminal shows what stood on it before the menus (the
+    // last program's output): the user's shell starts on a clear one.
+    if (!screen.scripted()) {
+        std::fputs("\033[H\033[2J", stdout);
+        std::fflush(stdout);
+    }
     const dos::RunResult r = dos::runUserShell();
     screen.resume();
     if (failed(r)) w_.message_box(kWhite, kRed, "ERROR", kAnyKey, {"Unable to execute COMMAND.COM."});

@@ -103,7 +103,7 @@ void readRecord(profile_rec& rec, int index, std::string_view line) {
 // The line of a record in the file.  An empty program or module with a
 // field after it that is not blank is written as "0", so that reading the
 // line back does not shift the later fields into its place.
-std::string formatRecord(const profile_rec& r, int index) {
+std::string formatRecord(const profile_rec& r, int index, std::string_view lineEnd) {
     std::string mods[3] = {r.program, r.input_mod, r.runtime_mod};
     for (int i = 0; i < 3; ++i) {
         bool later = !blank(r.file_type);
@@ -112,7 +112,7 @@ std::string formatRecord(const profile_rec& r, int index) {
     }
     const std::string drive = index == 0 ? r.drive : driveOf(r.drive);
     return r.key + " " + drive + " " + r.path + " " + mods[0] + " " + mods[1] + " " + mods[2] + " " + r.file_type +
-           "\n";
+           std::string(lineEnd);
 }
 
 // Writes all of `text`: 0, or the system's error code.
@@ -153,30 +153,6 @@ profile_table builtin_profile() {
 int profile_index(std::string_view key) {
     const auto at = std::find(kProfileKeys.begin(), kProfileKeys.end(), key);
     return at == kProfileKeys.end() ? -1 : static_cast<int>(at - kProfileKeys.begin());
-}
-
-int get_line(std::string& buffer, int size, std::FILE* file) {
-    buffer.clear();
-    const size_t keep = size > 0 ? static_cast<size_t>(size - 1) : 0;
-    bool any = false;
-    for (;;) {
-        const int c = std::getc(file);
-        if (c == EOF) return any ? static_cast<int>(buffer.size()) : -1;
-        const int low = c & 0x7F;
-        if (low == 26) {
-            // Reading stops at ^Z: it stays unread, so every later call ends here too.
-            std::ungetc(c, file);
-            return any ? static_cast<int>(buffer.size()) : -1;
-        }
-        if (low == '\n') return static_cast<int>(buffer.size());
-        if (low == '\r') {
-            const int next = std::getc(file);
-            if (next != EOF && (next & 0x7F) != '\n') std::ungetc(next, file);
-            return static_cast<int>(buffer.size());
-        }
-        any = true;
-        if (buffer.size() < keep) buffer.push_back(static_cast<char>(c));
-    }
 }
 
 void trim_field(std::string& field) {
@@ -229,20 +205,19 @@ int Profile::read_profile(std::string_view fileName) {
     profile_path = std::string(fileName);
     const auto host = dos::findExisting(fileName);
     std::error_code ec;
-    std::FILE* in = host && fs::is_regular_file(*host, ec) ? std::fopen(host->c_str(), "rb") : nullptr;
-    if (!in) {
+    const auto lines = host && fs::is_regular_file(*host, ec) ? dos::readProfileLines(*host) : std::nullopt;
+    if (!lines) {
         profile_loaded = false;
         return -1;
     }
-    std::string line;
-    while (get_line(line, pro::kLineSize, in) >= 0) {
+    for (std::string line : *lines) {
+        if (line.size() > pro::kLineKept) line.resize(pro::kLineKept);
         const auto key = Words(line).next();
         if (!key) continue;
         const int index = profile_index(key->substr(0, pro::kKey));
         if (index < 0) continue;
         readRecord(table[static_cast<size_t>(index)], index, line);
     }
-    std::fclose(in);
     return 1;
 }
 
@@ -274,6 +249,9 @@ int Profile::write_profile(std::string_view fileName, Windows* box) {
     const auto call = write_call ? write_call : &::write;
 
     // The table, then the old file's lines of other keys, comments and blanks.
+    bool crlf = false;
+    const auto oldLines = hadFile ? dos::readProfileLines(host, &crlf) : std::nullopt;
+    const std::string_view lineEnd = crlf ? "\r\n" : "\n";
     int error = 0;
     for (int i = 0; i < pro::kRecords && error == 0; ++i) {
         profile_rec& r = table[static_cast<size_t>(i)];
@@ -282,16 +260,13 @@ int Profile::write_profile(std::string_view fileName, Windows* box) {
                 if (f->empty()) *f = "0";
             }
         }
-        error = writeAll(call, fd, formatRecord(r, i));
+        error = writeAll(call, fd, formatRecord(r, i, lineEnd));
     }
-    if (error == 0 && hadFile) {
-        if (std::FILE* old = std::fopen(host.c_str(), "rb")) {
-            std::string line;
-            while (error == 0 && get_line(line, INT_MAX, old) >= 0) {
-                if (profile_index(std::string_view(line).substr(0, 3)) >= 0) continue;
-                error = writeAll(call, fd, line + "\n");
-            }
-            std::fclose(old);
+    if (oldLines) {
+        for (size_t i = 0; error == 0 && i < oldLines->size(); ++i) {
+            const std::string& line = (*oldLines)[i];
+            if (profile_index(std::string_view(line).substr(0, 3)) >= 0) continue;
+            error = writeAll(call, fd, line + std::string(lineEnd));
         }
     }
     if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL) error = errno;

@@ -31,7 +31,7 @@ namespace pro {
 inline constexpr size_t kKey = 4, kDrive = 3, kPath = 54, kProgram = 15, kModule = 13, kFileType = 2;
 inline constexpr int kRecords = 91;
 inline constexpr int kCropModels = 17;
-inline constexpr int kLineSize = 75;  // get_line's buffer for the file: 74 characters a line
+inline constexpr size_t kLineKept = 74;  // characters of a line the records are read from
 }  // namespace pro
 
 struct profile_rec {
@@ -57,13 +57,6 @@ profile_table builtin_profile();
 
 // The index of `key` in the table order; -1 when it is none of them.
 int profile_index(std::string_view key);
-
-// Reads one line of `file` into `buffer`, keeping at most size - 1
-// characters (the rest up to the line end is read and dropped).  A line
-// ends at CR, LF, CR LF or ^Z, recognised on their low seven bits.  Result:
-// the number of characters kept, or -1 at the end of the file or at ^Z.  A
-// last line without a line end (or ended by ^Z) is a line like the others.
-int get_line(std::string& buffer, int size, std::FILE* file);
 
 // Removes the leading and trailing blanks of a field in place.
 void trim_field(std::string& field);
@@ -97,7 +90,8 @@ class Profile {
     int find_key(std::string_view key, Windows* box = nullptr) const;
 
     // Writes the table to `fileName`, then every line of the old file whose
-    // first three characters are no key.  The new file is written beside
+    // first three characters are no key, byte for byte; the lines end as
+    // the old file's first line does (CR LF or LF; LF for a new file).  The new file is written beside
     // the old one under a temporary name; only when it is complete does the
     // old file become the backup (replacing the old backup) and the new one
     // take the name.  Result 1, or -1 when the file cannot be created or a

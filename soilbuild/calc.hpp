@@ -1,9 +1,9 @@
-// The estimates of the derived soil properties: from the completed input
-// record, per layer the lower limit LL, drained upper limit DUL and
-// saturation SAT of soil water and the root growth factor WR; for the
-// profile the albedo SALB, the stage-1 evaporation limit U, the drainage
-// rate SWCON, the runoff curve number CN2 and the root-weighted drainage
-// value SWCON2 (shown only).
+// Soil properties the user did not measure, estimated once the input
+// record is complete.  Each layer gets its water limits (LL, DUL, SAT) and
+// a root growth factor WR; the profile as a whole gets its albedo SALB,
+// the first-stage evaporation limit U, the drainage rate SWCON, the curve
+// number CN2, and SWCON2, a drainage value weighted by roots that is shown
+// but not stored.
 //
 // The formulas work in the order they are written, their intermediate
 // terms at double precision (as the PC's coprocessor kept them) and their

@@ -152,19 +152,29 @@ int write_output(Session& s, soil_data& d, soil_out& o) {
     int written = 0;
     bool escaped = false;
     bool save = io.ask(23, 2, "Do you want to SAVE your new soil profile (Y/N) ? ", &escaped) == 1;
-    // Esc discards: a run whose key script has ended never saves.
-    if (!save && !escaped) save = io.ask(23, 2, "Discard soil profile you just created (Y/N) ?     ") == 0;
+    // Esc leaves without saving: a run whose key script has ended never
+    // saves.  Only a profile saved or discarded on purpose lets the
+    // retrieved one (ASCDUMP.dat) go; after Esc it is kept for another try.
+    bool discarded = false;
+    if (!save && !escaped) {
+        save = io.ask(23, 2, "Discard soil profile you just created (Y/N) ?     ") == 0;
+        discarded = !save;
+    }
     if (save) {
         io.clrscr();
         int row = io.outmsg("*** Saving soil profile ***", 2);
         const expedit::ProfilePlaces places{s.progdir, "\\VORTA3\\VORTAPRO.FLE"};
         // After a target that could not be written the user names the next
         // one, so that the step can always be left (Esc at the drive prompt).
-        bool failed = false;
-        for (;; failed = true) {
-            std::string target = kSoilFile;
+        std::string target = kSoilFile;
+        for (bool failed = false;; failed = true) {
+            if (failed) {
+                // The file was found (or named) but not written.
+                const size_t cut = target.find_last_of("\\/:");
+                io.out_err("*** ERROR - unable to write " + target.substr(cut == std::string::npos ? 0 : cut + 1) + ".");
+            }
             if (failed || !expedit::getVortaFile(places, target, "SLD")) {
-                io.out_err("*** ERROR - unable to find SOIL.SOL.");
+                if (!failed) io.out_err("*** ERROR - unable to find SOIL.SOL.");
                 const auto asked = ask_target(s);
                 if (!asked) break;  // Esc: nothing written
                 target = *asked;
@@ -218,7 +228,9 @@ int write_output(Session& s, soil_data& d, soil_out& o) {
         }
     }
     std::error_code ec;
-    if (const auto dump = dos::findExisting("ASCDUMP.dat")) fs::remove(*dump, ec);
+    if (written == 1 || discarded) {
+        if (const auto dump = dos::findExisting("ASCDUMP.dat")) fs::remove(*dump, ec);
+    }
     return written;
 }
 

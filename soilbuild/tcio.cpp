@@ -207,8 +207,8 @@ int Tcio::ask(int row, int col, std::string_view question, bool* escaped) {
 // ---- keys and bell
 
 Keyin Tcio::keyin() {
-    // The original clicked the speaker on every key; the terminal bell is
-    // no click, so the click is silent.
+    // A key click has no terminal counterpart (the bell is no click), so
+    // keys are read silently.
     const screen::Key k = s_.readKey();
     if (k.ch == 0) return Keyin{k.scan, true};
     return Keyin{k.ch, false};

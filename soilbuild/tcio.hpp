@@ -101,7 +101,7 @@ class Tcio {
 
     // ---- keys, bell, colours, window
     Keyin keyin();
-    // The bell; the count (the original's speaker loop) does not matter.
+    // The bell; the count, a length of speaker sound, does not matter.
     void beep(int count);
     int gettextfc() const;
     int gettextbc() const;

@@ -418,9 +418,13 @@ void ReadCommandLine(Program& p, const std::vector<std::string>& args) {
 int RunKebplot(const std::vector<std::string>& args) {
     Program p;
     gProgram = &p;
-    // Everything the exit procedure touches exists before it is installed.
+    // Everything the exit procedure touches exists before it is installed
+    // (objects made later are destroyed before it runs): the screen, the
+    // graphics layer and the program's own path, which the return to the
+    // start directory maps drives through.
     KitScreen();
     GraphicsOpen();
+    dos::programDir();
     bgi::graphicsShown();
     std::atexit(exitProcedure);
     int code = 0;

@@ -195,3 +195,31 @@ TEST_F(CwbalTest, AutomaticIrrigationAndMaturity) {
         EXPECT_FLOAT_EQ(s.water.IRRCUM, c.irrigates ? 2.0f * 10 + 5 : 0.0f);
     }
 }
+
+// The soil water characteristic tables are built on the first day with the
+// water balance on, from that day's limits, and not again; without the
+// water balance they are never built.
+TEST_F(CwbalTest, CharacteristicTablesOnTheFirstDayOnly) {
+    for (const char WATER : {'Y', 'N'}) {
+        SCOPED_TRACE(WATER);
+        auto st = field(WATER, 'R', 'R');
+        simframe::SimState& s = st->sim;
+        const simframe::SOILPR first = s.soil;
+        cereal::CWBAL(s, st->crop, 0.0f);
+        const simframe::SWRTBL& t = s.layerWater.SWRTAB;
+        if (WATER != 'Y') {
+            EXPECT_EQ(t, simframe::SWRTBL{});
+            continue;
+        }
+        ASSERT_EQ(t.NLAYR, first.NLAYR);
+        simframe::SWRTBL expected;
+        simframe::SWRTAB(first.NLAYR, first.LL, first.DUL, first.SAT, expected);
+        EXPECT_EQ(t, expected);
+        // A later day with other limits leaves the tables as they were.
+        const simframe::SWRTBL built = t;
+        next(s);
+        for (int l = 0; l < s.soil.NLAYR; ++l) s.soil.DUL[l] += 0.01f;
+        cereal::CWBAL(s, st->crop, 0.0f);
+        EXPECT_EQ(s.layerWater.SWRTAB, built);
+    }
+}

@@ -259,6 +259,47 @@ TEST_F(CoeffitRun, AFailingStepEndsTheLoop) {
     }
 }
 
+// The work files of a calibration that ends early (here the key script
+// runs out in the run loop, so the layer ends the program with 124) are
+// gone afterwards; a work cultivar file of the user's is given back, and
+// one that such a run left behind with its note is taken for none.
+TEST_F(CoeffitRun, AnEarlyEndLeavesNoWorkFile) {
+    const std::string cultivars = readText(genotype_ / "SBLGM980.CUL");
+    const char* const workFiles[] = {"SBLGM981.CUL", "SBLGM981.WRK", "BATCH.RUN", "COEFF.GCT", "NEWLN.GCT",
+                                     "YESEND.END",   "GCOEFF.CTR",   "gcrules.ctr"};
+    struct Case {
+        const char* what;
+        std::string work;  // the work cultivar file before, if any
+        bool note;         // with the note of a calibration beside it
+        std::vector<std::string> keys;
+        int code;
+        bool workKept;
+    };
+    const std::string users = "*THE USER'S OWN WORK FILE\n\nVR0001 KELLA MID\n";
+    const std::vector<Case> cases{
+        {"no work file, keys end in the loop", "", false, kTwinCalibration, 124, false},
+        {"the user's work file, keys end in the loop", users, false, kTwinCalibration, 124, true},
+        {"a leftover with its note, a whole run", "*LEFT BEHIND\n\nVR0001 KELLA MID\n", true,
+         kTwinCalibration + std::vector<std::string>{"Enter", "Enter", "Q"}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : workFiles) fs::remove(soybean_ / name);
+        if (!c.work.empty()) writeText(soybean_ / "SBLGM981.CUL", c.work);
+        if (c.note) writeText(soybean_ / "SBLGM981.WRK", "made by the calculator\n");
+        const Result r = coeffit({}, c.keys);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_EQ(readText(genotype_ / "SBLGM980.CUL"), cultivars);
+        for (const char* name : workFiles) {
+            if (c.workKept && std::string(name) == "SBLGM981.CUL") {
+                EXPECT_EQ(readText(soybean_ / name), c.work);
+            } else {
+                EXPECT_FALSE(fs::exists(soybean_ / name)) << name;
+            }
+        }
+    }
+}
+
 // A model record whose input module name has at most 6 characters: each
 // step runs the driver with the record's names ("0" among them).  The
 // stand-in driver writes no overview, which the next controller step
@@ -274,6 +315,8 @@ TEST_F(CoeffitRun, AShortInputModuleNameRunsTheDriver) {
     const Frame* error = frameWith(f, 22, "ERROR - ");
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(row(*error, 22), "  ERROR - COEFRUN failed, exit code 2");
+    // What COEFRUN said stands above it.
+    EXPECT_EQ(row(*error, 21), "  End of overview file! (VRKL9101.SBO)");
     EXPECT_EQ(work(*error, 19), "   Examining outputs and changing coefficients .... wait ...");
 }
 

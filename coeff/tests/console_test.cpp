@@ -192,7 +192,7 @@ TEST_F(Commands, RedirectStreams) {
         {" < answer.txt > LOG.TXT", {}, "input:Y", {"to-out"}},
         {" <answer.txt >LOG.TXT", {}, "input:Y", {"to-out"}},
         {" <answer.txt >>LOG.TXT", {}, "input:Y", {"to-out", "to-out"}},
-        {" > NUL", {false, true}, "input:EOF", {"to-out", "to-out"}},
+        {" > NUL", {false, true, {}}, "input:EOF", {"to-out", "to-out"}},
         {" >nul <NUL", {}, "input:EOF", {"to-out", "to-out"}},
     };
     for (const auto& c : cases) {

@@ -115,6 +115,18 @@ TEST_F(HovTest, EnterStartsTheEditorWithTheCurrentFile) {
     EXPECT_TRUE(log[0].ends_with("|" + data_.string() + "|VRKL9201.SBX")) << log[0];
 }
 
+TEST_F(HovTest, AnEditorThatIsNotThereIsNamed) {
+    profileWithout("TOE");
+    std::ofstream(suite_ / "VORTAPRO.FLE", std::ios::app) << "TOE C: \\VORTA35\\BIN NOSUCHED.EXE\n";
+    const Result r = hov("Enter\nx\nEsc\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    bool said = false;
+    for (const Frame& fr : frames()) {
+        said = said || shows(fr, "Cannot start C:\\VORTA35\\BIN\\NOSUCHED.EXE: no such program.  (press a key)");
+    }
+    EXPECT_TRUE(said);
+}
+
 TEST_F(HovTest, ClicksMakeARowCurrentAndPressHints) {
     // A click on the second row, then on the hint "Space/Ins Mark" (row 21),
     // then on "F2 Write EXP.LST": VRKL9201 leaves the list.
@@ -148,8 +160,37 @@ TEST_F(HovTest, DatabaseKeepsFirstSeenAndNotesAndACorruptOneIsRebuilt) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(readText(data_ / "DATAMGR.BAD"), "this is not a database file, only text that took its name\n");
     ASSERT_FALSE(frames().empty());
-    EXPECT_TRUE(shows(frames()[0], "DATAMGR.DB was no readable database"));
+    EXPECT_TRUE(shows(frames()[0], "DATAMGR.DB unusable: kept as DATAMGR.BAD, rebuilt from files.  (press a key)"));
     EXPECT_EQ(sql(data_ / "DATAMGR.DB", "SELECT count(*) FROM hov_experiments"), std::vector<std::string>{"2"});
+}
+
+// A database of another layout (an older table under the same name, or
+// another schema version) is set aside like an unreadable one; the new one
+// keeps notes again.
+TEST_F(HovTest, ADatabaseOfAnotherLayoutIsSetAside) {
+    const std::vector<std::string> setUps{"CREATE TABLE hov_experiments (file TEXT)",
+                                          "CREATE TABLE other (x); PRAGMA user_version = 7"};
+    for (const std::string& setUp : setUps) {
+        SCOPED_TRACE(setUp);
+        fs::remove(data_ / "DATAMGR.DB");
+        fs::remove(data_ / "DATAMGR.BAD");
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open((data_ / "DATAMGR.DB").c_str(), &h), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, setUp.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(h);
+        const std::string before = readText(data_ / "DATAMGR.DB");
+        Result r = hov("Enter\nN\ntext:kept now\nEnter\nEsc\n");
+        EXPECT_EQ(r.code, 0) << r.err;
+        ASSERT_FALSE(frames().empty());
+        EXPECT_TRUE(shows(frames()[0], "DATAMGR.DB unusable: kept as DATAMGR.BAD"));
+        EXPECT_EQ(readText(data_ / "DATAMGR.BAD"), before);
+        EXPECT_EQ(sql(data_ / "DATAMGR.DB", "SELECT note FROM hov_experiments WHERE note <> ''"),
+                  std::vector<std::string>{"kept now"});
+        EXPECT_EQ(sql(data_ / "DATAMGR.DB", "PRAGMA user_version"), std::vector<std::string>{"1"});
+        // Opened again, it is the managers' own: no notice.
+        r = hov("Esc\n");
+        EXPECT_FALSE(shows(frames()[0], "DATAMGR.DB unusable"));
+    }
 }
 
 TEST_F(HovTest, AFailedWriteSaysSoAndKeepsTheList) {

@@ -88,6 +88,36 @@ TEST_F(NajTest, KindsFromTheSettingsFileAndTheEditor) {
     EXPECT_EQ(my[3].substr(0, 13), "SOIL.SOL     ");
 }
 
+// A list file is a plain name in the kind's directory: a line of NAJ0.CFG
+// naming one elsewhere is refused with its line number, and F2 writes
+// nothing outside.  A notice too long for row 24 is shortened so that the
+// hint shows.
+TEST_F(NajTest, ListNamesOutsideTheDirectoryAreRefused) {
+    fs::remove(suite_ / "NAJ0.CFG");
+    const std::string far = "..\\..\\" + std::string(60, 'L') + ".LST";
+    writeText(suite_ / "NAJ0.CFG",
+              "! kinds\nSLD *.SOL ../../EVIL.LST Soils up two\nSLD *.SOL " + far +
+                  " Soils far\nCRD *.CUL C:\\EVIL.LST Cultivars\nSLD *.SOL SOL.LST Soils\n");
+    const Result r = manager("naj", dir_, "Enter\nEnter\nEnter\nEnter\nF2\nEnter\nEsc\nEsc\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto f = frames();
+    ASSERT_GE(f.size(), 4u);
+    std::string first = " NAJ0.CFG line 2: list ../../EVIL.LST is not a plain name.  (press a key)";
+    first.resize(80, ' ');
+    EXPECT_EQ(f[0].rows[23], first);
+    const std::string cut = f[1].rows[23];
+    EXPECT_EQ(cut.substr(0, 30), " NAJ0.CFG line 3: list ..\\..\\L");
+    EXPECT_EQ(cut.substr(cut.size() - 18), "...  (press a key)") << cut;
+    EXPECT_NE(f[2].rows[23].find("NAJ0.CFG line 4: list C:\\EVIL.LST is not a plain name."), std::string::npos);
+    // Only the last line is a kind.
+    EXPECT_TRUE(shows(f[3], "Soils"));
+    EXPECT_FALSE(shows(f[3], "Soils up two"));
+    EXPECT_FALSE(shows(f[3], "Cultivars"));
+    for (const fs::path& p : {dir_.parent_path() / "EVIL.LST", dir_ / "EVIL.LST", suite_ / "EVIL.LST"}) {
+        EXPECT_FALSE(fs::exists(p)) << p;
+    }
+}
+
 TEST_F(NajTest, AKeyMissingFromTheProfileIsAMessage) {
     // The sample's NAJ0.CFG: the code catalogues (CDD) are fourth; the
     // profile here has no such key.

@@ -556,7 +556,7 @@ void chkSimLvls(fileX& x);
 inline constexpr std::string_view kCopyOutOfMemory = "Out of memory in copyStruct()!";
 
 // A new record that is a copy of the given one, entries included (the copy
-// shares nothing with the original).  When memory runs out: the error
+// shares nothing with its source).  When memory runs out: the error
 // "Out of memory in copyStruct()!" and a null result.
 template <class Record>
 std::unique_ptr<Record> copyStruct(const Record& r, Reporter& rep) {

@@ -1,6 +1,7 @@
 #include "expedit/core/profile.hpp"
 
-#include <fstream>
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -30,6 +31,13 @@ std::vector<std::string> words(std::string_view text, std::size_t n) {
     return out;
 }
 
+bool sameKey(std::string_view a, std::string_view b, bool caseBlind) {
+    if (!caseBlind) return a == b;
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
 }  // namespace
 
 ProfilePlaces editorProfilePlaces() {
@@ -39,15 +47,14 @@ ProfilePlaces editorProfilePlaces() {
 int readPro(const ProfilePlaces& places, std::string_view key, std::string& path,
             std::string* text1, std::string* text2, std::string* text3) {
     std::optional<fs::path> file = openable(places.ownDir);
-    if (!file) file = dos::findExisting(places.fallback);
+    if (!file && !places.fallback.empty()) file = dos::findExisting(places.fallback);
     if (!file) return 0;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return 0;
-    for (std::string line; std::getline(in, line);) {
+    const auto lines = dos::readProfileLines(*file);
+    if (!lines) return 0;
+    for (std::string line : *lines) {
         if (line.size() > 127) line.resize(127);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         const auto w = words(line, 1);
-        if (w.empty() || w[0].substr(0, 3) != key) continue;
+        if (w.empty() || !sameKey(w[0].substr(0, 3), key, places.caseBlindKey)) continue;
         std::string drive;
         substr(line, 4, 2, drive);
         // After the drive and one blank: the directory and the further words.

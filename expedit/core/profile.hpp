@@ -12,10 +12,12 @@ namespace expedit {
 
 // Where a program looks for the profile file: "VORTAPRO.FLE" in its own
 // directory, then the fallback name (a DOS name; without a drive it is on
-// the current drive).
+// the current drive; empty for none).  A program whose rule is to match
+// the key without regard to case ("mzd" for MZD) sets caseBlindKey.
 struct ProfilePlaces {
     std::filesystem::path ownDir;
     std::string fallback;
+    bool caseBlindKey = false;
 };
 
 // The experiment editor's places: the running program's directory, then

@@ -62,6 +62,20 @@ TEST_F(Lexiview, EachKeyOpensItsCatalogue) {
     }
 }
 
+// An editor that is not installed is named in a box, for every item.
+TEST_F(Lexiview, AnEditorThatIsNotThereIsNamed) {
+    profileWithout("TOE");
+    std::ofstream(suite_ / "VORTAPRO.FLE", std::ios::app) << "TOE C: \\VORTA35\\BIN NOSUCHED.EXE\n";
+    const Result r = lexiview(keys({"S", "x", "J", "x", "Esc"}));
+    EXPECT_EQ(r.code, 0) << r.err;
+    int boxes = 0;
+    for (const Frame& f : frames()) {
+        boxes += row(f, 11).find("Cannot start C:\\VORTA35\\BIN\\NOSUCHED: no such program.") != std::string::npos;
+    }
+    EXPECT_EQ(boxes, 2);
+    EXPECT_TRUE(edits().empty());
+}
+
 TEST_F(Lexiview, RefusedKeysAndTheWait) {
     {
         SCOPED_TRACE("a blank, an extended key and a letter of no catalogue; then a million polls without a key");

@@ -200,6 +200,20 @@ TEST_F(Plotbook, TheEditorOnTheFieldList) {
     EXPECT_EQ(added().size(), 1u);
 }
 
+// An editor that the profile names but that is not installed: the box
+// names it and says why, and the program goes on.
+TEST_F(Plotbook, AnEditorThatIsNotThereIsNamed) {
+    profileWithout("TOE");
+    std::ofstream(suite_ / "VORTAPRO.FLE", std::ios::app) << "TOE C: \\VORTA35\\BIN NOSUCHED.EXE\n";
+    const Result r = plotbook(keys({"D", "E", "x" /* the box's key */, "Q", "Q"}));
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto f = frames();
+    const Frame* box = frameWith(f, 11, "Cannot start C:\\VORTA35\\BIN\\NOSUCHED: no such program.");
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(row(*box, 12).find("Press any key to continue."), std::string::npos);
+    EXPECT_FALSE(fs::exists(fieldDir_ / "edits.log"));
+}
+
 TEST_F(Plotbook, HiddenKeysAndMissingRecords) {
     {
         SCOPED_TRACE("no TOE: the run ends at once");

@@ -524,12 +524,13 @@ TEST_F(SeasonOutputTest, StageLinesRestartTheirStressMeans) {
               "        AGE  STAGE     kg/ha         NUM.  mm   mm    mm    mm   kg/ha %  H2O  N");
     EXPECT_EQ(l[8], std::string(80, '-'));
     // Three days to the first stage: 1 - (1 + 0.5 + 0.5)/3; then two days.
+    // N %, the water and the nitrogen stress each stand apart.
     EXPECT_EQ(l[9],
-              " 12 APR    2 Emergence   1000  0.50  0.0  575   835    75   210   35 3.50.330.00");
+              " 12 APR    2 Emergence   1000  0.50  0.0  575   835    75   210   35 3.5 0.33 0.00");
     EXPECT_EQ(cols(l[10], 1, 23), " 14 APR    4 First Flwr");
-    EXPECT_EQ(cols(l[10], 69, 80), " 3.50.500.00");
+    EXPECT_EQ(cols(l[10], 69, 82), " 3.5 0.50 0.00");
     EXPECT_EQ(cols(l[11], 1, 23), " 14 APR    4 Harvest   ");
-    EXPECT_EQ(cols(l[11], 69, 80), " 3.50.500.00");
+    EXPECT_EQ(cols(l[11], 69, 82), " 3.5 0.50 0.00");
 
     // Run mode I with one season: to the screen as well; OVVEW "N": not
     // to the file.

@@ -104,6 +104,22 @@ TEST_F(IpExp, PipedAnswersChooseExperimentAndTreatment) {
               std::string::npos);
 }
 
+// The treatment list's heading: a long experiment title stops with a blank
+// before the first "ID" column.
+TEST_F(IpExp, TreatmentHeadingKeepsTheTitleApart) {
+    ExpState s = state('I');
+    const std::string screen = choose(s, "1\n1\n");
+    ASSERT_GT(s.ENAME.size(), 40u);
+    // The line after the titles over the columns.
+    const size_t titles = screen.find("TRT.\n");
+    ASSERT_NE(titles, std::string::npos) << screen;
+    const size_t at = titles + 5;
+    const std::string row = screen.substr(at, screen.find('\n', at) - at);
+    EXPECT_EQ(row.substr(6, 39), s.ENAME.substr(0, 39)) << row;
+    EXPECT_EQ(row.substr(45, 3), " ID") << row;
+    EXPECT_EQ(row.substr(53, 2), "ID") << row;
+}
+
 TEST_F(IpExp, EmptyAnswersKeepTheCurrentChoice) {
     ExpState s = state('I');
     choose(s, "\n\n");

@@ -12,6 +12,7 @@
 
 #include "fortio/fortio.hpp"
 #include "testdir.hpp"
+#include "vorta/sample_run.hpp"
 
 namespace fs = std::filesystem;
 using vortatest::lines;
@@ -62,6 +63,11 @@ class SampleTree : public vortatest::ScratchDirTest {
         return inputtest::runProgram(program, args, "", dir_ / "screen");
     }
     std::string screen() const { return readText(dir_ / "screen"); }
+    // The overview file of the treatment's runs, as the OUTPUTS row of its
+    // experiment details file names it.
+    std::string overviewName(const Treatment& t) const {
+        return vortatest::outputName(soybean_ / (std::string(t.code) + ".SBX"), 'O', "OVERVIEW.OUT");
+    }
     static std::string trace(const Treatment& t) {
         return std::string(t.code) + " treatment " + std::to_string(t.treatment);
     }
@@ -83,7 +89,7 @@ TEST_F(SampleTree, EveryTreatmentRunsThroughTheModel) {
             << input[0];
         EXPECT_EQ(run("grelmod", {"TRELON35.INP", "I", "N", "1"}), 0) << screen();
         // The overview names the treatment the model ran.
-        const std::string overview = readText(std::string(t.code) + ".SBO");
+        const std::string overview = readText(overviewName(t));
         EXPECT_NE(overview.find(" TREATMENT" + fortio::fmt("(I3)", t.treatment)),
                   std::string::npos);
     }
@@ -151,7 +157,7 @@ TEST_F(SampleTree, ExperimentDetailsFileReadsBackToTheSameModelInputFile) {
         // file; the output files are headed in mode X too.
         const fs::path first = dataDir("X" + e + n, {t.code});
         ASSERT_EQ(run("modinput", {"SBLGM980.EXE", "WRITTEN.SBX", "X", "N", e, n}), 0) << screen();
-        EXPECT_TRUE(fs::exists(std::string(t.code) + ".SBO"));
+        EXPECT_TRUE(fs::exists(overviewName(t)));
         ASSERT_EQ(run("modinput", {"SBLGM980.EXE", "TRELON35.INP", "I", "N", e, n}), 0) << screen();
         const std::vector<std::string> original = lines(readText("TRELON35.INP"));
 

@@ -443,7 +443,7 @@ void settextstyle(int font, int direction, int charsize) {
         return;
     }
     // Size 0 asks the stroked fonts for their natural size (4).  Sizes go on
-    // past the ten the original library knew, for pages larger than the
+    // past the ten of a BGI library, for pages larger than the
     // screen; the largest is maxTextSize.
     int size = charsize <= 0 ? (font == DEFAULT_FONT ? 1 : 4) : std::min(charsize, maxTextSize);
     s.text.font = font;

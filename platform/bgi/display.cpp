@@ -62,6 +62,7 @@ State& state() {
 void restoreAtExit() {
     if (state().tty && state().terminalTaken) {
         state().tty->mouse(false);
+        state().tty->ownScreen(false);
         state().tty->restore();
     }
 }
@@ -80,6 +81,7 @@ void takeTerminal() {
         }
     }
     s.tty->raw();
+    s.tty->ownScreen(true);
     s.tty->mouse(true);
     s.terminalTaken = true;
 }
@@ -89,6 +91,7 @@ void giveTerminal() {
     State& s = state();
     if (!s.terminalTaken) return;
     s.tty->mouse(false);
+    s.tty->ownScreen(false);
     s.tty->restore();
     s.terminalTaken = false;
     screen::console().resume();

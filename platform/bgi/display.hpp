@@ -79,6 +79,10 @@ class Tty {
     // timeoutMs.  mouse() turns xterm's mouse reports (SGR form) on or off.
     std::optional<screen::Input> input(int timeoutMs);
     void mouse(bool on);
+    // The terminal's second (alternate) screen on or off: what the picture
+    // writes there is gone when the terminal switches back, so no notice
+    // or image is left on the screen the user had before the program.
+    void ownScreen(bool on);
     void write(const std::string& text) const;
 
   private:
@@ -87,6 +91,7 @@ class Tty {
     bool terminal_ = false;
     bool raw_ = false;
     bool mouse_ = false;
+    bool ownScreen_ = false;
     struct Saved;
     std::unique_ptr<Saved> saved_;
     std::string bytes_;

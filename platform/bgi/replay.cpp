@@ -9,8 +9,10 @@
 //  - a bar is the outline from its top left corner to one past its bottom
 //    right corner, which covers both corners;
 //  - line styles are cut into their runs of set pattern bits here, one pixel
-//    per step along the line's longer axis, so that a pattern restarts at
-//    every line and reads the same on any slope; a run of one pixel is a point;
+//    per step along the line's longer axis, so that a pattern reads the
+//    same on any slope; it restarts at every line, except a line that
+//    starts where the line before it ended in the same colour, style and
+//    width, which goes on with it; a run of one pixel is a point;
 //  - thick lines are three lines side by side, one pixel apart across the
 //    longer axis;
 //  - the hatch fills are filled with colour 0 and crossed by hatch lines in
@@ -77,9 +79,20 @@ class Canvas {
             case Op::clear:
                 fillBox(r.points[0], r.points[1], r.points[2], r.points[3], 0);
                 break;
-            case Op::line:
-                styledLine(r.points[0], r.points[1], r.points[2], r.points[3], r);
+            case Op::line: {
+                // A line that starts where the line before it ended, in the
+                // same colour, style and width, goes on with its pattern
+                // (a series drawn segment by segment keeps its dashes, also
+                // with a marker drawn as a circle, polygon or rectangle at
+                // each point).
+                const bool joined = joint_ && joint_->x == r.points[0] && joint_->y == r.points[1] &&
+                                    joint_->colour == r.colour && joint_->pattern == r.pattern &&
+                                    joint_->width == r.width;
+                const long phase = joined ? joint_->phase : 0;
+                const int steps = styledLine(r.points[0], r.points[1], r.points[2], r.points[3], r, phase);
+                joint_ = Joint{r.points[2], r.points[3], r.colour, r.pattern, r.width, phase + steps};
                 break;
+            }
             case Op::rect: {
                 int l = r.points[0], t = r.points[1], rt = r.points[2], b = r.points[3];
                 styledLine(l, t, rt, t, r);
@@ -113,6 +126,15 @@ class Canvas {
     }
 
   private:
+    // Where the last line ended, and how far along its pattern.
+    struct Joint {
+        int x, y, colour;
+        unsigned pattern;
+        int width;
+        long phase;
+    };
+    std::optional<Joint> joint_;
+
     double userY(double y) const { return height_ - 1 - y; }
 
     // The colour on the surface; nullopt when nothing is drawn in it.
@@ -222,8 +244,9 @@ class Canvas {
         pixelLine(roundHalfUp(x1), roundHalfUp(y1), roundHalfUp(x2), roundHalfUp(y2), colour);
     }
 
-    // A line in the record's pattern and width.
-    void styledLine(int x1, int y1, int x2, int y2, const Record& r) {
+    // A line in the record's pattern and width, its first pixel at step
+    // `phase` of the pattern; the number of steps along it.
+    int styledLine(int x1, int y1, int x2, int y2, const Record& r, long phase = 0) {
         int dx = x2 - x1, dy = y2 - y1;
         bool xMajor = std::abs(dx) >= std::abs(dy);
         int n = std::max(std::abs(dx), std::abs(dy));
@@ -245,7 +268,7 @@ class Canvas {
             int k = 0;
             while (k <= n) {
                 const int scale = surface_.patternScale;
-                auto on = [&](int i) { return (r.pattern >> (15 - (i / scale) % 16)) & 1u; };
+                auto on = [&](int i) { return (r.pattern >> (15 - ((i + phase) / scale) % 16)) & 1u; };
                 if (!on(k)) {
                     ++k;
                     continue;
@@ -260,6 +283,7 @@ class Canvas {
             }
         }
         if (wide) pl_flinewidth_r(p_, 0);
+        return n;
     }
 
     // Sutherland-Hodgman against the lines x = l, x = r, y = t and y = b.
@@ -428,30 +452,7 @@ class Canvas {
             return;
         }
         if (r.font == DEFAULT_FONT) {
-            int n = layout.scale;
-            for (const detail::PlacedChar& c : layout.chars) {
-                int cellLeft = vertical ? layout.left : layout.left + static_cast<int>(c.start);
-                int cellTop = vertical ? layout.bottom - static_cast<int>(c.end) + 1 : layout.top;
-                if (!fits(r.clip, cellLeft, cellTop, cellLeft + 8 * n - 1, cellTop + 8 * n - 1)) continue;
-                for (int gy = 0; gy < 8; ++gy) {
-                    std::uint8_t bits = detail::font8x8[c.code][gy];
-                    for (int gx = 0; gx < 8; ++gx) {
-                        if (!((bits >> (7 - gx)) & 1)) continue;
-                        int end = gx;
-                        while (end + 1 < 8 && ((bits >> (7 - (end + 1))) & 1)) ++end;
-                        if (vertical) {
-                            // Turned a quarter counter-clockwise: glyph rows
-                            // become columns, read from the bottom up.
-                            fillBox(cellLeft + gy * n, cellTop + (7 - end) * n, cellLeft + (gy + 1) * n - 1,
-                                    cellTop + (8 - gx) * n - 1, r.colour);
-                        } else {
-                            fillBox(cellLeft + gx * n, cellTop + gy * n, cellLeft + (end + 1) * n - 1,
-                                    cellTop + (gy + 1) * n - 1, r.colour);
-                        }
-                        gx = end;
-                    }
-                }
-            }
+            for (const detail::PlacedChar& c : layout.chars) bitmapGlyph(r, layout, c);
             return;
         }
         if (!pen(r.colour)) return;
@@ -482,8 +483,37 @@ class Canvas {
         pl_ftextangle_r(p_, 0);
     }
 
+    // One character of the bitmap font, its glyph's pixels as boxes.
+    void bitmapGlyph(const Record& r, const detail::TextLayout& layout, const detail::PlacedChar& c) {
+        const bool vertical = r.direction == VERT_DIR;
+        const int n = layout.scale;
+        const int cellLeft = vertical ? layout.left : layout.left + static_cast<int>(c.start);
+        const int cellTop = vertical ? layout.bottom - static_cast<int>(c.end) + 1 : layout.top;
+        if (!fits(r.clip, cellLeft, cellTop, cellLeft + 8 * n - 1, cellTop + 8 * n - 1)) return;
+        for (int gy = 0; gy < 8; ++gy) {
+            std::uint8_t bits = detail::font8x8[c.code][gy];
+            for (int gx = 0; gx < 8; ++gx) {
+                if (!((bits >> (7 - gx)) & 1)) continue;
+                int end = gx;
+                while (end + 1 < 8 && ((bits >> (7 - (end + 1))) & 1)) ++end;
+                if (vertical) {
+                    // Turned a quarter counter-clockwise: glyph rows
+                    // become columns, read from the bottom up.
+                    fillBox(cellLeft + gy * n, cellTop + (7 - end) * n, cellLeft + (gy + 1) * n - 1,
+                            cellTop + (8 - gx) * n - 1, r.colour);
+                } else {
+                    fillBox(cellLeft + gx * n, cellTop + gy * n, cellLeft + (end + 1) * n - 1,
+                            cellTop + (gy + 1) * n - 1, r.colour);
+                }
+                gx = end;
+            }
+        }
+    }
+
     // The text in the surface's own font (a printer's), each character at
-    // the place the drawing's font gives it.
+    // the place the drawing's font gives it; a character of the bitmap font
+    // that the printer's font lacks (a box line, a block) is drawn as the
+    // bitmap glyph.
     void deviceFontText(const Record& r, const detail::TextLayout& layout) {
         if (!pen(r.colour)) return;
         const bool vertical = r.direction == VERT_DIR;
@@ -510,8 +540,13 @@ class Canvas {
                 oy = layout.top + baseline;
             }
             if (!inside) continue;
+            const std::string label = detail::fontLabel(c.code);
+            if (label.empty() && bitmap) {
+                bitmapGlyph(r, layout, c);
+                continue;
+            }
             pl_fmove_r(p_, ox, userY(oy));
-            pl_alabel_r(p_, 'l', 'x', detail::strokeLabel(c.code).c_str());
+            pl_alabel_r(p_, 'l', 'x', label.empty() ? "?" : label.c_str());
         }
         pl_ftextangle_r(p_, 0);
     }

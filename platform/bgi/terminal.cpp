@@ -240,6 +240,7 @@ Tty::Tty(int in, int out) : in_(in), out_(out), saved_(std::make_unique<Saved>()
 
 Tty::~Tty() {
     mouse(false);
+    ownScreen(false);
     restore();
 }
 
@@ -315,6 +316,12 @@ void Tty::mouse(bool on) {
     // Button presses and releases, in the SGR form.
     write(on ? "\033[?1000h\033[?1006h" : "\033[?1006l\033[?1000l");
     mouse_ = on;
+}
+
+void Tty::ownScreen(bool on) {
+    if (!terminal_ || ownScreen_ == on) return;
+    write(on ? "\033[?1049h" : "\033[?1049l");
+    ownScreen_ = on;
 }
 
 std::optional<screen::Input> Tty::input(int timeoutMs) {

@@ -3,7 +3,10 @@
 // mouse buttons as the PC gives them.
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -207,10 +210,58 @@ class Window : public Shower {
 
 }  // namespace
 
+namespace {
+
+// SDL's video drivers that show nothing anywhere: SDL falls back to one of
+// them when no display answers, and then there is no window and the
+// picture goes the terminal's way.  A driver named in SDL_VIDEODRIVER is
+// taken as asked (the window's tests stand in a desktop by the offscreen
+// driver).
+bool showsNothing(const char* driver) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return false;
+    return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+// Standard error goes nowhere while SDL looks for a display: SDL and the
+// libraries under it (Wayland, X) write their complaints there, onto the
+// user's terminal, when no display answers.
+class QuietStderr {
+  public:
+    QuietStderr() : saved_(::dup(2)) {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, 2);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_;
+};
+
+void noLog(void*, int, SDL_LogPriority, const char*) {}
+
+}  // namespace
+
 std::unique_ptr<Shower> openWindow(const std::string& title) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     screenWidth, screenHeight, SDL_WINDOW_SHOWN);
+    SDL_Window* w = nullptr;
+    {
+        QuietStderr quiet;
+        SDL_LogSetOutputFunction(noLog, nullptr);
+        if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+        if (showsNothing(SDL_GetCurrentVideoDriver())) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return nullptr;
+        }
+        w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth,
+                             screenHeight, SDL_WINDOW_SHOWN);
+    }
     if (!w) return nullptr;
     if (!SDL_GetWindowSurface(w)) {
         SDL_DestroyWindow(w);

@@ -202,13 +202,15 @@ bool fileExists(std::string_view dosName) {
 
 fs::path programPath() {
     // The running program does not change: asked once per process (the
-    // drives are found from it at every file name).
-    static const fs::path exe = [] {
+    // drives are found from it at every file name).  The path is never
+    // destroyed: exit handlers registered before its first use still name
+    // files through it after the static objects are gone.
+    static const fs::path* const exe = [] {
         std::error_code ec;
         fs::path p = fs::read_symlink("/proc/self/exe", ec);
-        return ec ? fs::canonical("/proc/self/exe", ec) : p;
+        return new fs::path(ec ? fs::canonical("/proc/self/exe", ec) : p);
     }();
-    return exe;
+    return *exe;
 }
 
 void shareStandardInput() {
@@ -497,6 +499,28 @@ std::optional<std::vector<std::string>> readTextLines(const fs::path& path, bool
     return lines;
 }
 
+std::optional<std::vector<std::string>> readProfileLines(const fs::path& path, bool* crlf) {
+    std::optional<std::string> whole = wholeFile(path);
+    if (!whole) return std::nullopt;
+    std::string& text = *whole;
+    if (const size_t eof = text.find('\x1A'); eof != std::string::npos) text.resize(eof);
+    if (crlf) {
+        const size_t nl = text.find('\n');
+        *crlf = nl != std::string::npos && nl > 0 && text[nl - 1] == '\r';
+    }
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) nl = text.size();
+        size_t stop = nl;
+        if (stop > start && text[stop - 1] == '\r') --stop;
+        lines.emplace_back(text, start, stop - start);
+        start = nl + 1;
+    }
+    return lines;
+}
+
 bool appendTextLines(const fs::path& path, const std::vector<std::string>& lines) {
     std::string text;
     std::error_code ec;
@@ -565,24 +589,38 @@ bool sortFile(std::string_view inputDos, std::string_view outputDos, int startCo
     return static_cast<bool>(out);
 }
 
-bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines) {
-    fs::path temp = path;
-    temp += ".$$$";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        for (const std::string& line : lines) out << line << '\n';
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
+WriteResult writeWholeText(const fs::path& path, std::string_view text) {
     std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) fs::remove(temp, ec);
-    return !ec;
+    // Through a link to the file it names, so that the link stays.
+    fs::path target = path;
+    if (fs::is_symlink(target, ec)) {
+        const fs::path to = fs::read_symlink(target, ec);
+        if (!ec) target = to.is_absolute() ? to : target.parent_path() / to;
+    }
+    fs::path temp = target;
+    temp += ".$$$";
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return WriteResult::CreateFailed;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+        fs::remove(temp, ec);
+        return WriteResult::WriteFailed;
+    }
+    const fs::file_status old = fs::status(target, ec);
+    if (!ec && fs::is_regular_file(old)) fs::permissions(temp, old.permissions(), ec);
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return WriteResult::WriteFailed;
+    }
+    return WriteResult::Ok;
+}
+
+bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) (text += line) += '\n';
+    return writeWholeText(path, text) == WriteResult::Ok;
 }
 
 namespace {

@@ -154,6 +154,16 @@ RunResult run(const fs::path& program, const std::vector<std::string>& args,
 std::optional<std::vector<std::string>> readTextLines(const fs::path& path,
                                                       bool* appendable = nullptr);
 
+// The lines of the profile file VORTAPRO.FLE, read the same way by every
+// program of the suite: LF or CR LF ends a line (so does a CR at the very
+// end), a Ctrl-Z ends the file, and every other byte is text, kept as it
+// stands (a lone CR, the bytes of UTF-8 letters and of the PC character
+// set alike).  A last line without a line end is a line like the others.
+// With `crlf`, tells whether the first line ends in CR LF, so that a
+// program rewriting the file keeps its line ends.  nullopt when the file
+// cannot be read.
+std::optional<std::vector<std::string>> readProfileLines(const fs::path& path, bool* crlf = nullptr);
+
 // Appends lines to a text file so that the DOS programs read them: a final
 // Ctrl-Z end mark (with the line ends after it) is dropped and a last line
 // without a line end is ended first; the new lines end as the file's first
@@ -174,10 +184,18 @@ bool copyFile(std::string_view sourceDos, std::string_view targetDos);
 // read or the output written.
 bool sortFile(std::string_view inputDos, std::string_view outputDos, int startColumn = 1);
 
-// Writes a text file whole: the lines (each ended by LF) go to a temporary
-// file beside it, which then takes the file's name, so that the old text
-// stays whole until the new one is.  False (the old file unchanged) when
-// the text cannot be written.
+// Writes a file whole: the text goes to a temporary file beside it, which
+// then takes the file's name, so that the old text stays whole until the
+// new one is.  A file replaced keeps its permissions; a symbolic link
+// keeps pointing where it did and the file it names gets the text.
+// CreateFailed when the temporary file cannot be made, WriteFailed when
+// the text cannot be written whole or cannot take the file's name; either
+// way the old file is unchanged and no temporary file is left.
+enum class WriteResult { Ok, CreateFailed, WriteFailed };
+WriteResult writeWholeText(const fs::path& path, std::string_view text);
+
+// The same for lines, each ended by LF.  False (the old file unchanged)
+// when the text cannot be written.
 bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines);
 
 // "dir mask > output": the listing of the files a mask matches ("*.SAN",

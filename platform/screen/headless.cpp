@@ -265,8 +265,12 @@ void Headless::stalled() {
 }
 
 void Headless::ranOut(const char* why) {
-    std::fprintf(stderr, "%s\n", why);
-    std::exit(124);
+    if (!exiting_) {
+        exiting_ = true;
+        std::fprintf(stderr, "%s\n", why);
+        std::exit(124);
+    }
+    if (++lateKeys_ > kRunOutEscapes) std::_Exit(124);
 }
 
 void Headless::handOver(Moment moment, const View& view) {

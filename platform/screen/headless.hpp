@@ -75,7 +75,10 @@ class Headless : public Backend {
 
   private:
     bool readLine(std::string& line);
-    [[noreturn]] void ranOut(const char* why);
+    // Ends the program with exit code 124.  An exit handler that asks for
+    // keys after that gets Esc (std::exit is never entered twice), and
+    // one that keeps asking is cut short.
+    void ranOut(const char* why);
 
     int fd_;
     std::string scriptName_;
@@ -88,6 +91,8 @@ class Headless : public Backend {
     bool eof_ = false;
     int escapes_ = 0;  // Esc keys given after the end of the script
     int stalls_ = 0;
+    bool exiting_ = false;  // ranOut has called std::exit
+    int lateKeys_ = 0;      // keys asked for by exit handlers since
 };
 
 }  // namespace screen

@@ -4,16 +4,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <sstream>
 
+#include "dos/dos.hpp"
 #include "tv/app.hpp"
 #include "tv/dialogs.hpp"
 #include "tv/msgbox.hpp"
 #include "tv/stddlg.hpp"
 
 namespace tv {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -345,18 +350,29 @@ void TEditor::handleEvent(TEvent& event) {
     if (event.what == evKeyDown) {
         if (!getState(sfSelected)) return;
         const uint16_t key = event.keyDown.keyCode;
-        const uint8_t shift = event.keyDown.shiftState;
-        const bool shifted = (shift & 0x03) != 0;
-        // Shift with a movement key comes with the key's own code.
-        if (keyMove(key, shifted)) {
+        const bool shifted = (event.keyDown.shiftState & 0x03) != 0;
+        const uint8_t ch = event.keyDown.charCode();
+        if (ctrlK_) {
+            // The second key of a Ctrl-K pair, a letter with or without Ctrl.
+            ctrlK_ = false;
+            blockKey(static_cast<uint8_t>(upCase(ch < 0x20 ? static_cast<uint8_t>(ch + 0x40) : ch)));
             clearEvent(event);
             return;
         }
-        const uint8_t ch = event.keyDown.charCode();
-        if (key == kbDel && shifted) { clipCut(); }
-        else if (key == kbIns && (shift & 0x04)) { clipCopy(); }
+        // Shift with a movement key comes with the key's own code; after
+        // Ctrl-K B the movement keys grow the block as Shift does.
+        if (keyMove(key, shifted || selecting_)) {
+            clearEvent(event);
+            return;
+        }
+        selecting_ = false;
+        // Shift-Ins and Shift-Del come as the plain keys' codes with Shift
+        // held, Ctrl-Ins and Ctrl-Del with codes of their own.
+        if (key == kbCtrlK) { ctrlK_ = true; }
+        else if (key == kbDel && shifted) { clipCut(); }
+        else if (key == kbCtrlIns) { clipCopy(); }
         else if (key == kbIns && shifted) { clipPaste(); }
-        else if (key == kbDel && (shift & 0x04)) { deleteSelect(); }
+        else if (key == kbCtrlDel) { deleteSelect(); }
         else if (key == kbIns) { overwrite = !overwrite; update(); }
         else if (key == kbDel) {
             if (!hasSelection() && curPtr < buffer.size()) { selStart = curPtr; selEnd = curPtr + 1; }
@@ -403,6 +419,20 @@ void TEditor::handleEvent(TEvent& event) {
         else if (event.message.infoPtr == vScrollBar && vScrollBar) delta.y = vScrollBar->value;
         else return;
         update();
+    }
+}
+
+void TEditor::blockKey(uint8_t letter) {
+    switch (letter) {
+        case 'B':  // the block starts at the cursor and grows with it
+            setCurPtr(curPtr, false);
+            selecting_ = true;
+            break;
+        case 'K': clipCopy(); break;
+        case 'C': clipPaste(); break;
+        case 'Y': clipCut(); break;
+        case 'H': setCurPtr(curPtr, false); break;  // the block is no longer marked
+        default: break;
     }
 }
 
@@ -484,37 +514,56 @@ TFileEditor::TFileEditor(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBa
 }
 
 bool TFileEditor::loadFile() {
+    crlf = false;
+    std::error_code ec;
+    if (fs::is_directory(fileName, ec)) {
+        editorDialog(edReadError, &fileName);
+        return false;
+    }
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {
         // A new file: an empty text with that name.
         setText("");
         return true;
     }
-    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        editorDialog(edReadError, &fileName);
+    try {
+        std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            editorDialog(edReadError, &fileName);
+            return false;
+        }
+        // The first line end tells how the file ends its lines; it is
+        // written back the same way.
+        const size_t lf = raw.find('\n');
+        crlf = lf != std::string::npos && lf > 0 && raw[lf - 1] == '\r';
+        std::string s;
+        s.reserve(raw.size());
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+            s += raw[i];
+        }
+        raw = std::string();
+        setText(s);
+    } catch (const std::bad_alloc&) {
+        setText("");
+        editorDialog(edOutOfMemory, nullptr);
         return false;
     }
-    std::string s;
-    s.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-        s += raw[i];
-    }
-    setText(s);
     return true;
 }
 
 bool TFileEditor::saveFile() {
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        editorDialog(edCreateError, &fileName);
-        return false;
+    std::string text;
+    if (crlf) {
+        text.reserve(buffer.size() + static_cast<size_t>(lineCount()));
+        for (const char c : buffer) {
+            if (c == '\n') text += '\r';
+            text += c;
+        }
     }
-    out << buffer;
-    out.close();
-    if (!out) {
-        editorDialog(edWriteError, &fileName);
+    const dos::WriteResult r = dos::writeWholeText(fileName, crlf ? std::string_view(text) : std::string_view(buffer));
+    if (r != dos::WriteResult::Ok) {
+        editorDialog(r == dos::WriteResult::CreateFailed ? edCreateError : edWriteError, &fileName);
         return false;
     }
     modified = false;

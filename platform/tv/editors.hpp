@@ -3,7 +3,11 @@
 //
 // The text is one byte string of any length with "\n" line ends.  A
 // selection runs from selStart to selEnd; Shift with a movement key grows
-// it.  The editor takes the clipboard and search commands; a program gives
+// it.  The keys: Shift-Del cut, Ctrl-Ins copy, Shift-Ins paste, Ctrl-Del
+// clear; Ctrl-Y deletes the line, Ctrl-L searches again; Ctrl-K B starts a
+// block that the movement keys then grow, Ctrl-K K copies it, Ctrl-K C
+// pastes, Ctrl-K Y cuts, Ctrl-K H unmarks.
+// The editor takes the clipboard and search commands; a program gives
 // every message and question through TEditor::editorDialog:
 //
 //   TEditor::editorDialog = stdEditorDialog;
@@ -127,6 +131,8 @@ class TEditor : public TView {
 
   private:
     size_t anchor_ = 0;
+    bool ctrlK_ = false, selecting_ = false;  // a Ctrl-K pair begun; a block growing
+    void blockKey(uint8_t letter);
     std::string undoText_;
     size_t undoCur_ = 0;
     bool hasUndo_ = false, typing_ = false;
@@ -145,14 +151,18 @@ class TFileEditor : public TEditor {
                 const std::string& aFileName);
     void handleEvent(TEvent& event) override;
     bool valid(uint16_t command) override;
-    // Reads the file (LF or CR LF line ends).
+    // Reads the file (LF or CR LF line ends); a text too large for memory
+    // gives the out-of-memory message and an editor that is not valid.
     bool loadFile();
-    // Writes the text with LF line ends; an untitled editor asks for a name.
+    // Writes the text with the line ends of the file read (LF for a new
+    // file) through a temporary file beside it, so that a failed write
+    // leaves the file as it was; an untitled editor asks for a name.
     bool save();
     bool saveAs();
     bool saveFile();
 
     std::string fileName;
+    bool crlf = false;  // the file read ends its lines with CR LF
 };
 
 class TEditWindow : public TWindow {

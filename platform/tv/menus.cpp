@@ -213,6 +213,14 @@ uint16_t TMenuView::execute() {
             if (how == Exit::Alt) {
                 if (TMenuItem* p = findItem(getAltChar(alt))) {
                     current = p;
+                    // An item of the bar that is a command is chosen, as its
+                    // Alt key chooses it with the menus closed.
+                    if (!p->subMenu) {
+                        autoOpen_ = false;
+                        if (p->isDisabled()) continue;
+                        result = p->command;
+                        break;
+                    }
                     continue;
                 }
                 autoOpen_ = false;
@@ -279,7 +287,17 @@ uint16_t TMenuView::execute() {
                     break;
                 } else {
                     TMenuItem* p = key == kbEnter ? current : findItem(e.keyDown.charCode());
-                    if (!p) continue;
+                    if (!p) {
+                        // An item's key (F2, Ctrl-F9) anywhere in the menu
+                        // tree chooses it from an open menu too.
+                        const TMenuView* top = this;
+                        while (top->parentMenu) top = top->parentMenu;
+                        if (TMenuItem* q = key ? top->hotKey(key) : nullptr; q && !q->isDisabled()) {
+                            result = q->command;
+                            break;
+                        }
+                        continue;
+                    }
                     current = p;
                     if (p->subMenu) {
                         if (openNested(result)) break;

@@ -400,9 +400,11 @@ TFileDialog::TFileDialog(const std::string& aWildCard, const std::string& aTitle
         wildCard = aWildCard;
     }
     fileName->setText(wildCard);
-    if (!(aOptions & fdNoLoadDir)) readDirectory();
+    // The name line takes the focus before the list is read, so that the
+    // list's first entry does not replace the mask in it.
     selectNext(false);
     fileName->select();
+    if (!(aOptions & fdNoLoadDir)) readDirectory();
 }
 
 void TFileDialog::readDirectory() {

@@ -81,10 +81,11 @@ struct TEvent {
 
 inline constexpr uint16_t kbNoKey = 0x0000, kbEsc = 0x011B, kbEnter = 0x1C0D, kbTab = 0x0F09,
                           kbShiftTab = 0x0F00, kbBack = 0x0E08, kbSpace = 0x3920,
-                          kbCtrlY = 0x1519;
+                          kbCtrlK = 0x250B, kbCtrlY = 0x1519;
 inline constexpr uint16_t kbUp = 0x4800, kbDown = 0x5000, kbLeft = 0x4B00, kbRight = 0x4D00,
                           kbHome = 0x4700, kbEnd = 0x4F00, kbPgUp = 0x4900, kbPgDn = 0x5100,
-                          kbIns = 0x5200, kbDel = 0x5300, kbCtrlLeft = 0x7300,
+                          kbIns = 0x5200, kbDel = 0x5300, kbCtrlIns = 0x9200, kbCtrlDel = 0x9300,
+                          kbCtrlLeft = 0x7300,
                           kbCtrlRight = 0x7400, kbCtrlPgUp = 0x8400, kbCtrlPgDn = 0x7600,
                           kbCtrlHome = 0x7700, kbCtrlEnd = 0x7500;
 inline constexpr uint16_t kbF1 = 0x3B00, kbF2 = 0x3C00, kbF3 = 0x3D00, kbF4 = 0x3E00,

@@ -472,6 +472,14 @@ void* message(TView* receiver, uint16_t what, uint16_t command, void* infoPtr) {
 
 // ---- TGroup
 
+namespace {
+
+bool selectable(const TView* p) {
+    return (p->state & sfVisible) && !(p->state & sfDisabled) && (p->options & ofSelectable);
+}
+
+}  // namespace
+
 TGroup::TGroup(const TRect& bounds) : TView(bounds) {
     options |= ofSelectable | ofBuffered;
     eventMask = 0xFFFF;
@@ -502,7 +510,15 @@ void TGroup::insertBefore(TView* p, TView* target) {
     subviews.insert(it, p);
     p->owner = this;
     if (state & sfActive) p->setState(sfActive, true);
-    if (p->state & sfVisible) resetCurrent();
+    // A selectable view comes in as the current one (a new window takes the
+    // keys; a dialog's controls end with the last one current until the
+    // dialog calls selectNext(false)); a window that selection brings to
+    // the front is current only where it stands in front.
+    if (selectable(p) && (!(p->options & ofTopSelect) || p == subviews.back())) {
+        setCurrent(p, SelectMode::normalSelect);
+    } else if (p->state & sfVisible) {
+        resetCurrent();
+    }
 }
 
 void TGroup::remove(TView* p) {
@@ -557,14 +573,6 @@ void TGroup::setCurrent(TView* p, SelectMode mode) {
     }
 }
 
-namespace {
-
-bool selectable(const TView* p) {
-    return (p->state & sfVisible) && !(p->state & sfDisabled) && (p->options & ofSelectable);
-}
-
-}  // namespace
-
 void TGroup::resetCurrent() {
     if (current && selectable(current)) return;
     // Windows that come to the front when selected: the front one; other
@@ -581,12 +589,18 @@ void TGroup::resetCurrent() {
     setCurrent(p, SelectMode::normalSelect);
 }
 
+// The direction names the way through the views from the front one:
+// forwards goes from the front towards the back, against the insertion
+// order, so selectNext(false) and Tab (focusNext(false)) follow the
+// insertion order, and selectNext(false) just after the controls were
+// inserted (the last one current) comes round to the first.
 TView* TGroup::findNext(bool forwards) const {
     const int n = static_cast<int>(subviews.size());
     if (n == 0) return nullptr;
-    const int start = current ? indexOf(current) : (forwards ? -1 : n);
+    const int step = forwards ? -1 : 1;
+    const int start = current ? indexOf(current) : (forwards ? n : -1);
     for (int k = 1; k <= n; ++k) {
-        const int i = ((start + (forwards ? k : -k)) % n + n) % n;
+        const int i = ((start + step * k) % n + n) % n;
         TView* p = subviews[static_cast<size_t>(i)];
         if (selectable(p)) return p;
     }
@@ -752,8 +766,12 @@ bool TGroup::valid(uint16_t command) {
     if (command == cmReleasedFocus) {
         return !current || !(current->options & ofValidate) || current->valid(command);
     }
-    for (TView* p : subviews) {
-        if (!p->valid(command)) return false;
+    // A view may ask a question (a message box comes into this group) or
+    // leave: the walk goes over the views as they were, skipping any that
+    // left meanwhile.
+    const std::vector<TView*> views = subviews;
+    for (TView* p : views) {
+        if (indexOf(p) >= 0 && !p->valid(command)) return false;
     }
     return true;
 }

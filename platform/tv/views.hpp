@@ -175,6 +175,7 @@ class TGroup : public TView {
     ~TGroup() override;
     void shutDown() override;
 
+    // A selectable view inserted becomes the current one.
     void insert(TView* p);
     void insertBefore(TView* p, TView* target);
     void remove(TView* p);
@@ -183,6 +184,10 @@ class TGroup : public TView {
     TView* firstThat(const std::function<bool(TView*)>& func) const;
     void forEach(const std::function<void(TView*)>& func);
     void setCurrent(TView* p, SelectMode mode);
+    // The next selectable view after the current one: forwards = false
+    // goes in insertion order (Tab), true against it (Shift-Tab).  A group
+    // whose views were just inserted has the last one current, so
+    // selectNext(false) selects the first.
     void selectNext(bool forwards);
     bool focusNext(bool forwards);
     void resetCurrent();

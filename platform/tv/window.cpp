@@ -44,6 +44,19 @@ void TFrame::draw() {
     b.putChar(0, fc.tl);
     b.putChar(size.x - 1, fc.tr);
     if (w) {
+        // The title first, cut so that the number and the icons keep their
+        // cells: a long file name shows its beginning.
+        const bool numbered = w->number > 0 && w->number < 10;
+        const int room = std::max(0, size.x - 12 - (numbered ? 4 : 0));
+        const char* title = w->getTitle(static_cast<short>(room));
+        const std::string t = title ? title : "";
+        if (!t.empty()) {
+            const int len = std::max(0, std::min(static_cast<int>(t.size()), room));
+            const int at = (size.x - len) / 2;
+            b.moveChar(at - 1, ' ', titleAttr, 1);
+            b.moveStr(at, std::string_view(t).substr(0, static_cast<size_t>(len)), titleAttr);
+            b.moveChar(at + len, ' ', titleAttr, 1);
+        }
         int right = size.x - 2;
         if (active && (w->flags & wfZoom)) {
             TPoint minSize, maxSize;
@@ -53,18 +66,7 @@ void TFrame::draw() {
             b.putChar(size.x - 4, zoomed ? 0x12 : 0x18);
             right = size.x - 6;
         }
-        if (w->number > 0 && w->number < 10) {
-            b.moveChar(right - 1, static_cast<uint8_t>('0' + w->number), frameAttr, 1);
-        }
-        const char* title = w->getTitle(static_cast<short>(size.x - 10));
-        const std::string t = title ? title : "";
-        if (!t.empty()) {
-            const int len = std::max(0, std::min(static_cast<int>(t.size()), size.x - 10));
-            const int at = (size.x - len) / 2;
-            b.moveChar(at - 1, ' ', titleAttr, 1);
-            b.moveStr(at, std::string_view(t).substr(0, static_cast<size_t>(len)), titleAttr);
-            b.moveChar(at + len, ' ', titleAttr, 1);
-        }
+        if (numbered) b.moveChar(right - 1, static_cast<uint8_t>('0' + w->number), frameAttr, 1);
         if (active && (w->flags & wfClose)) {
             b.moveStr(2, "[\xFE]", iconAttr);
         }
@@ -225,11 +227,11 @@ void TWindow::handleEvent(TEvent& event) {
     } else if (event.what == evKeyDown) {
         switch (event.keyDown.keyCode) {
             case kbTab:
-                focusNext(true);
+                focusNext(false);
                 clearEvent(event);
                 break;
             case kbShiftTab:
-                focusNext(false);
+                focusNext(true);
                 clearEvent(event);
                 break;
             default: break;

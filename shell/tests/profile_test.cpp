@@ -37,46 +37,6 @@ class ProfileTest : public vortatest::ScratchDirTest {
     }
 };
 
-// Every line get_line gives for a text, "<result>:<text>", until -1.
-std::vector<std::string> allLines(const std::string& text, int size) {
-    std::FILE* f = std::tmpfile();
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::rewind(f);
-    std::vector<std::string> out;
-    std::string line;
-    for (int n; (n = shell::get_line(line, size, f)) >= 0;) out.push_back(std::to_string(n) + ":" + line);
-    EXPECT_EQ(shell::get_line(line, size, f), -1) << "reading goes on after the end";
-    std::fclose(f);
-    return out;
-}
-
-TEST(ProfileGetLine, LineEndsCutsAndTheEnd) {
-    struct Case {
-        const char* what;
-        std::string text;
-        int size;
-        std::vector<std::string> lines;
-    };
-    const std::string long80 = std::string(74, 'a') + "bcdefg";
-    const std::vector<Case> cases{
-        {"LF", "ab\ncd\n", 75, {"2:ab", "2:cd"}},
-        {"CR LF", "ab\r\ncd\r\n", 75, {"2:ab", "2:cd"}},
-        {"a lone CR ends a line", "ab\rcd\r", 75, {"2:ab", "2:cd"}},
-        {"blank lines", "\n\r\n\nx\n", 75, {"0:", "0:", "0:", "1:x"}},
-        {"a last line without a line end is used", "ab\ncd", 75, {"2:ab", "2:cd"}},
-        {"a last line ended by ^Z is used and reading stops", "ab\ncd\x1a" "ef\n", 75, {"2:ab", "2:cd"}},
-        {"^Z on a line of its own ends the file", "ab\n\x1a\ncd\n", 75, {"2:ab"}},
-        {"line ends on their low seven bits", "ab\x8a" "cd\x8d\x8a" "ef\x9a" "gh\n", 75, {"2:ab", "2:cd", "2:ef"}},
-        {"74 characters kept, the rest dropped to the line end", long80 + "\nnext\n", 75,
-         {"74:" + std::string(74, 'a'), "4:next"}},
-        {"a line wider than the buffer at the end of the file", "abcdef", 4, {"3:abc"}},
-        {"an empty file", "", 75, {}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(allLines(c.text, c.size), c.lines) << c.what;
-    }
-}
-
 TEST(ProfileFields, TrimBackupNameAndCause) {
     const std::vector<std::pair<std::string, std::string>> trims{
         {"  \\DATA  ", "\\DATA"}, {"   ", ""}, {"", ""}, {"A B", "A B"}};
@@ -180,7 +140,16 @@ TEST_F(ProfileTest, ReadsRecordsAndKeepsOtherLinesOnSave) {
 
     p.trim_fields();
     ASSERT_EQ(p.write_profile("VORTAPRO.FLE"), 1);
-    const auto l = lines(readText("VORTAPRO.FLE"));
+    // A CR LF file stays CR LF, every line of it.
+    std::string saved = readText("VORTAPRO.FLE");
+    size_t lf = 0, crlf = 0;
+    for (size_t at = 0; (at = saved.find('\n', at)) != std::string::npos; ++at) {
+        ++lf;
+        crlf += at > 0 && saved[at - 1] == '\r';
+    }
+    EXPECT_EQ(crlf, lf);
+    for (size_t at; (at = saved.find("\r\n")) != std::string::npos;) saved.erase(at, 1);
+    const auto l = lines(saved);
     ASSERT_EQ(l.size(), 91u + 3u);
     EXPECT_EQ(l[0], "*** * VORTA PROFILE * ***  ");
     EXPECT_EQ(l[1], "DDB D: \\DATA KEPT.EXE KI   ");

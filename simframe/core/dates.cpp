@@ -1,7 +1,9 @@
 #include "simframe/core/dates.hpp"
 
+#include <algorithm>
 #include <array>
 
+#include "fortio/fortio.hpp"
 #include "simframe/core/small.hpp"
 
 namespace simframe {
@@ -129,6 +131,11 @@ bool validDate(int32_t date) {
     if (date < 1 || date >= 100000) return false;
     const int32_t doy = date % 1000;
     return doy >= 1 && doy <= YRDAYS(date / 1000);
+}
+
+std::string dateField(int32_t date, int width) {
+    const std::string w = std::to_string(std::max(width, 5));
+    return fortio::fmt(date < 0 ? "(I" + w + ")" : "(I" + w + ".5)", date);
 }
 
 }  // namespace simframe

@@ -38,4 +38,9 @@ int32_t MONDOY(int32_t day, std::string_view monthName, int32_t year);
 // A day beyond the year's last day leaves both outputs unchanged.
 void DOYMON(int32_t doy, int32_t year, std::string& monthName, int32_t& day);
 
+// A date as the output files write it, right-aligned in `width` characters
+// (at least 5): always five digits, so a date of 2005 reads "05005" and not
+// " 5005"; a missing (negative) date such as -99 as it stands.
+std::string dateField(int32_t date, int width = 5);
+
 }  // namespace simframe

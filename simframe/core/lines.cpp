@@ -9,8 +9,6 @@
 namespace simframe {
 namespace {
 
-constexpr int kProfileUnit = 15;
-
 bool isBlank(std::string_view text) {
     return text.find_first_not_of(' ') == std::string_view::npos;
 }
@@ -64,12 +62,11 @@ std::string PATH(std::string_view key, std::string_view profileFile, int32_t rep
     std::string dir(80, ' ');
     const std::string key3 = fortio::padTo(key, 3);
     if (!dos::fileExists(rtrim(profileFile))) return dir;
-    fortio::Units units;
-    if (units.open(kProfileUnit, rtrim(profileFile), fortio::OpenStatus::Old) != fortio::kOk) {
-        return dir;
-    }
-    std::string line;
-    for (int i = 0; i < 500 && units.readLine(kProfileUnit, line, 80) == fortio::kOk; ++i) {
+    const std::optional<std::filesystem::path> host = dos::findExisting(rtrim(profileFile));
+    const auto lines = host ? dos::readProfileLines(*host) : std::nullopt;
+    if (!lines) return dir;
+    for (size_t i = 0; i < 500 && i < lines->size(); ++i) {
+        const std::string line = fortio::padTo(std::string_view((*lines)[i]).substr(0, 80), 80);
         if (line.compare(0, 3, key3) != 0) continue;
         dir = fortio::padTo(line.substr(4, 2) + line.substr(7), 80);
         const size_t blank = dir.find(' ');
@@ -79,7 +76,6 @@ std::string PATH(std::string_view key, std::string_view profileFile, int32_t rep
         }
         return dir;
     }
-    units.close(kProfileUnit);
     if (report == 1) {
         std::cout << " CODE " << key3 << " not found in file VORTAPRO.FLE\n";
         ERRSTP("PATH", 1, profileFile, 501);

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "fortio/fortio.hpp"
+#include "simframe/core/dates.hpp"
 #include "simframe/core/errstp.hpp"
 #include "simframe/core/fieldcheck.hpp"
 #include "simframe/core/small.hpp"
@@ -15,6 +16,7 @@ namespace {
 // kind.  The same description drives the writer and the reader.
 enum class Kind {
     Int,       // Iw
+    Date,      // a YYDDD date in Iw, written with its five digits ("05005")
     Real,      // Fw.d
     RoundInt,  // a real written as Iw after rounding to the nearest whole number
     TruncInt,  // a real written as Iw after cutting toward zero
@@ -40,6 +42,9 @@ using Layout = std::vector<Field>;
 
 Field I(int col, int w, int32_t& v, const char* n) {
     return {col, w, Kind::Int, 0, 0, &v, n};
+}
+Field D(int col, int w, int32_t& v, const char* n) {
+    return {col, w, Kind::Date, 0, 0, &v, n};
 }
 Field F(int col, int w, int d, float& v, const char* n) {
     return {col, w, Kind::Real, d, d, &v, n};
@@ -77,6 +82,13 @@ std::string format(const Layout& layout, std::string& line) {
             case Kind::Int: {
                 text = fortio::fmt("(I" + std::to_string(f.width) + ")",
                                    *std::get<int32_t*>(f.target));
+                if (text.find('*') != std::string::npos) return f.name;
+                break;
+            }
+            case Kind::Date: {
+                const int32_t v = *std::get<int32_t*>(f.target);
+                text = v < 100000 ? dateField(v, f.width)
+                                  : fortio::fmt("(I" + std::to_string(f.width) + ")", v);
                 if (text.find('*') != std::string::npos) return f.name;
                 break;
             }
@@ -135,7 +147,8 @@ int parse(const Layout& layout, std::string_view record) {
         const std::string field =
             line.substr(static_cast<size_t>(f.col - 1), static_cast<size_t>(f.width));
         switch (f.kind) {
-            case Kind::Int: {
+            case Kind::Int:
+            case Kind::Date: {
                 const auto v = fortio::parseInt(field);
                 if (!v) return f.col;
                 *std::get<int32_t*>(f.target) = *v;
@@ -186,7 +199,7 @@ void checkRecord(const Layout& layout, std::string_view record, std::string_view
             checkLetter(key, fileName, lineNo, f.name, *std::get<char*>(f.target));
             continue;
         }
-        const bool integer = f.kind == Kind::Int;
+        const bool integer = f.kind == Kind::Int || f.kind == Kind::Date;
         const bool real =
             f.kind == Kind::Real || f.kind == Kind::RoundInt || f.kind == Kind::TruncInt;
         if (!integer && !real) continue;
@@ -256,7 +269,7 @@ Layout fileLayout(const char* label, MiFile& f, bool withPath) {
 
 Layout generalLayout(MiGeneral& g) {
     return {I(19, 2, g.NYERS, "NYERS"),    I(23, 4, g.NREPS, "NREPS"), L(32, g.START, "START"),
-            I(34, 5, g.SDATE, "SDATE"),    I(40, 5, g.RSEED, "RSEED"), A(46, 25, g.SNAME, "SNAME"),
+            D(34, 5, g.SDATE, "SDATE"),    I(40, 5, g.RSEED, "RSEED"), A(46, 25, g.SNAME, "SNAME"),
             L(76, g.modelOption, "option")};
 }
 
@@ -322,7 +335,7 @@ Layout outputsLayout(MiOutputs& o) {
 }
 
 Layout autoPlantLayout(MiAutoPlant& a) {
-    return {I(16, 5, a.PFIRST, "PFIRST"),   I(22, 5, a.PLAST, "PLAST"),
+    return {D(16, 5, a.PFIRST, "PFIRST"),   D(22, 5, a.PLAST, "PLAST"),
             Ff(28, 5, 0, a.PH2OL, "PH2OL"), Ff(34, 5, 0, a.PH2OU, "PH2OU"),
             Ff(40, 5, 0, a.PH2OD, "PH2OD"), Ff(46, 5, 0, a.PSTMX, "PSTMX"),
             Ff(52, 5, 0, a.PSTMN, "PSTMN")};
@@ -346,7 +359,7 @@ Layout autoResidLayout(MiAutoResid& a) {
 }
 
 Layout autoHarvLayout(MiAutoHarv& a) {
-    return {I(16, 5, a.HFIRST, "HFIRST"), I(22, 5, a.HLAST, "HLAST"),
+    return {D(16, 5, a.HFIRST, "HFIRST"), D(22, 5, a.HLAST, "HLAST"),
             Ff(28, 5, 0, a.HPCNP, "HPCNP"), Ff(34, 5, 0, a.HPCNR, "HPCNR")};
 }
 
@@ -380,7 +393,7 @@ Layout field2Layout(MiField& f) {
 }
 
 Layout initialLayout(MiInitial& c) {
-    return {A(4, 2, c.PCR, "PCR"),         I(10, 5, c.ICDAT, "ICDAT"),
+    return {A(4, 2, c.PCR, "PCR"),         D(10, 5, c.ICDAT, "ICDAT"),
             F(16, 5, 0, c.ICRT, "ICRT"),   F(22, 5, 0, c.ICND, "ICND"),
             F(28, 5, 2, c.ICRN, "ICRN"),   F(34, 5, 2, c.ICRE, "ICRE"),
             F(40, 5, 1, c.ICWD, "ICWD"),   RI(46, 5, c.ICRES, "ICRES"),
@@ -395,7 +408,7 @@ Layout icLayerLayout(MiIcLayer& l) {
 
 Layout plantingLayout(MiPlanting& p, bool pineapple) {
     Layout l = {
-        I(4, 5, p.PDATE, "PDATE"),   I(10, 5, p.EDATE, "EDATE"),  F(16, 5, 1, p.PPOP, "PPOP"),
+        D(4, 5, p.PDATE, "PDATE"),   D(10, 5, p.EDATE, "EDATE"),  F(16, 5, 1, p.PPOP, "PPOP"),
         F(22, 5, 1, p.PPOE, "PPOE"), L(32, p.PLME, "PLME"),       L(38, p.PLDS, "PLDS"),
         F(40, 5, 0, p.PLRS, "PLRS"), F(46, 5, 0, p.PLRD, "PLRD"), F(52, 5, 1, p.PLDP, "PLDP"),
         F(58, 5, 0, p.PLWT, "PLWT"), F(64, 5, 0, p.PAGE, "PAGE"), F(70, 5, 1, p.PENV, "PENV"),
@@ -416,32 +429,32 @@ Layout irrigSettingsLayout(MiIrrigSettings& s) {
 }
 
 Layout irrigationLayout(MiIrrigation& e) {
-    return {I(4, 5, e.IDATE, "IDATE"), A(10, 5, e.IROP, "IROP"), C(12, 3, "IROP"),
+    return {D(4, 5, e.IDATE, "IDATE"), A(10, 5, e.IROP, "IROP"), C(12, 3, "IROP"),
             F(16, 5, 1, e.IRVAL, "IRVAL"), I(25, 2, e.IIRV, "IIRV")};
 }
 
 Layout fertilizerLayout(MiFertilizer& e) {
-    return {I(4, 5, e.FDATE, "FDATE"),   A(10, 5, e.FMCD, "FMCD"),    C(12, 3, "FMCD"),
+    return {D(4, 5, e.FDATE, "FDATE"),   A(10, 5, e.FMCD, "FMCD"),    C(12, 3, "FMCD"),
             A(16, 5, e.FACD, "FACD"),    F(22, 5, 0, e.FDEP, "FDEP"), F(28, 5, 0, e.FAMN, "FAMN"),
             F(34, 5, 0, e.FAMP, "FAMP"), F(40, 5, 0, e.FAMK, "FAMK"), F(46, 5, 0, e.FAMC, "FAMC"),
             F(52, 5, 0, e.FAMO, "FAMO"), A(58, 5, e.FOCD, "FOCD")};
 }
 
 Layout residueLayout(MiResidue& e) {
-    return {I(4, 5, e.RDATE, "RDATE"),   A(10, 5, e.RCOD, "RCOD"),    RI(16, 5, e.RAMT, "RAMT"),
+    return {D(4, 5, e.RDATE, "RDATE"),   A(10, 5, e.RCOD, "RCOD"),    RI(16, 5, e.RAMT, "RAMT"),
             F(22, 5, 2, e.RESN, "RESN"), F(28, 5, 2, e.RESP, "RESP"), F(34, 5, 2, e.RESK, "RESK"),
             F(40, 5, 0, e.RINP, "RINP"), F(46, 5, 0, e.RDEP, "RDEP"), A(52, 5, e.RMET, "RMET")};
 }
 
 Layout chemicalLayout(MiChemical& e) {
-    return {I(4, 5, e.CDATE, "CDATE"),         A(10, 5, e.CHCOD, "CHCOD"),
+    return {D(4, 5, e.CDATE, "CDATE"),         A(10, 5, e.CHCOD, "CHCOD"),
             F(16, 5, 2, e.CHAMT, "CHAMT"),     A(22, 5, e.CHME, "CHME"),
             F(28, 5, 2, e.CHDEP, "CHDEP"),     A(34, 5, e.CHT, "CHT"),
             A(39, 42, e.text, "chemical text")};
 }
 
 Layout tillageLayout(MiTillage& e) {
-    return {I(4, 5, e.TDATE, "TDATE"), A(10, 5, e.TIMPL, "TIMPL"), F(16, 5, 1, e.TDEP, "TDEP")};
+    return {D(4, 5, e.TDATE, "TDATE"), A(10, 5, e.TIMPL, "TIMPL"), F(16, 5, 1, e.TDEP, "TDEP")};
 }
 
 // The decimals of one environment record: F4.1 for every value, except the
@@ -458,7 +471,7 @@ Layout environmentLayout(MiEnvironment& e) {
                (e.EMIN.code == 'R' && e.EMIN.value <= -10)) {
         dec[2] = dec[3] = 0;
     }
-    Layout l = {I(4, 5, e.ODATE, "ODATE")};
+    Layout l = {D(4, 5, e.ODATE, "ODATE")};
     MiEnvMod* mods[8] = {&e.EDAY, &e.ERAD, &e.EMAX, &e.EMIN, &e.ERAIN, &e.ECO2, &e.EDEW, &e.EWIND};
     const char* names[8] = {"EDAY", "ERAD", "EMAX", "EMIN", "ERAIN", "ECO2", "EDEW", "EWIND"};
     for (int i = 0; i < 8; ++i) {
@@ -471,7 +484,7 @@ Layout environmentLayout(MiEnvironment& e) {
 }
 
 Layout harvestLayout(MiHarvest& e) {
-    return {I(4, 5, e.HDATE, "HDATE"),  A(10, 5, e.HSTG, "HSTG"),   C(13, 2, "HSTG"),
+    return {D(4, 5, e.HDATE, "HDATE"),  A(10, 5, e.HSTG, "HSTG"),   C(13, 2, "HSTG"),
             A(16, 5, e.HCOM, "HCOM"),   A(22, 5, e.HSIZE, "HSIZE"), F(28, 5, 0, e.HPC, "HPC"),
             F(34, 5, 0, e.HBPC, "HBPC")};
 }
@@ -693,25 +706,36 @@ std::string writeModelInput(fortio::Units& units, int lun, const ModelInput& inp
     PUT(section(sIRR));
     PUT(put(irrigSettingsLayout(mi.irrigSettings), "*IRRIGATION"));
 
-    auto events = [&](auto& list, size_t limit, auto layout, SectionIndex s) -> std::string {
+    // Events of a section whose letter is "D" are timed in days after
+    // planting: their first field is a day count, not a date.
+    auto events = [&](auto& list, size_t limit, auto layout, SectionIndex s,
+                      char letter) -> std::string {
         if (list.size() > limit)
             return std::string(kSection[s]) + ": more events than the list holds";
-        for (auto& e : list) PUT(put(layout(e), kSection[s]));
+        for (auto& e : list) {
+            Layout l = layout(e);
+            if (letter == 'D') {
+                for (Field& f : l)
+                    if (f.kind == Kind::Date) f.kind = Kind::Int;
+            }
+            PUT(put(l, kSection[s]));
+        }
         return {};
     };
-    PUT(events(mi.irrigation, kMaxIrrigation, irrigationLayout, sIRR));
+    const MiManagement& mg = mi.management;
+    PUT(events(mi.irrigation, kMaxIrrigation, irrigationLayout, sIRR, mg.IRRIG));
     PUT(section(sFERT));
-    PUT(events(mi.fertilizer, kMaxFertilizer, fertilizerLayout, sFERT));
+    PUT(events(mi.fertilizer, kMaxFertilizer, fertilizerLayout, sFERT, mg.FERTI));
     PUT(section(sRES));
-    PUT(events(mi.residue, kMaxResidue, residueLayout, sRES));
+    PUT(events(mi.residue, kMaxResidue, residueLayout, sRES, mg.RESID));
     PUT(section(sCHEM));
-    PUT(events(mi.chemical, kMaxChemical, chemicalLayout, sCHEM));
+    PUT(events(mi.chemical, kMaxChemical, chemicalLayout, sCHEM, mi.options.CHEM));
     PUT(section(sTILL));
-    PUT(events(mi.tillage, kMaxTillage, tillageLayout, sTILL));
+    PUT(events(mi.tillage, kMaxTillage, tillageLayout, sTILL, mi.options.TILL));
     PUT(section(sENV));
-    PUT(events(mi.environment, kMaxEnvironment, environmentLayout, sENV));
+    PUT(events(mi.environment, kMaxEnvironment, environmentLayout, sENV, ' '));
     PUT(section(sHARV));
-    PUT(events(mi.harvest, kMaxHarvest, harvestLayout, sHARV));
+    PUT(events(mi.harvest, kMaxHarvest, harvestLayout, sHARV, mg.HARVS));
 
     PUT(section(sSOIL));
     PUT(put(soilHeadLayout(mi.soil), "*SOIL"));

@@ -406,6 +406,18 @@ struct WBSTAT {
     bool operator==(const WBSTAT&) const = default;
 };
 
+// The soil water characteristic of each layer: its water content (volume
+// fraction) at the matric suctions PSI (kPa), from saturation at 0 through
+// the drained upper limit to the lower limit at the last point.  NLAYR is 0
+// until the tables are built.
+constexpr size_t kSwrPoints = 8;
+struct SWRTBL {
+    int32_t NLAYR = 0;
+    std::array<float, kSwrPoints> PSI{};
+    std::array<std::array<float, kSwrPoints>, kMaxLayers> THETA{};
+    bool operator==(const SWRTBL&) const = default;
+};
+
 // What the water balance keeps of the layers and of the day between its
 // routines and from day to day.
 struct SWLAYR {
@@ -418,6 +430,7 @@ struct SWLAYR {
     float RUNOFF = 0;                            // surface runoff today, mm
     float INFLMM = 0, INFLCM = 0;  // water infiltrating at the surface today, mm and cm
     float POTSE = 0;               // potential soil evaporation today, mm
+    SWRTBL SWRTAB;                 // the layers' soil water characteristic tables
     bool operator==(const SWLAYR&) const = default;
 };
 

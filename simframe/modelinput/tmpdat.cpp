@@ -427,7 +427,9 @@ void WRTMP(fortio::Units& units, const SimState& s, const SeasonResidue& residue
     const size_t n = layersInUse(sp.NLAYR);
 
     RecordWriter w;
-    w.record({text(s.run.CURDAT), text(s.run.RUNNO)});
+    // The date with its five digits, as every other file of the run has it.
+    const int32_t last = s.run.CURDAT;
+    w.record({last >= 0 && last < 100000 ? dateField(last) : text(last), text(s.run.RUNNO)});
     w.floats(std::array<float, 2>{residue.shoot, residue.shootN});
     w.record({text(residue.root), text(residue.rootN), text(sp.DEPMAX), text(sp.NLAYR)});
     w.floats(wb.ESW);

@@ -102,9 +102,10 @@ void WRNBAL(fortio::Units& units, SimState& s, NbalMode mode, const PlantNBalanc
         units.open(kUnit, kFile, fortio::OpenStatus::Append) != fortio::kOk) {
         ERRSTP("WRNBAL", ioerr::kOpen, kFile, 0);
     }
-    out("(/,/,T29,'INITIAL, DOY',I6,T50,'FINAL, DOY',I6,/,T29,'--------------kg N/ha"
+    const std::string first = dateField(b.start, 6), last = dateField(s.run.CURDAT, 6);
+    out("(/,/,T29,'INITIAL, DOY',A6,T50,'FINAL, DOY',A6,/,T29,'--------------kg N/ha"
         "--------------')",
-        {b.start, s.run.CURDAT});
+        {std::string_view(first), std::string_view(last)});
     const auto bal = [&](const char* label, float initial, float final) {
         out("(5X,A,T30,F10.2,T50,F10.2)", {std::string_view(label), initial, final});
     };
@@ -178,10 +179,11 @@ void WRWBAL(fortio::Units& units, SimState& s) {
     const auto line = [&](const char* text, float value) {
         put(units, kWbalUnit, "(5X,A,T38,F10.2)", {std::string_view(text), value});
     };
-    put(units, kWbalUnit, "(/,5X,'Soil H20 (start) on day ',I6,T38,F10.2)",
-        {s.run.SDATE, w.TSWINI * 10.0f});
-    put(units, kWbalUnit, "(5X,'Soil H20 (final) on day ',I6,T38,F10.2)",
-        {s.run.CURDAT, w.TSW * 10.0f});
+    const std::string first = dateField(s.run.SDATE, 6), last = dateField(s.run.CURDAT, 6);
+    put(units, kWbalUnit, "(/,5X,'Soil H20 (start) on day ',A6,T38,F10.2)",
+        {std::string_view(first), w.TSWINI * 10.0f});
+    put(units, kWbalUnit, "(5X,'Soil H20 (final) on day ',A6,T38,F10.2)",
+        {std::string_view(last), w.TSW * 10.0f});
     line("Irrigation", w.IRRCUM);
     line("Effective Irrigation", effective);
     line("Irrigation Lost", w.IRRCUM - effective);
@@ -251,7 +253,7 @@ void WROPS(fortio::Units& units, SimState& s, const PlantOps& p) {
     };
     const auto record = [&](int32_t date, const char* opty, char opop, std::string_view opme,
                             float amount, std::string_view unit, std::string_view name) {
-        std::string line = fortio::fmt("(I6,1X,I5,2X,A4,5X,A1)", date, DAYDIF(r.PDATE, date),
+        std::string line = fortio::fmt("(A6,1X,I5,2X,A4,5X,A1)", std::string_view(dateField(date, 6)), DAYDIF(r.PDATE, date),
                                        std::string_view(opty), opop) +
                            " " + fit(opme, 5);
         if (std::string_view(opty) == "TILL") {

@@ -196,7 +196,7 @@ void OPWAT(fortio::Units& units, int unit, const SimState& s, const WaterMeans& 
     });
     if (longSw == 'N') {
         v.insert(v.end(), {w.CUMDRN, nint(w.CUMPRC), nint(w.IRRCUM), m.SRAA, m.TMXA, m.TMNA});
-        putValues(units, unit, "(2(1X,I5),3(1X,F5.2),3(1X,F5.1),2(1X,I5),3(1X,F5.1))", v);
+        putValues(units, unit, "(1X,I5.5,1X,I5,3(1X,F5.2),3(1X,F5.1),2(1X,I5),3(1X,F5.1))", v);
         return;
     }
     v.insert(v.end(), {nint(w.CUMDRN), nint(w.CUMPRC), nint(w.IRRCUM), m.SRAA, m.TMXA, m.TMNA,
@@ -204,7 +204,7 @@ void OPWAT(fortio::Units& units, int unit, const SimState& s, const WaterMeans& 
     for (size_t l = 0; l < 10; ++l) v.emplace_back(s.soil.SW[l]);
     for (size_t l = 0; l < 10; ++l) v.emplace_back(s.soilTemp.TSOIL[l]);
     putValues(units, unit,
-              "(2(1X,I5),3(1X,F5.2),2(1X,F5.1),3(1X,I5),3(1X,F5.1),2(1X,F5.2),3(1X,F5.1),"
+              "(1X,I5.5,1X,I5,3(1X,F5.2),2(1X,F5.1),3(1X,I5),3(1X,F5.1),2(1X,F5.2),3(1X,F5.1),"
               "2(1X,I5),10(1X,F5.3),10(1X,F5.1))",
               v);
 }
@@ -231,7 +231,7 @@ void OPNIT(fortio::Units& units, int unit, const SimState& s, const PlantNitroge
         nint(organicN),
     });
     if (longSw == 'N') {
-        putValues(units, unit, "(2(1X,I5),3(1X,F5.1),2(1X,F5.2),1X,I5,4(1X,F5.1),1X,I5)", v);
+        putValues(units, unit, "(1X,I5.5,1X,I5,3(1X,F5.1),2(1X,F5.2),1X,I5,4(1X,F5.1),1X,I5)", v);
         return;
     }
     v.insert(v.end(), {10.0f * p.LEAFN, 10.0f * p.STEMN, p.LEAFNP, p.STEMNP, p.SHELNP, p.ROOTNP,
@@ -239,7 +239,7 @@ void OPNIT(fortio::Units& units, int unit, const SimState& s, const PlantNitroge
     for (size_t l = 0; l < 10; ++l) v.emplace_back(s.soilN.SNO3[l]);
     for (size_t l = 0; l < 10; ++l) v.emplace_back(s.soilN.SNH4[l]);
     putValues(units, unit,
-              "(2(1X,I5),3(1X,F5.1),2(1X,F5.2),1X,I5,4(1X,F5.1),1X,I5,2(1X,F5.1),4(1X,F5.2),"
+              "(1X,I5.5,1X,I5,3(1X,F5.1),2(1X,F5.2),1X,I5,4(1X,F5.1),1X,I5,2(1X,F5.1),4(1X,F5.2),"
               "3(1X,F5.1),15(1X,F5.1),5(1X,F5.2))",
               v);
 }
@@ -282,7 +282,7 @@ void OPGROW(fortio::Units& units, int unit, const SimState& s, const PlantDay& p
         HIAD,
     });
     if (longSw == 'N') {
-        putValues(units, unit, "(2(1X,I5),1X,F5.1,1X,I5,1X,F5.2,6(1X,I5),1X,F5.1,1X,F5.3)", v);
+        putValues(units, unit, "(1X,I5.5,1X,I5,1X,F5.1,1X,I5,1X,F5.2,6(1X,I5),1X,F5.1,1X,F5.3)", v);
         return;
     }
     const float HIPD = p.TOPSMS > 0 && p.PODMS >= 0 ? p.PODMS / p.TOPSMS : 0.0f;
@@ -295,7 +295,7 @@ void OPGROW(fortio::Units& units, int unit, const SimState& s, const PlantDay& p
     for (size_t l = 0; l < 10; ++l) v.emplace_back(w.RTLDEN[l]);
     v.insert(v.end(), {nint(10.0f * p.MLSTOP), nint(10.0f * p.MLSLF), nint(10.0f * p.MLSST)});
     putValues(units, unit,
-              "(2(1X,I5),1X,F5.1,1X,I5,1X,F5.2,6(1X,I5),1X,F5.1,1X,F5.3,"
+              "(1X,I5.5,1X,I5,1X,F5.1,1X,I5,1X,F5.2,6(1X,I5),1X,F5.1,1X,F5.3,"
               "2(1X,I5),4(1X,F5.3),3(1X,F5.2),2(1X,I5),1X,F5.1,2(1X,F5.2),1X,F5.1,"
               "11(1X,F5.2),3(1X,I5))",
               v);
@@ -320,7 +320,7 @@ void OPCARB(fortio::Units& units, int unit, const SimState& s, const PlantDay& p
         100.0f * p.STEMCC,
     });
     if (longSw == 'N') {
-        putValues(units, unit, "(2(1X,I5),2(1X,I5),9(1X,F5.2))", v);
+        putValues(units, unit, "(1X,I5.5,1X,I5,2(1X,I5),9(1X,F5.2))", v);
         return;
     }
     // The organic matter applied: an integer above 99.99, two decimals below.
@@ -342,9 +342,9 @@ void OPCARB(fortio::Units& units, int unit, const SimState& s, const PlantDay& p
     v.emplace_back(nint(SOLAVG(om.HUMN, s.somPar.DSNCV)));
     v.emplace_back(nint(SOLAVG(om.HUMC, s.somPar.DSNCV)));
     const char* const format =
-        omacWhole ? "(2(1X,I5),2(1X,I5),7(1X,F5.2),2(1X,F5.1),1X,I5,"
+        omacWhole ? "(1X,I5.5,1X,I5,2(1X,I5),7(1X,F5.2),2(1X,F5.1),1X,I5,"
                     "8(1X,F5.2),2(1X,F5.1),3(1X,F5.2),14(1X,I5))"
-                  : "(2(1X,I5),2(1X,I5),7(1X,F5.2),2(1X,F5.1),1X,F5.2,"
+                  : "(1X,I5.5,1X,I5,2(1X,I5),7(1X,F5.2),2(1X,F5.1),1X,F5.2,"
                     "8(1X,F5.2),2(1X,F5.1),3(1X,F5.2),14(1X,I5))";
     putValues(units, unit, format, v);
 }
@@ -367,13 +367,13 @@ void OPPEST(fortio::Units& units, int unit, const SimState& s, const PlantDay& p
         p.DRLV,
     });
     if (longSw == 'N') {
-        putValues(units, unit, "(2(1X,I5),1X,I5,6(1X,F5.1),1X,F5.2,1X,F5.1,2(1X,F5.2))", v);
+        putValues(units, unit, "(1X,I5.5,1X,I5,1X,I5,6(1X,F5.1),1X,F5.2,1X,F5.1,2(1X,F5.2))", v);
         return;
     }
     v.insert(v.end(), {p.DRLF, p.ASMDAY, p.PLKLP, p.CLAI, p.CLFM, p.CSTM, p.CSDM, truncate(p.CSDNO),
                        p.CSHM, truncate(p.CSHNO), p.CRTM, p.CRLV, p.CRLF, p.ASMSUM, p.PLKSUM});
     putValues(units, unit,
-              "(2(1X,I5),1X,I5,6(1X,F5.1),1X,F5.2,1X,F5.1,2(1X,F5.2),"
+              "(1X,I5.5,1X,I5,1X,I5,6(1X,F5.1),1X,F5.2,1X,F5.1,2(1X,F5.2),"
               "3(1X,F5.2),1X,F5.1,3(1X,F5.0),1X,I5,1X,F5.1,1X,I5,5(1X,F5.1))",
               v);
 }

@@ -192,7 +192,7 @@ void OPVIEW(fortio::Units& units, const SimState& s, OVWDAY& day, const PlantSea
         DOYMON(doy, year, month, dom);
         const WBSTAT& w = s.water;
         const std::string line = fortio::fmt(
-            "(1X,I2,1X,A3,1X,I4,1X,A10,I6,1X,F5.2,1X,F4.1,I5,I6,I6,I6,I5,F4.1,F4.2,F4.2)", dom,
+            "(1X,I2,1X,A3,1X,I4,1X,A10,I6,1X,F5.2,1X,F4.1,I5,I6,I6,I6,I5,F4.1,2(1X,F4.2))", dom,
             std::string_view(pad(month, 3)), r.DAP, std::string_view(pad(r.STNAME[i], 10)),
             nint(10.0f * plant.TOPSMS), plant.LAI, plant.NODNUM, nint(w.CUMET), nint(w.CUMPRC),
             nint(w.IRRCUM), nint(10.0f * w.EXTSW), nint(10.0f * plant.TOPSN), npct, waterStress,
@@ -397,11 +397,15 @@ std::string summaryIdentifiers(const SimState& s, int32_t PDATE, int32_t ADATE, 
     // The texts live until the record is written.
     const std::string crop = pad(s.ids.CROP, 2), tname = pad(s.ids.TNAME, 19),
                       field = pad(s.field.ID_FIELD, 8);
-    return fortio::write("(2I3,1X,3I1,1X,A2,1X,A19,1X,A8,5(1X,I5))",
+    const std::string dates[] = {dateField(r.SDATE % 100000), dateField(PDATE % 100000),
+                                 dateField(ADATE % 100000), dateField(MDATE % 100000),
+                                 dateField(r.CURDAT % 100000)};
+    return fortio::write("(2I3,1X,3I1,1X,A2,1X,A19,1X,A8,5(1X,A5))",
                          {r.RUNNO % 1000, r.TRTNO % 1000, s.ids.ROTOPT[0], s.ids.ROTOPT[1],
                           s.ids.ROTOPT[2], std::string_view(crop), std::string_view(tname),
-                          std::string_view(field), r.SDATE % 100000, PDATE % 100000,
-                          ADATE % 100000, MDATE % 100000, r.CURDAT % 100000});
+                          std::string_view(field), std::string_view(dates[0]),
+                          std::string_view(dates[1]), std::string_view(dates[2]),
+                          std::string_view(dates[3]), std::string_view(dates[4])});
 }
 
 void summaryWaterFields(const SimState& s, std::vector<fortio::Value>& values) {

@@ -136,8 +136,9 @@ float SOLEVP(float LAYTHK1, float POTSE, float LL1, float SW1, float EVFLOR, flo
 }
 
 void AERORS(float H, float V, float& RAC, float& RAS) {
-    // Logarithmic wind profile: reference height 2 m, soil roughness 0.01 m,
-    // von Karman constant squared 0.16, eddy diffusivity decay 3.0.
+    // Canopy and soil resistances from a log wind profile measured at 2 m
+    // over a soil of 0.01 m roughness (0.16 is k squared, 3.0 the decay of
+    // eddy diffusivity into the canopy).
     const float DP = 0.7f * std::pow(H, 0.979f);   // displacement height
     const float Z0 = 0.13f * std::pow(H, 0.997f);  // roughness length
     const float Z = DP + Z0;

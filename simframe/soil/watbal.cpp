@@ -180,6 +180,32 @@ void WBINIT(const SOILPR& sp, float& IMDEP, float& IREFF, float& AWDEF, SWLAYR& 
     }
 }
 
+void SWRTAB(int32_t NLAYR, const LayerArray& LL, const LayerArray& DUL, const LayerArray& SAT,
+            SWRTBL& tables) {
+    tables = SWRTBL{};
+    tables.NLAYR = std::clamp(NLAYR, 0, kMaxLayers);
+    tables.PSI = kSwrSuctions;
+    const double wetSpan = std::log1p(static_cast<double>(kSuctionDUL));
+    for (size_t l = 0; l < static_cast<size_t>(tables.NLAYR); ++l) {
+        const double ll = LL[l], dul = DUL[l], sat = SAT[l];
+        const bool ordered = ll > 0.0 && dul > ll && sat > dul;
+        // Exponent of the drying branch: theta = DUL x (psi / 33)^(-1/b).
+        const double b = ordered ? std::log(kSuctionLL / kSuctionDUL) / std::log(dul / ll) : 0.0;
+        for (size_t i = 0; i < kSwrPoints; ++i) {
+            const double psi = kSwrSuctions[i];
+            double theta;
+            if (psi <= kSuctionDUL) {
+                theta = sat - (sat - dul) * std::log1p(psi) / wetSpan;
+            } else if (ordered) {
+                theta = dul * std::pow(psi / kSuctionDUL, -1.0 / b);
+            } else {
+                theta = dul - (dul - ll) * (psi - kSuctionDUL) / (kSuctionLL - kSuctionDUL);
+            }
+            tables.THETA[l][i] = static_cast<float>(theta);
+        }
+    }
+}
+
 void WBRSET(char EVAPO, char HYDRO, int32_t NLAYR, WBSTAT& wb, SWLAYR& sl) {
     if (EVAPO != 'Z' || HYDRO != 'R') {
         wb.SOILEV = 0.0f;

@@ -98,6 +98,20 @@ WaterStress waterBalanceDay(SimState& s, const DayCrop& crop, SoluteLayers* solu
 // each layer's uptake exponent.
 void WBINIT(const SOILPR& sp, float& IMDEP, float& IREFF, float& AWDEF, SWLAYR& sl);
 
+// Suctions (kPa) of the characteristic tables' points: saturation, the
+// drained upper limit at kSuctionDUL and the lower limit at kSuctionLL.
+constexpr std::array<float, kSwrPoints> kSwrSuctions{0, 1, 3, 10, 33, 100, 500, 1500};
+constexpr float kSuctionDUL = 33.0f, kSuctionLL = 1500.0f;
+
+// First day with WATER "Y": each layer's soil water characteristic, water
+// content against matric suction.  Between the drained upper limit and the
+// lower limit the content follows a power law of the suction through both
+// points; wetter than the drained upper limit it rises to saturation with the
+// logarithm of (1 + suction).  A layer whose limits do not rise (LL < DUL <
+// SAT) falls back to straight lines between the three points.
+void SWRTAB(int32_t NLAYR, const LayerArray& LL, const LayerArray& DUL, const LayerArray& SAT,
+            SWRTBL& tables);
+
 // Start of every day: the day's flows and evaporation terms to 0, the
 // stress factors to 1.  Soil evaporation and transpiration stay with EVAPO
 // "Z" (the hourly model's) when HYDRO is "R": without the hydrology no water

@@ -903,3 +903,43 @@ TEST(DailyDriver, TheDayRoutineTakesTheModelsCrop) {
         }
     }
 }
+
+// The characteristic tables pass through saturation, the drained upper
+// limit and the lower limit at their suctions and dry monotonically; a layer
+// whose limits do not rise still gets a table that never wets as it dries.
+TEST(CharacteristicTables, ThroughTheLimitsAndMonotonic) {
+    LayerArray LL{}, DUL{}, SAT{};
+    struct Layer {
+        float ll, dul, sat;
+    };
+    const Layer layers[] = {{0.08f, 0.22f, 0.40f}, {0.25f, 0.38f, 0.48f},
+                            {0.12f, 0.12f, 0.12f}, {0.0f, 0.10f, 0.35f}};
+    for (size_t l = 0; l < 4; ++l) {
+        LL[l] = layers[l].ll;
+        DUL[l] = layers[l].dul;
+        SAT[l] = layers[l].sat;
+    }
+    SWRTBL t;
+    SWRTAB(4, LL, DUL, SAT, t);
+    EXPECT_EQ(t.NLAYR, 4);
+    const auto at = [&](float psi) {
+        return static_cast<size_t>(std::find(t.PSI.begin(), t.PSI.end(), psi) - t.PSI.begin());
+    };
+    ASSERT_LT(at(kSuctionDUL), kSwrPoints);
+    ASSERT_EQ(at(kSuctionLL), kSwrPoints - 1);
+    for (size_t l = 0; l < 4; ++l) {
+        SCOPED_TRACE(l);
+        EXPECT_FLOAT_EQ(t.THETA[l][0], SAT[l]);
+        EXPECT_NEAR(t.THETA[l][at(kSuctionDUL)], DUL[l], 1e-6);
+        EXPECT_NEAR(t.THETA[l][kSwrPoints - 1], LL[l], 1e-6);
+        for (size_t i = 1; i < kSwrPoints; ++i) {
+            EXPECT_GT(t.PSI[i], t.PSI[i - 1]);
+            EXPECT_LE(t.THETA[l][i], t.THETA[l][i - 1]);
+            if (l < 2) {
+                EXPECT_LT(t.THETA[l][i], t.THETA[l][i - 1]);
+            }
+        }
+    }
+    // Layers beyond the profile are left empty.
+    EXPECT_EQ(t.THETA[4][0], 0.0f);
+}

@@ -308,7 +308,7 @@ TEST_F(CurveNumber, SoilGroups) {
         char group;
     };
     const std::vector<Case> cases{
-        {"Part example: FINE rule", "FINE-LOAMY, SILICEOUS, THERMIC TYPIC PALEUDULT", "A1", 3, 'C'},
+        {"worked case: FINE rule", "FINE-LOAMY, SILICEOUS, THERMIC TYPIC PALEUDULT", "A1", 3, 'C'},
         {"D1 ERT", "FINE, MONTMORILLONITIC, THERMIC TYPIC PELLUSTERT", "A1", 3, 'D'},
         {"D1 IST but not FOLIST", "EUIC, MESIC TYPIC MEDIHEMIST", "A1", 3, 'D'},
         {"D2 aquic great group, not loamy", "CLAYEY, MIXED, MESIC TYPIC HAPLAQUEPT", "A1", 3, 'D'},

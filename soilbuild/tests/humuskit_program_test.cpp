@@ -195,6 +195,51 @@ TEST_F(HumuskitTest, ASavedProfileRunsThroughTheInputModuleAndTheModel) {
     EXPECT_LT(std::abs(balance), 0.01);
 }
 
+// On an installed copy of the tree: a save that does not happen (the soil
+// file of the profile cannot be written, or none is found, and the user
+// leaves at the drive prompt) keeps the retrieved profile ASCDUMP.dat.
+TEST_F(HumuskitTest, ASaveThatDidNotHappenKeepsTheDump) {
+    struct Case {
+        const char* what;
+        std::string keys;  // after the save question's Y
+        const char* error;
+    };
+    const std::vector<Case> cases{
+        {"SOIL.SOL cannot be written", "x\nx\nEsc\nN\n", "*** ERROR - unable to write SOIL.SOL."},
+        {"no SLD record in the profile", "x\nEsc\nN\n", "*** ERROR - unable to find SOIL.SOL."},
+    };
+    const std::string dump = manualentry::kDump;
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        const fs::path suite = dir_ / ("tree" + std::to_string(k)) / "VORTA35";
+        fs::create_directories(suite.parent_path());
+        fs::copy(vortatest::sourceRoot() / "data" / "VORTA35", suite, fs::copy_options::recursive);
+        fs::copy_file(prog_, suite / "humuskit");
+        ::unsetenv("VORTA_DRIVE_C");
+        if (k == 0) {
+            // A name the program finds but cannot write to: a directory.
+            fs::remove(suite / "SOIL" / "SOIL.SOL");
+            fs::create_directory(suite / "SOIL" / "SOIL.SOL");
+        } else {
+            std::string kept;
+            for (const auto& l : vortatest::lines(vortatest::readText(suite / "VORTAPRO.FLE"))) {
+                if (l.rfind("SLD ", 0) != 0) kept += l + "\n";
+            }
+            vortatest::writeText(suite / "VORTAPRO.FLE", kept);
+        }
+        vortatest::writeText(suite / "ASCDUMP.dat", dump);
+        fs::current_path(suite);
+        // The default factor, the review, no changes, the three pauses of
+        // the estimates, then save.
+        const Result r = run(suite / "humuskit", {}, "Enter\nY\nx\nx\nx\nx\nN\nx\nx\nx\nY\n" + c.keys);
+        fs::current_path(dir_);
+        EXPECT_EQ(r.code, 0) << c.what << r.err;
+        EXPECT_EQ(vortatest::readText(suite / "ASCDUMP.dat"), dump) << c.what;
+        const auto f = frames();
+        EXPECT_TRUE(std::any_of(f.begin(), f.end(), [&](const Frame& fr) { return shows(fr, c.error); })) << c.what;
+    }
+}
+
 // The first report message of a run cannot begin REPORT.ERR (a directory
 // holds its name): the message, then the builder's fatal exit code, with
 // the dump and the soil file as they were.

@@ -205,21 +205,24 @@ TEST_F(SaveTest, TheProfileFilesDirectoryGetsANewFile) {
     ::unsetenv("VORTA_DRIVE_C");
 }
 
-TEST_F(SaveTest, DiscardOrLeaveWritesNothingAndDeletesTheDump) {
+// Only a profile discarded on purpose lets the retrieved one go; leaving
+// with Esc keeps ASCDUMP.dat for another try.
+TEST_F(SaveTest, DiscardOrLeaveWritesNothingAndOnlyDiscardDeletesTheDump) {
     const struct {
         const char* what;
         std::initializer_list<std::string> keys;
+        bool dumpKept;
     } cases[] = {
-        {"N, then discard Y", {"N", "Y"}},
-        {"Esc at the save question", {"Esc"}},
-        {"no profile found, Esc at the drive prompt", {"Y", "Enter", "Esc"}},
+        {"N, then discard Y", {"N", "Y"}, false},
+        {"Esc at the save question", {"Esc"}, true},
+        {"no profile found, Esc at the drive prompt", {"Y", "Enter", "Esc"}, true},
     };
     for (const auto& c : cases) {
         spit("ASCDUMP.dat", "x\n");
         Console con(dir_ / "noprog");
         con.ks.type(c.keys);
         EXPECT_EQ(soilbuild::write_output(con.s, d, o), 0) << c.what;
-        EXPECT_FALSE(fs::exists("ASCDUMP.dat")) << c.what;
+        EXPECT_EQ(fs::exists("ASCDUMP.dat"), c.dumpKept) << c.what;
         EXPECT_FALSE(fs::exists("SOIL.SOL")) << c.what;
         EXPECT_TRUE(con.keysUsed()) << c.what;
     }
@@ -320,6 +323,7 @@ TEST_F(SaveTest, ATargetThatCannotBeWrittenAsksForAnother) {
         EXPECT_EQ(soilbuild::write_output(con.s, d, o), c.written) << c.what;
         EXPECT_TRUE(con.keysUsed()) << c.what;
         EXPECT_EQ(con.shown(c.error), 1) << c.what;
+        EXPECT_EQ(con.shown("*** ERROR - unable to write SOIL.SOL."), 1) << c.what;
         EXPECT_EQ(fs::exists("SOIL.SOL") && slurp("SOIL.SOL").find("*TL00910001 ") != std::string::npos,
                   c.written == 1)
             << c.what;
@@ -327,7 +331,8 @@ TEST_F(SaveTest, ATargetThatCannotBeWrittenAsksForAnother) {
             EXPECT_EQ(slurp("SOIL.SOL"), "*TL00919999  SCS\n") << c.what;
         }
         EXPECT_TRUE(fs::is_regular_file("blocker")) << c.what;
-        EXPECT_FALSE(fs::exists("ASCDUMP.dat")) << c.what;
+        // The retrieved profile goes only once it is in a soil file.
+        EXPECT_EQ(fs::exists("ASCDUMP.dat"), c.written == 0) << c.what;
     }
 }
 

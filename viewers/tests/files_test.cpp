@@ -4,7 +4,7 @@
 #include "expedit/core/explist.hpp"
 #include "kebplot_files.hpp"
 #include "kit_fixture.hpp"
-#include "sample_run.hpp"
+#include "vorta/sample_run.hpp"
 
 namespace fs = std::filesystem;
 using namespace kebplot;
@@ -219,7 +219,7 @@ TEST_F(FileListTest, IndexAndRemoveMessages) {
 class SoybeanListTest : public KitDirTest {};
 
 TEST_F(SoybeanListTest, SampleDirectoryAfterTheSampleRun) {
-    const fs::path soybean = kebplottest::runSoybeanSample(dir_);
+    const fs::path soybean = vortatest::runSoybeanSample(dir_, {1});
     fs::current_path(soybean);
     TExpFileList list;
     list.SetMask("*.??T");

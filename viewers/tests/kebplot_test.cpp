@@ -2,9 +2,16 @@
 // directory after the sample run: key scripts in, screens and pictures out.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "bgi/bgi.hpp"
+
 #include "kebplot_config.hpp"
-#include "sample_run.hpp"
+#include "vorta/sample_run.hpp"
 #include "vorta/scripted.hpp"
+#include "vorta/year2005.hpp"
 
 namespace fs = std::filesystem;
 using vortatest::readText;
@@ -22,7 +29,7 @@ class KebplotTest : public vortatest::ScriptedProgramTest {
   protected:
     void SetUp() override {
         ScriptedProgramTest::SetUp();
-        soybean_ = kebplottest::runSoybeanSample(dir_);
+        soybean_ = vortatest::runSoybeanSample(dir_, {1});
         fs::current_path(soybean_);
     }
     Result kebplot(const std::vector<std::string>& keys,
@@ -104,6 +111,84 @@ TEST_F(KebplotTest, PlotsRunOneWithItsObservationsAndTheOneToOneLine) {
     std::string erased = line;
     erased.replace(erased.find(" 15 solid"), 9, " 1 solid");
     EXPECT_EQ(off.back(), erased);
+}
+
+TEST_F(KebplotTest, ADashedSeriesShowsItsDashesAlongTheDailyPoints) {
+    // Run 1 of LAID over DATE in slot 1 drawn dashed (line type 4) without
+    // markers: one short segment a day, and the dash pattern runs on across
+    // them.
+    const std::initializer_list<const char*> clear = {"Del", "Del", "Del", "Del", "Del", "Del", "Del",
+                                                      "Del", "Del", "Del", "Del", "Del", "Del", "Del"};
+    const auto r = kebplot(keys(
+        {kBothFiles,
+         {"Enter", "Right", "Enter", "F9", "Enter", "Down", "Down", "Down", "Down", "Down", "Enter",
+          "F3", "text:date", "Tab", "text:laid", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab",
+          "Tab", "Tab", "Tab"},
+         clear, {"text:dash", "Tab"}, clear, {"text:none", "F10", "F10", "Esc", "Esc", "y"}}));
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto pics = pictures();
+    ASSERT_EQ(pics.size(), 1u);
+    const auto& list = pics[0].second;
+    // The pixels of the series' segments, one a step along each one's
+    // longer axis, and how many of them the picture shows in its colour.
+    std::set<std::pair<int, int>> path;
+    int colour = -1, segments = 0;
+    for (const std::string& l : list) {
+        if (l.rfind("line ", 0) != 0 || l.find(" dashed F8F8 1 ") == std::string::npos) continue;
+        int x1, y1, x2, y2, c;
+        ASSERT_EQ(std::sscanf(l.c_str(), "line %d %d %d %d %d", &x1, &y1, &x2, &y2, &c), 5) << l;
+        colour = c;
+        ++segments;
+        const int n = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+        for (int k = 0; k <= n; ++k) {
+            const auto step = [&](int d) { return n == 0 ? 0 : static_cast<int>(std::floor(k * d / double(n) + 0.5)); };
+            path.insert({x1 + step(x2 - x1), y1 + step(y2 - y1)});
+        }
+    }
+    ASSERT_GT(segments, 60) << "a segment a day";
+    const auto picture = bgi::decodePnm(bgi::renderPnm(list).value_or(""));
+    ASSERT_TRUE(picture);
+    size_t shown = 0;
+    for (const auto& [x, y] : path) shown += picture->at(x, y) == bgi::paletteRgb(colour);
+    // Five pixels of every eight are dashes; segments of a few pixels each
+    // starting the pattern afresh would show nearly all of them.
+    EXPECT_GT(shown, path.size() / 2) << shown << " of " << path.size();
+    EXPECT_LT(shown, path.size() * 3 / 4) << shown << " of " << path.size();
+}
+
+// The sample run moved to 2005: its dates have five digits ("05146"), and
+// the graph over DATE counts its days from the 2005 planting day.
+class Kebplot2005Test : public KebplotTest {
+  protected:
+    void SetUp() override {
+        ScriptedProgramTest::SetUp();
+        const fs::path suite = dir_ / "VORTA35";
+        fs::copy(vortatest::sourceRoot() / "data" / "VORTA35", suite, fs::copy_options::recursive);
+        for (const char* file : {"runbatch", "modinput", "grelmod", "MODEL.ERR"})
+            fs::copy_file(vortatest::binDir() / file, suite / file);
+        fs::create_symlink("grelmod", suite / "SBLGM980");
+        ASSERT_TRUE(vortatest::soybeanSampleIn2005(suite));
+        soybean_ = vortatest::runSoybeanSample(dir_, {1});
+        fs::current_path(soybean_);
+    }
+};
+
+TEST_F(Kebplot2005Test, DaysCountFromThe2005PlantingDay) {
+    const auto r = kebplot(keys({kBothFiles,
+                                 {"Enter", "Right", "Enter", "F9", "Enter", "Down", "Down", "Down",
+                                  "Down", "Down", "Enter", "F3", "text:date", "Tab", "text:laid",
+                                  "F10", "F10", "Esc", "Esc", "y"}}));
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto frames = this->frames();
+    EXPECT_GE(firstFrame(frames, "1. RUN   1        : IRRIGATED, 76 CM ROWS"), 0);
+    EXPECT_GE(firstFrame(frames, "6. EXP. DATA (T): VRKL0501SB"), 0);
+    const auto pics = pictures();
+    ASSERT_EQ(pics.size(), 1u);
+    const auto& graph = pics[0].second;
+    EXPECT_TRUE(hasText(graph, "Days from 26-May-5"));
+    EXPECT_TRUE(hasText(graph, "RUN   1        : IRRIGATED, 76 CM ROWS"));
+    EXPECT_TRUE(
+        hasText(graph, "EXP. DATA (T): VRKL0501SB SOYBEAN ROW SPACING AND IRRIGATION, KELLA 20"));
 }
 
 TEST_F(KebplotTest, MessagesPagingAndTheGraphWithoutSeries) {

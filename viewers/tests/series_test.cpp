@@ -3,7 +3,7 @@
 
 #include "kebplot_series.hpp"
 #include "kit_fixture.hpp"
-#include "sample_run.hpp"
+#include "vorta/sample_run.hpp"
 
 namespace fs = std::filesystem;
 using namespace kebplot;
@@ -258,7 +258,7 @@ TEST_F(SeriesTest, MergingStopsAt45Columns) {
 }
 
 TEST_F(SeriesTest, SampleOutputAndObservedFiles) {
-    const fs::path soybean = kebplottest::runSoybeanSample(dir_);
+    const fs::path soybean = vortatest::runSoybeanSample(dir_, {1});
     fs::current_path(soybean);
     const struct {
         const char* file;

@@ -75,6 +75,29 @@ TEST_F(Profile, OwnDirectoryFirstThenTheFallbackOnTheDrive) {
     EXPECT_EQ(readPro(places, "SLD", path), 0);
 }
 
+// The key is matched as written unless the program asks for a case-blind
+// match; without a fallback name only the own directory is looked at.
+TEST_F(Profile, CaseBlindKeyAndNoFallback) {
+    writeText("own/VORTAPRO.FLE", "mzd C: \\VORTA3\\MAIZE   \nSBD C: \\VORTA35\\SOYBEAN\n");
+    std::string path = "unchanged";
+    EXPECT_EQ(readPro(places, "MZD", path), 0);
+    places.caseBlindKey = true;
+    for (const char* key : {"MZD", "mzd", "Mzd"}) {
+        path = "unchanged";
+        EXPECT_EQ(readPro(places, key, path), 1) << key;
+        EXPECT_EQ(path, "C:\\VORTA3\\MAIZE\\") << key;
+    }
+    EXPECT_EQ(readPro(places, "sbd", path), 1);
+    EXPECT_EQ(path, "C:\\VORTA35\\SOYBEAN\\");
+
+    fs::remove("own/VORTAPRO.FLE");
+    writeText("drive/VORTA35/VORTAPRO.FLE", "MZD C: \\FALLBACK\n");
+    places.fallback.clear();
+    path = "unchanged";
+    EXPECT_EQ(readPro(places, "MZD", path), 0);
+    EXPECT_EQ(path, "unchanged");
+}
+
 TEST_F(Profile, GetVortaFile) {
     writeText("own/VORTAPRO.FLE", kProfile);
     writeText("SOIL.SOL", "*SOILS\n");

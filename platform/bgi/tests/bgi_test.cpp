@@ -186,6 +186,57 @@ TEST_F(Shapes, LineStylesShowTheirPatternsPixelByPixel) {
     }
 }
 
+TEST_F(Shapes, ASeriesDrawnSegmentBySegmentKeepsItsPattern) {
+    // 200 points one pixel apart: each segment goes on with the pattern
+    // where the one before it ended, so the dashes show along the series,
+    // whether it is drawn by lineto or by joined line() calls.
+    const auto y = [](int k) { return 100 + (k / 3) % 2; };  // a step every third point
+    const std::function<void()> draws[] = {
+        [] {
+            bgi::moveto(10, 100);
+            for (int k = 1; k < 200; ++k) bgi::lineto(10 + k, 100);
+        },
+        [] {
+            for (int k = 1; k < 200; ++k) bgi::line(10 + k - 1, 100, 10 + k, 100);
+        },
+        [&] {
+            for (int k = 1; k < 200; ++k) bgi::line(10 + k - 1, y(k - 1), 10 + k, y(k));
+        },
+    };
+    for (size_t d = 0; d < std::size(draws); ++d) {
+        SCOPED_TRACE(d);
+        openScreen();
+        bgi::setlinestyle(bgi::DASHED_LINE, 0, bgi::NORM_WIDTH);
+        draws[d]();
+        Png png = picture();
+        int gaps = 0;
+        for (int k = 0; k < 200; ++k) {
+            const bool on = (0xF8F8 >> (15 - k % 8)) & 1;
+            const int row = d == 2 ? y(k) : 100;
+            EXPECT_EQ(png.at(10 + k, row) != 0, on) << "pixel " << k;
+            gaps += !on && png.at(10 + k, row) == 0;
+        }
+        EXPECT_EQ(gaps, 75);  // three of every eight pixels
+    }
+    // A line that does not start where the last one ended, or starts there
+    // in another colour or style, starts the pattern afresh.
+    openScreen();
+    bgi::setlinestyle(bgi::DASHED_LINE, 0, bgi::NORM_WIDTH);
+    bgi::line(10, 200, 12, 200);
+    bgi::line(13, 210, 40, 210);  // elsewhere
+    bgi::line(12, 200, 40, 200);  // from the first one's end, after another line
+    bgi::line(10, 220, 12, 220);
+    bgi::setcolor(bgi::YELLOW);
+    bgi::line(12, 220, 40, 220);  // another colour
+    Png fresh = picture();
+    for (int k = 0; k <= 27; ++k) {
+        const bool on = (0xF8F8 >> (15 - k % 16)) & 1;
+        EXPECT_EQ(fresh.at(13 + k, 210) != 0, on) << "elsewhere " << k;
+        EXPECT_EQ(fresh.at(12 + k, 200) != 0, on || k == 0) << "after another line " << k;
+        EXPECT_EQ(fresh.at(12 + k, 220) != 0, on || k == 0) << "another colour " << k;
+    }
+}
+
 TEST_F(Shapes, ThickLinesAreThreePixelsCentred) {
     bgi::setlinestyle(bgi::SOLID_LINE, 0, bgi::THICK_WIDTH);
     bgi::line(10, 20, 40, 20);

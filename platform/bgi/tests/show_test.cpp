@@ -161,6 +161,23 @@ struct TerminalCase {
     std::vector<std::pair<const char*, const char*>> env = {};
 };
 
+// What a terminal keeps on its first screen: the bytes written while its
+// second (alternate) screen was off.
+std::string firstScreenText(const std::string& out) {
+    std::string kept;
+    bool second = false;
+    for (size_t i = 0; i < out.size();) {
+        if (out.compare(i, 8, "\033[?1049h") == 0 || out.compare(i, 8, "\033[?1049l") == 0) {
+            second = out[i + 7] == 'h';
+            i += 8;
+            continue;
+        }
+        if (!second) kept += out[i];
+        ++i;
+    }
+    return kept;
+}
+
 class TerminalProgram : public vortatest::ScratchDirTest {};
 
 TEST_F(TerminalProgram, ShowsThePictureTheTerminalCanShowAndRedrawsTheScreenAfterTheKey) {
@@ -171,6 +188,11 @@ TEST_F(TerminalProgram, ShowsThePictureTheTerminalCanShowAndRedrawsTheScreenAfte
         // No X server answers on display 99: the window cannot open.
         {"a desktop whose window fails, in a plain terminal", "\033[?62;22c", "file",
          {{"DISPLAY", ":99"}, {"SDL_VIDEODRIVER", "x11"}}},
+        // SDL left to choose its driver: one that shows nothing (offscreen,
+        // dummy) is no window, and SDL's complaints stay off the terminal.
+        {"a desktop that is gone, SDL's own choice", "\033[?62;22c", "file", {{"DISPLAY", ":99"}}},
+        {"a desktop that is gone, in a sixel terminal", "\033[?62;4;22c", "sixel",
+         {{"DISPLAY", ":99"}, {"WAYLAND_DISPLAY", "wayland-99"}}},
     };
     for (const TerminalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +217,14 @@ TEST_F(TerminalProgram, ShowsThePictureTheTerminalCanShowAndRedrawsTheScreenAfte
         ASSERT_TRUE(p.readUntil("Back on the text screen", beforeKey)) << p.output().substr(beforeKey);
         EXPECT_EQ(p.finish(), 0);
         EXPECT_EQ(readText(dir_ / "show.txt"), std::string(c.display) + " 120\n");
+        // What the terminal keeps once the program has ended holds neither
+        // the notice nor the image, nor a word from SDL.
+        const std::string kept = firstScreenText(p.output());
+        EXPECT_EQ(kept.find("Picture written"), std::string::npos) << kept;
+        EXPECT_EQ(kept.find("\033P"), std::string::npos) << "the sixel image";
+        for (const char* word : {"SDL", "XDG_RUNTIME_DIR", "rror"}) {
+            EXPECT_EQ(p.output().find(word), std::string::npos) << word << ": " << p.output();
+        }
         // The text screen comes back whole, not only what changed.
         EXPECT_NE(p.output().find("Text screen before the picture", beforeKey), std::string::npos);
         EXPECT_EQ(fs::exists(dir_ / "BGI_SHOW_PROG.PNG"), file);

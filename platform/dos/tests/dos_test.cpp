@@ -595,6 +595,41 @@ TEST_F(TempTree, AppendsLinesKeepingTheBytesBefore) {
     EXPECT_EQ(dos::readTextLines(root_ / "DIR.CUL"), std::nullopt);
 }
 
+// The profile file's lines: only LF and CR LF end a line and only Ctrl-Z
+// ends the file; UTF-8 letters and PC characters whose low seven bits are
+// a line end or Ctrl-Z ("Ú" is C3 9A, "č" C4 8D) are text.
+TEST_F(TempTree, ReadsProfileLinesKeepingEveryByteButTheEnds) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> lines;
+        bool crlf;
+    };
+    const std::vector<Case> cases{
+        {"LF", "ab\ncd\n", {"ab", "cd"}, false},
+        {"CR LF", "ab\r\ncd\r\n", {"ab", "cd"}, true},
+        {"a lone CR is text; a CR at the very end is a line end", "ab\rcd\nef\r", {"ab\rcd", "ef"}, false},
+        {"blank lines", "\n\r\n\nx\n", {"", "", "", "x"}, false},
+        {"a last line without a line end", "ab\ncd", {"ab", "cd"}, false},
+        {"a last line ended by Ctrl-Z, and nothing after it", "ab\ncd\x1a" "ef\n", {"ab", "cd"}, false},
+        {"Ctrl-Z on a line of its own", "ab\n\x1a\ncd\n", {"ab"}, false},
+        {"UTF-8 and PC bytes with line-end low bits", "! \xc3\x9apice\n! \x8a\x8d\x9a\x9b\nMSB C:\n",
+         {"! \xc3\x9apice", "! \x8a\x8d\x9a\x9b", "MSB C:"}, false},
+        {"long lines whole", std::string(300, 'a') + "\n", {std::string(300, 'a')}, false},
+        {"an empty file", "", {}, false},
+    };
+    const fs::path f = root_ / "VORTAPRO.FLE";
+    for (const Case& c : cases) {
+        std::ofstream(f, std::ios::binary | std::ios::trunc) << c.text;
+        bool crlf = !c.crlf;
+        EXPECT_EQ(dos::readProfileLines(f, &crlf), c.lines) << c.what;
+        EXPECT_EQ(crlf, c.crlf) << c.what;
+    }
+    EXPECT_EQ(dos::readProfileLines(root_ / "NONE.FLE"), std::nullopt);
+    fs::create_directory(root_ / "DIR.FLE");
+    EXPECT_EQ(dos::readProfileLines(root_ / "DIR.FLE"), std::nullopt);
+}
+
 TEST_F(DosTree, ChangesDirectoryThroughTheDriveMapping) {
     const fs::path start = fs::current_path();
     EXPECT_TRUE(dos::changeDirectory("C:\\VORTA35\\SOIL\\"));
@@ -697,4 +732,35 @@ TEST_F(TempTree, WritesATextFileWholeOrNotAtAll) {
     EXPECT_FALSE(dos::writeTextLines(f / "X", {"A"}));
     EXPECT_FALSE(dos::writeTextLines(root_ / "NONE" / "X", {"A"}));
     EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);  // no temporary left
+}
+
+TEST_F(TempTree, WritesAWholeTextKeepingModeAndLinks) {
+    const auto text = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const fs::path f = root_ / "SOIL.CDE";
+    std::ofstream(f) << "OLD\r\n";
+    fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(dos::writeWholeText(f, "NEW\r\nTEXT"), dos::WriteResult::Ok);
+    EXPECT_EQ(text(f), "NEW\r\nTEXT");
+    EXPECT_EQ(fs::status(f).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // Through a relative link: the link stays, the file it names changes.
+    fs::create_directories(root_ / "LINKS");
+    fs::create_symlink("../SOIL.CDE", root_ / "LINKS" / "CODES.CDE");
+    ASSERT_EQ(dos::writeWholeText(root_ / "LINKS" / "CODES.CDE", "LINKED\n"), dos::WriteResult::Ok);
+    EXPECT_TRUE(fs::is_symlink(root_ / "LINKS" / "CODES.CDE"));
+    EXPECT_EQ(text(f), "LINKED\n");
+
+    // A path under a regular file cannot be created; a name that is a
+    // directory cannot take the text: nothing changes, nothing is left.
+    EXPECT_EQ(dos::writeWholeText(f / "X.TXT", "A"), dos::WriteResult::CreateFailed);
+    fs::create_directories(root_ / "DIR.TXT" / "SUB");
+    EXPECT_EQ(dos::writeWholeText(root_ / "DIR.TXT", "A"), dos::WriteResult::WriteFailed);
+    EXPECT_TRUE(fs::is_directory(root_ / "DIR.TXT" / "SUB"));
+    EXPECT_EQ(text(f), "LINKED\n");
+    EXPECT_FALSE(fs::exists(root_ / "DIR.TXT.$$$"));
+    EXPECT_FALSE(fs::exists(root_ / "SOIL.CDE.$$$"));
 }

@@ -76,6 +76,8 @@ TEST_F(AppTest, MenusOpenByKeysAndMouseAndGiveTheCommandOfTheChosenItem) {
         {{"Alt-F", "Left", "Up", "Enter"}, {"cmd 112"}},  // wraps round both ways
         {{"Alt-E", "Esc", "u"}, {"key 5749"}},            // Esc closes; u then is a key
         {{"F3"}, {"cmd 100"}},                            // item keys with the menus closed
+        {{"Alt-E", "F3"}, {"cmd 100"}},                   // ... and in an open menu
+        {{"Alt-F", "Right", "Ctrl-F9"}, {"cmd 112"}},
         {{"Ctrl-F9"}, {"cmd 112"}},
         {{"Click 2 0", "Click 4 2"}, {"cmd 100"}},         // File on the bar, then Open
         {{"Click 9 0", "Click 10 3"}, {"cmd 111"}},
@@ -91,6 +93,41 @@ TEST_F(AppTest, MenusOpenByKeysAndMouseAndGiveTheCommandOfTheChosenItem) {
         want.push_back("cmd 1");
         EXPECT_EQ(app.log, want) << testing::PrintToString(c.keys);
         EXPECT_TRUE(backend_->empty());
+    }
+}
+
+// A bar with a command of its own beside a submenu.
+class BarCommandApp : public RecordingApp {
+  public:
+    BarCommandApp() : TProgInit(&TApplication::initStatusLine, &BarCommandApp::initMenuBar, &TApplication::initDeskTop) {}
+    static TMenuBar* initMenuBar(TRect r) {
+        r.b.y = r.a.y + 1;
+        return new TMenuBar(r, new TMenu(*new TSubMenu("~F~ile", kbAltF) +
+                                             *new TMenuItem("~O~pen", cmOpenIt, kbF3, 5, "F3") +
+                                         *new TSubMenu("~E~dit", kbAltE) +
+                                             *new TMenuItem("~U~ndo", cmUndoIt, kbNoKey)));
+    }
+};
+
+TEST_F(AppTest, AltWithTheLetterOfACommandOnTheBarChoosesItFromAnOpenSubmenu) {
+    struct Case {
+        std::vector<std::string> keys;
+        std::vector<std::string> log;
+    } cases[] = {
+        {{"Alt-F", "Alt-Q"}, {"cmd 300"}},            // from the open File menu
+        {{"Alt-Q"}, {"cmd 300"}},                     // with the menus closed
+        {{"Alt-E", "Alt-F", "o"}, {"cmd 100"}},       // a submenu's letter still opens it
+    };
+    for (const Case& c : cases) {
+        auto& app = start<BarCommandApp>();
+        TMenuItem* items = TProgram::menuBar->menu->items;
+        items->append(new TMenuItem("~Q~uit put", cmPut, kbNoKey));
+        keys(c.keys);
+        keys({"Alt-X"});
+        app.run();
+        std::vector<std::string> want = c.log;
+        want.push_back("cmd 1");
+        EXPECT_EQ(app.log, want) << testing::PrintToString(c.keys);
     }
 }
 

@@ -59,6 +59,8 @@ Form makeForm() {
     f.done = new TButton(TRect(26, 10, 38, 12), "~D~one", cmDone, bfNormal);
     f.d->insert(f.ok);
     f.d->insert(f.done);
+    // As a program's dialogs do: the first control takes the focus.
+    f.d->selectNext(false);
     return f;
 }
 
@@ -387,6 +389,7 @@ TEST_F(ControlTest, ADisabledCommandGreysItsButtonWhichThenCannotBePressed) {
         std::unique_ptr<TDialog> keep(d);
         d->insert(new TButton(TRect(3, 2, 15, 4), "~R~emove", 202, bfNormal));
         d->insert(new TButton(TRect(20, 2, 32, 4), "~C~ancel", cmCancel, bfNormal));
+        d->selectNext(false);
         struct EndOnRemove : TView {
             EndOnRemove() : TView(TRect(0, 0, 0, 0)) { options |= ofPostProcess; }
             void handleEvent(TEvent& e) override {

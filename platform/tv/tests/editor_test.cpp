@@ -1,8 +1,10 @@
 // The editors: editing keys, undo, the clipboard, search and replace, files
 // with either line end, the questions on closing, and the editor window.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -76,7 +78,7 @@ class EditorTest : public TvTest {
     std::string saveAsName;
 };
 
-TEST_F(EditorTest, ACrLfFileEditedByReplaceCutPasteAndUndoIsSavedWithLfAndExactlyThoseEdits) {
+TEST_F(EditorTest, ACrLfFileEditedByReplaceCutPasteAndUndoIsSavedWithCrLfAndExactlyThoseEdits) {
     const fs::path file = dir_ / "PLOT.TXT";
     vortatest::writeText(file, "maize beta 12\r\nbeta plot\r\nlast line\r\n");
     auto* w = open(file.string());
@@ -105,8 +107,94 @@ TEST_F(EditorTest, ACrLfFileEditedByReplaceCutPasteAndUndoIsSavedWithLfAndExactl
     EXPECT_EQ(e->text(), "wheat plot\nlast line\nmaize beta 12\n");
     EXPECT_TRUE(e->modified);
     command(e, cmSave);
-    EXPECT_EQ(vortatest::readText(file), "wheat plot\nlast line\nmaize beta 12\n");
+    EXPECT_EQ(vortatest::readText(file), "wheat plot\r\nlast line\r\nmaize beta 12\r\n");
     EXPECT_FALSE(e->modified);
+}
+
+// A file keeps the line ends it had (its first line end tells); a new
+// file gets LF.
+TEST_F(EditorTest, SavingKeepsTheLineEndsOfTheFile) {
+    const struct {
+        const char* name;
+        const char* before;  // nullptr: no file
+        const char* after;   // "x" typed at the start, then saved
+    } cases[] = {
+        {"lf", "a\nb\n", "xa\nb\n"},
+        {"crlf without a last line end", "a\r\nb", "xa\r\nb"},
+        {"mixed: the first line end counts", "a\r\nb\nc\n", "xa\r\nb\r\nc\r\n"},
+        {"a lone cr stays", "a\rb\n", "xa\rb\n"},
+        {"one line, no line end", "a", "xa"},
+        {"new file", nullptr, "x"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = dir_ / "WTH.LST";
+        fs::remove(file);
+        if (c.before) vortatest::writeText(file, c.before);
+        auto* w = open(file.string());
+        type(w->editor, "x");
+        command(w->editor, cmSave);
+        EXPECT_EQ(vortatest::readText(file), c.after) << c.name;
+        TObject::destroy(w);
+    }
+}
+
+// A save that cannot write keeps the file as it was, says why, and leaves
+// the text modified; a later save to a good place succeeds.
+TEST_F(EditorTest, AFailedSaveLosesNothing) {
+    const fs::path plain = dir_ / "PLAIN.TXT";
+    vortatest::writeText(plain, "kept\n");
+    // A name under a regular file: the editor starts empty, the save fails.
+    auto* w = open((plain / "NEW.TXT").string());
+    type(w->editor, "typed");
+    asked.clear();
+    command(w->editor, cmSave);
+    EXPECT_EQ(asked, std::vector<int>{edCreateError});
+    EXPECT_TRUE(w->editor->modified);
+    EXPECT_EQ(vortatest::readText(plain), "kept\n");
+    // Save as elsewhere then writes it.
+    saveAsName = (dir_ / "GOOD.TXT").string();
+    command(w->editor, cmSaveAs);
+    EXPECT_FALSE(w->editor->modified);
+    EXPECT_EQ(vortatest::readText(dir_ / "GOOD.TXT"), "typed");
+    // A file that became a directory meanwhile cannot take the text: a
+    // write error, the directory is untouched and no temporary file is left.
+    vortatest::writeText(dir_ / "SUBDIR", "file\n");
+    auto* d = open((dir_ / "SUBDIR").string());
+    fs::remove(dir_ / "SUBDIR");
+    fs::create_directories(dir_ / "SUBDIR" / "INSIDE");
+    type(d->editor, "t");
+    asked.clear();
+    command(d->editor, cmSave);
+    EXPECT_EQ(asked, std::vector<int>{edWriteError});
+    EXPECT_TRUE(fs::is_directory(dir_ / "SUBDIR" / "INSIDE"));
+    EXPECT_FALSE(fs::exists(dir_ / "SUBDIR.$$$"));
+    // A directory is no file to edit.
+    asked.clear();
+    EXPECT_FALSE(open((dir_ / "SUBDIR").string())->editor->valid(cmValid));
+    EXPECT_EQ(asked, std::vector<int>{edReadError});
+}
+
+// A file larger than the memory the process may take: the out-of-memory
+// message, and an editor that is not valid (its window is not opened).
+TEST_F(EditorTest, AFileTooLargeForMemoryGivesTheMessage) {
+    const fs::path big = dir_ / "BIG.OUT";
+    { std::ofstream(big) << "x"; }
+    fs::resize_file(big, 1ull << 30);  // sparse: no disk taken
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (256u << 20);
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
+    asked.clear();
+    auto* w = new TEditWindow(TRect(0, 0, 60, 15), big.string(), 1);
+    const bool valid = w->editor->valid(cmValid);
+    ::setrlimit(RLIMIT_AS, &old);
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(asked, std::vector<int>{edOutOfMemory});
+    EXPECT_TRUE(w->editor->text().empty());
+    TObject::destroy(w);
 }
 
 TEST_F(EditorTest, EditingKeysOnASmallText) {

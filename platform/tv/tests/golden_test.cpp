@@ -53,6 +53,7 @@ TDialog* makeForm() {
     d->insert(new TStaticText(TRect(3, 9, 48, 10), "\x03Use TAB key to skip to next data field"));
     d->insert(new TButton(TRect(12, 11, 24, 13), "O~K~", cmOK, bfDefault));
     d->insert(new TButton(TRect(28, 11, 40, 13), "~C~ancel", cmCancel, bfNormal));
+    d->selectNext(false);
     return d;
 }
 

@@ -58,6 +58,7 @@ class NoteApp : public TApplication {
         d->insert(seen);
         d->insert(new TButton(TRect(10, 9, 22, 11), "O~K~", cmOK, bfDefault));
         d->insert(new TButton(TRect(26, 9, 38, 11), "Cancel", cmCancel, bfNormal));
+        d->selectNext(false);
         const uint16_t r = deskTop->execView(d.get());
         if (r == cmOK) {
             std::printf("note: %s, crop %u, seen %u\n", who->data.c_str(), crop->value, seen->value);
