@@ -600,3 +600,48 @@ TEST_F(CoeffitCerealRun, MaizeFitsP1BackAndTheCultivarFileTakesIt) {
     EXPECT_EQ(std::stoi(now->predicted), std::stoi(flowering->predicted));
     EXPECT_EQ(std::stoi(now->measured), std::stoi(flowering->predicted));
 }
+
+// The same twin for a growth coefficient of wheat: the grain number and the
+// weight per grain measured are the shipped cultivar's (the sample has no
+// measured file: the twin writes one); the growth rules start with the
+// kernel size G2 20 % high and fit it back into the cultivar file.
+TEST_F(CoeffitCerealRun, WheatFitsTheKernelSizeBack) {
+    use("WHEAT", "WHSRV980");
+    const fs::path cul = genotype_ / "WHSRV980.CUL";
+    const std::string shipped = lineOf(cul, "VR0021");
+    ASSERT_FALSE(shipped.empty());
+    const float g2 = field(shipped, 31, 5);
+    const auto points = runTreatment1("VRKL9101.WHX");
+    const EndPoint* weight = endPoint(points, "WT. PER GRAIN (g;dry)");
+    const EndPoint* number = endPoint(points, "GRAIN NUMBER (GRAIN/m2)");
+    ASSERT_TRUE(weight && number);
+    char row[64];
+    std::snprintf(row, sizeof row, "%6d %5s %5s\n", 1, number->predicted.c_str(),
+                  weight->predicted.substr(weight->predicted.find('.')).c_str());
+    writeText(data_ / "VRKL9101.WHA",
+              "*EXP. DATA (A): VRKL9101WH WINTER WHEAT NITROGEN, KELLA 1991-92\n\n"
+              "@TRNO  H#AM  HWUM\n" + std::string(row));
+
+    char start[16];
+    std::snprintf(start, sizeof start, "%.2f", static_cast<double>(1.2f * g2));
+    const Result r = coeffit({"I", "W", "Y", typed("1"), "N", typed("5"), typed(std::string(start)), "Y",  //
+                              "N", "N", "Y",                                                  // growth
+                              "Y", "N", typed("2"), "Enter", "Y", "Y",                        //
+                              "Enter", "Enter", "Q"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto values = lines(readText(data_ / "WHCoeff.tmp"));
+    ASSERT_EQ(values.size(), 4u) << readText(data_ / "WHCoeff.tmp");
+    const float fitted = field(values[3], 32, 5);
+    EXPECT_NEAR(fitted, g2, 0.05f * g2) << values[3];
+    EXPECT_NE(fitted, 1.2f * g2) << values[3];
+
+    const Result a = avercoef("WH", {typed("1"), typed("1"), "N", "Y", "Y", "N", typed("Q")});
+    ASSERT_EQ(a.code, 0) << a.err;
+    const std::string written = lineOf(cul, "VR0021");
+    EXPECT_EQ(written.substr(0, 30), shipped.substr(0, 30));
+    EXPECT_NEAR(field(written, 31, 5), fitted, 0.0005f) << written;
+    const auto after = runTreatment1("VRKL9101.WHX");
+    const EndPoint* now = endPoint(after, "WT. PER GRAIN (g;dry)");
+    ASSERT_NE(now, nullptr);
+    EXPECT_NEAR(std::stof(now->predicted), std::stof(weight->predicted), 0.0015f);
+}
