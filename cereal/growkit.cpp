@@ -21,6 +21,12 @@ float radiationUse(std::string_view crop) {
     return 0.0f;
 }
 
+float panicleGrain(std::string_view crop, const CRPGRO& g) {
+    if (crop == "SG") return 0.8f * g.PANMAS;
+    if (crop == "ML") return std::max(g.PANMAS - 1.1f * g.PANMS0, 0.0f);
+    return 0.0f;
+}
+
 float co2Factor(const CRPSPE& spe, float CO2) {
     return simframe::TABINT(std::span<const float>(spe.CO2Y), std::span<const float>(spe.CO2X),
                             CO2, 10);

@@ -20,6 +20,13 @@ float extinctionCoefficient(float PLTPOP, float ROWSPC);
 // 0 for a code that is not a cereal.
 float radiationUse(std::string_view crop);
 
+// Grain weight per plant (g) of a sorghum or pearl millet panicle of the
+// growth state: 80 % of the sorghum panicle; the millet panicle above 1.1
+// times its weight at the start of grain filling.  Applied each day of
+// grain filling, it gives the daily grain weight, and at maturity the
+// season's.  0 for the other crops.
+float panicleGrain(std::string_view crop, const CRPGRO& g);
+
 // Relative effect of the day's CO2 (ppm) from the species' 10-point table.
 float co2Factor(const CRPSPE& spe, float CO2);
 

@@ -269,6 +269,7 @@ void MLGROW(State& st) {
     } else {
         g.STEMWT += g.STGROW;
         g.PANMAS += PANG;
+        g.GRAINW = panicleGrain("ML", g);
         g.LEAFWT += g.LFGROW;
     }
     g.ABVWT = (g.LEAFWT + g.STEMWT + g.PANMAS) * pop;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cereal/coldhd.hpp"
+#include "cereal/growkit.hpp"
 #include "simframe/output/seasum.hpp"
 
 namespace cereal {
@@ -61,13 +62,13 @@ void maturity(State& st) {
     const std::string& crop = c.set.CROP;
     const float pop = c.set.PLTPOP;
     if (crop == "SG") {
-        g.GRAINW = 0.8f * g.PANMAS;
+        g.GRAINW = panicleGrain(crop, g);
         const float moved = 0.2f * g.PANMAS * n.TOPNC;
         n.GRAINN -= moved;
         n.VEGN += moved;
         sum.STOVN = n.VEGN * pop * 10.0f;
     } else if (crop == "ML") {
-        g.GRAINW = std::max(g.PANMAS - 1.1f * g.PANMS0, 0.0f);
+        g.GRAINW = panicleGrain(crop, g);
     }
     const float bearing = crop == "MZ" ? g.EARM2 : pop;  // plants or ears per m2
     sum.YIELD = g.GRAINW * bearing * 10.0f;

@@ -319,6 +319,7 @@ void SGGROW(State& st) {
             }
             g.STGROW = std::max(g.STGROW, 0.0f);
             g.PANMAS += PANG;
+            g.GRAINW = panicleGrain("SG", g);
             break;
         }
         case 6:

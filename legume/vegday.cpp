@@ -32,8 +32,13 @@ void VEGDAY(const simframe::SimState& s, PLSTAT& p) {
     p.CAVAIL -= K;
     p.TURAVG = 0.95f * p.TURAVG + 0.05f * p.TURFAC;
 
+    // With nitrogen unlimited (not simulated, or unlimited fixation) the
+    // day's demand is met in full, the seed's nitrogen included: the plant
+    // is never short of nitrogen.
+    const simframe::FNAMES& fn = s.names;
+    const bool unlimited = fn.NITRO != 'Y' || fn.SYMBI == 'U';
     const float S = p.NFIXD + p.NUPTOT + p.NMTOT;
-    p.NFACT = (p.NDMNEW <= 0 || S >= 0.7f * p.NDMNEW) ? 1.0f : S / (0.7f * p.NDMNEW);
+    p.NFACT = (unlimited || p.NDMNEW <= 0 || S >= 0.7f * p.NDMNEW) ? 1.0f : S / (0.7f * p.NDMNEW);
 
     // Water or nitrogen shortage shifts growth to the roots.
     p.FRRT = (1.0f - std::min(p.NFACT, p.TURFAC)) * (1.0f - p.FRRT) * p.STRSFR + p.FRRT;

@@ -365,7 +365,9 @@ void DrawLegend(Graphics& g, const std::vector<std::string>& texts, const std::v
             setStyle(i, thickness);
             line(g, x, y, x + 2 * dx, y);
             solidLines();
-            if (e.symbol != 0) DrawSymbol(g, x + 3 * dx, y, e.symbol - 1);
+            // The symbol sits on the middle of its line: at the text's
+            // start it would cover the first letter.
+            if (e.symbol != 0) DrawSymbol(g, x + dx, y, e.symbol - 1);
         } else if (kind == 1) {
             BarWorld(g.device, x, y - 0.5f * dy, dy, 1.5f * dx, e.colour, e.pattern);
         } else if (kind >= 2 && kind <= 7) {

@@ -118,7 +118,8 @@ TEST_F(IpruncTest, ReportedIrrigationSettings) {
         mi.autoIrrig.IMDEP = 30, mi.autoIrrig.ITHRL = 50, mi.autoIrrig.IRAMT = 10;
         mi.autoIrrig.IREFF = 1.0f;
         mi.irrigSettings = {0.75f, 45, 60, 100, "GS000", "IR001", 12};
-        const simframe::MiAutoIrrig& a = readState(mi)->sim.autoMgmt.irrig;
+        const auto st = readState(mi);  // held while its settings are read
+        const simframe::MiAutoIrrig& a = st->sim.autoMgmt.irrig;
         EXPECT_FLOAT_EQ(a.IREFF, c.replaced ? 0.75f : 1.0f);
         EXPECT_FLOAT_EQ(a.IMDEP, c.replaced ? 45.0f : 30.0f);
         EXPECT_FLOAT_EQ(a.ITHRL, c.replaced ? 60.0f : 50.0f);

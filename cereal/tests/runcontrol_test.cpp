@@ -299,6 +299,46 @@ TEST_F(SorveTest, MaizeSeasonStages) {
     EXPECT_EQ(state_->crop.sum.ADATE, r.STGDAT[2]);  // silking dates anthesis
 }
 
+// A value that becomes non-finite in a routine stops the run before the
+// next routine, with the keyed error naming the routine and the day; no
+// output record takes it.  (The trace, called as each routine starts,
+// spoils a value that the routine carries on from the day before.)
+TEST_F(SorveTest, NonFiniteStateStopsTheRunNamingTheRoutineAndDay) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* routine;
+        int32_t day;
+        void (*spoil)(cereal::State&);
+    } cases[] = {
+        {"MZGROW", 91170, [](cereal::State& s) { s.crop.gro.LAI = std::nanf(""); }},
+        {"CWBAL", 91150, [](cereal::State& s) { s.sim.soil.SW[1] = INFINITY; }},
+        {"DEVLOP", 91160, [](cereal::State& s) { s.crop.phen.CUMTT = -INFINITY; }},
+    };
+    ModelInput mi = base_;
+    makeMaize(mi);
+    mi.general.SDATE = mi.initial.ICDAT = 91100;
+    mi.planting.PDATE = 91130;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routine);
+        writeInput(mi);
+        EXPECT_KEYED(
+            {
+                fortio::Units units;
+                auto state = std::make_unique<cereal::State>();
+                cereal::State& st = *state;
+                cereal::run({"TRELON35.INP", 'I', 'N', 1}, units, st, [&](std::string_view n) {
+                    if (n == c.routine && st.sim.run.CURDAT == c.day) c.spoil(st);
+                });
+            },
+            std::string("Routine: ") + c.routine + "   Day: " + std::to_string(c.day) +
+                "(.|\n)*not a number or infinite(.|\n)*Error key: SRV");
+        for (const auto& [name, text] : outputs()) {
+            EXPECT_EQ(text.find("NaN"), std::string::npos) << name;
+            EXPECT_EQ(text.find("Inf"), std::string::npos) << name;
+        }
+    }
+}
+
 // A failed crop is reported on the screen and in the overview; the season
 // goes on without it.  A wheat crop whose species file is missing writes
 // it with the wheat's values.

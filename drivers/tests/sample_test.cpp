@@ -22,6 +22,7 @@
 #include "simframe/core/small.hpp"
 #include "vorta/nbal.hpp"
 #include "vorta/testing.hpp"
+#include "vorta/year2005.hpp"
 
 namespace {
 
@@ -913,6 +914,101 @@ TEST_F(SampleRunTest, EveryOutputFileIsByteForByteTheFixture) {
                                          << firstDifference(text, fixture);
         }
     }
+}
+
+// A date field of a 2005 or 2006 season: five digits with the year's
+// leading zero, or the missing marker.
+bool fiveDigitDate(const std::string& field) {
+    const std::string t = simframe::rtrim(field.substr(field.find_first_not_of(' ') == std::string::npos
+                                                           ? 0
+                                                           : field.find_first_not_of(' ')));
+    if (t == "-99") return true;
+    return t.size() == 5 && std::all_of(t.begin(), t.end(), ::isdigit) && t[0] == '0' &&
+           (t[1] == '5' || t[1] == '6');
+}
+
+// The soybean sample moved to 2005, run in run mode Q twice (the input
+// module and the model, as the interactive driver runs them): the second
+// run takes the first one's season state and goes on into 2006.  Every date
+// field of every file the runs write has its five digits.
+TEST_F(SampleRunTest, SeasonsOf2005And2006WriteFiveDigitDates) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    ASSERT_TRUE(vortatest::soybeanSampleIn2005(suite_)) << readText(suite_ / "mkweather.log");
+    const std::string fileX = "VRKL0501.SBX";
+    std::vector<std::tuple<std::string, std::string, char>> everyOutput;
+    for (const char* code : {"GROUT", "CAOUT", "WAOUT", "NIOUT", "MIOUT", "DIOUT", "LONG", "OPOUT"})
+        everyOutput.emplace_back("OU", code, 'Y');
+    vortatest::writeText(fileX, withControls(readText(fileX), everyOutput));
+    std::set<std::string> inputs;
+    for (const auto& e : fs::directory_iterator(".")) inputs.insert(e.path().filename());
+    for (const char* run : {"1", "2"}) {
+        ASSERT_EQ(drive("modinput", {"SBLGM980.EXE", "TRELON35.INP", "I", "Q", "1", "1"}, ""), 0)
+            << readText(dir_ / "screen.log");
+        ASSERT_EQ(drive("grelmod", {"TRELON35.INP", "I", "Q", run}, ""), 0)
+            << readText(dir_ / "screen.log");
+    }
+
+    // The season state: the last day of the second season, run 2.
+    ASSERT_TRUE(fs::exists("TMP.DAT"));
+    const std::string state = lines(readText("TMP.DAT")).at(0);
+    EXPECT_EQ(state.substr(0, 2), "06") << state;
+    EXPECT_TRUE(fiveDigitDate(state.substr(0, state.find(' ')))) << state;
+
+    // The model input file: the start date of the simulation controls and
+    // the planting date.
+    const auto input = lines(readText("TRELON35.INP"));
+    const auto after = [&](const std::string& section) {
+        const auto at = std::find(input.begin(), input.end(), section);
+        return at != input.end() && at + 1 != input.end() ? *(at + 1) : std::string();
+    };
+    const std::string general = after("*SIMULATION CONTROL"), planting = after("*PLANTING DETAILS");
+    ASSERT_GE(general.size(), 38u);
+    ASSERT_GE(planting.size(), 8u);
+    EXPECT_EQ(general.substr(33, 5), "05130") << general;
+    EXPECT_TRUE(fiveDigitDate(planting.substr(3, 5))) << planting;
+
+    int daily = 0, summaries = 0, balances = 0, operations = 0;
+    std::set<std::string> seasons;
+    for (const auto& e : fs::directory_iterator(".")) {
+        const std::string name = e.path().filename();
+        if (inputs.count(name) || name == "TMP.DAT" || name == "TRELON35.INP") continue;
+        SCOPED_TRACE(name);
+        const std::string ext = name.substr(name.rfind('.') + 1);
+        std::string header;
+        for (const std::string& l : lines(readText(e.path()))) {
+            if (l.rfind("@", 0) == 0) header = l;
+            if (l.rfind("*", 0) == 0) header.clear();
+            if (name == "WBAL.OUT" && l.find(" on day ") != std::string::npos) {
+                ++balances;
+                EXPECT_TRUE(fiveDigitDate(l.substr(l.find(" on day ") + 8, 6))) << l;
+            }
+            if (name == "NBAL.OUT") {
+                for (size_t at = l.find("DOY"); at != std::string::npos; at = l.find("DOY", at + 3)) {
+                    ++balances;
+                    EXPECT_TRUE(fiveDigitDate(l.substr(at + 3, 6))) << l;
+                }
+            }
+            if (!isDataLine(l) || header.empty()) continue;
+            if (ext == "SBS") {
+                ++summaries;
+                for (const char* c : {"SDAT", "PDAT", "ADAT", "MDAT", "HDAT"}) {
+                    EXPECT_TRUE(fiveDigitDate(column(header, l, c))) << c << ": " << l;
+                }
+                seasons.insert(column(header, l, "PDAT").substr(0, 2));
+            } else if (header.rfind("@DATE", 0) == 0) {
+                ++daily;
+                EXPECT_TRUE(fiveDigitDate(l.substr(0, 6))) << l;
+            } else if (header.rfind("@ DATE", 0) == 0) {
+                ++operations;
+                EXPECT_TRUE(fiveDigitDate(l.substr(0, 6))) << l;
+            }
+        }
+    }
+    EXPECT_GT(daily, 400);
+    EXPECT_EQ(summaries, 2);
+    EXPECT_EQ(seasons, (std::set<std::string>{"05", "06"}));
+    EXPECT_GE(balances, 4);
+    EXPECT_GT(operations, 4);
 }
 
 }  // namespace

@@ -229,7 +229,7 @@ TEST_F(TxtEditTest, ADosNameIsFoundAndSavedUnderItsOwnName) {
     EXPECT_EQ(readText(work_ / "NEW.TXT"), "new");
 }
 
-TEST_F(TxtEditTest, DISABLED_SaveAllWritesEveryFileWindowButNotTheClipboard) {
+TEST_F(TxtEditTest, SaveAllWritesEveryFileWindowButNotTheClipboard) {
     writeText(work_ / "A.TXT", "alpha\n");
     writeText(work_ / "B.TXT", "beta\n");
     // Text in the clipboard (Edit > Copy of a marked word), both files
@@ -246,7 +246,7 @@ TEST_F(TxtEditTest, DISABLED_SaveAllWritesEveryFileWindowButNotTheClipboard) {
 
 // ---- the framework's windows and keys through the editor
 
-TEST_F(TxtEditTest, DISABLED_ANewWindowTakesTheTypedText) {
+TEST_F(TxtEditTest, ANewWindowTakesTheTypedText) {
     writeText(work_ / "A.TXT", "alpha\n");
     writeText(work_ / "B.TXT", "beta\n");
     const Result r = txtedit({"A.TXT"}, {"F3", "text:B.TXT", "Enter", "Alt-F", "N", "text:hello", "Alt-X", "N"});

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <list>
 #include <string>
@@ -59,8 +60,9 @@ class XFileReader {
     int simRow = 0;
 
     // Reads the file named by xFileName into templateX (which the caller
-    // made empty).
-    void readXFile();
+    // made empty); false (after its message) when the file cannot be
+    // opened.
+    bool readXFile();
     void readExptSect();
     void readGenSect();
     void addNotes(std::string_view line);
@@ -117,10 +119,12 @@ std::string shiftDate(std::string_view yyddd, int days);
 // treatment whose crop is rice uses it.
 std::string fileXText(fileX& x);
 // Writes the experiment to the named file (created anew, or replaced whole
-// under the name it has when found case-blind).  1 on success; 0 with
-// "Unable to open experiment file : %s for output." when it cannot be
-// written, the old file then untouched.
-int makeFileX(fileX& x, std::string_view fileName, Reporter& rep);
+// under the name it has when found case-blind) in the directory `dir`, the
+// current directory when it is empty.  1 on success; 0 with "Unable to
+// open experiment file : %s for output." when it cannot be written, the
+// old file then untouched.
+int makeFileX(fileX& x, std::string_view fileName, Reporter& rep,
+              const std::filesystem::path& dir = {});
 
 // True when the experiment can be saved: it has treatments and each has a
 // cultivar, a field and simulation controls.  Shows a message for each
@@ -128,7 +132,9 @@ int makeFileX(fileX& x, std::string_view fileName, Reporter& rep);
 bool checkFileX(const fileX& x, Reporter& rep);
 // 1 when the name is a valid experiment file name; else its message.
 int validXName(std::string_view name, Reporter& rep);
-// True when FILEX.RPT differs from FILEX.CMP.
-bool need2saveX(Reporter& rep);
+// True when FILEX.RPT differs from FILEX.CMP, both in the directory `dir`
+// (the editor keeps them where it started, whatever the current directory
+// is later; empty: the current directory).
+bool need2saveX(Reporter& rep, const std::filesystem::path& dir = {});
 
 }  // namespace expedit

@@ -134,9 +134,10 @@ void XFileReader::skipSection() {
     }
 }
 
-void XFileReader::readXFile() {
+bool XFileReader::readXFile() {
     const auto fail = [&] {
         rep_.error("Unable to open experiment file : " + xFileName + " for input.");
+        return false;
     };
     identified_ = false;
     if (leavesDirectory(xFileName)) return fail();
@@ -170,6 +171,7 @@ void XFileReader::readXFile() {
     }
     xStream_.close();
     atEnd_ = true;
+    return true;
 }
 
 ExpDetails readExpDetails(std::string_view line) {

@@ -482,10 +482,19 @@ std::string fileXText(fileX& x) {
     return std::move(w.text());
 }
 
-int makeFileX(fileX& x, std::string_view fileName, Reporter& rep) {
+namespace {
+
+// The DOS name of a file of the directory `dir` (the current one when empty).
+std::string inDir(const std::filesystem::path& dir, std::string_view name) {
+    return dir.empty() ? std::string(name) : (dir / std::string(name)).string();
+}
+
+}  // namespace
+
+int makeFileX(fileX& x, std::string_view fileName, Reporter& rep, const std::filesystem::path& dir) {
     const std::string text = fileXText(x);
     if (leavesDirectory(fileName) || isBlank(fileName) ||
-        !replaceFile(dos::resolveForWrite(fileName), text)) {
+        !replaceFile(dos::resolveForWrite(inDir(dir, fileName)), text)) {
         rep.error("Unable to open experiment file : " + std::string(fileName) + " for output.");
         return 0;
     }
@@ -532,12 +541,12 @@ int validXName(std::string_view name, Reporter& rep) {
     return 1;
 }
 
-bool need2saveX(Reporter& rep) {
-    const auto report = dos::findExisting(kReportCopy);
+bool need2saveX(Reporter& rep, const std::filesystem::path& dir) {
+    const auto report = dos::findExisting(inDir(dir, kReportCopy));
     if (!report) return false;
     std::ifstream a(*report, std::ios::binary);
     if (!a) return false;
-    const auto saved = dos::findExisting(kSavedCopy);
+    const auto saved = dos::findExisting(inDir(dir, kSavedCopy));
     std::ifstream b;
     if (saved) b.open(*saved, std::ios::binary);
     if (!saved || !b) {

@@ -388,3 +388,52 @@ TEST_F(RunControlTest, NonFiniteStateStopsTheRunNamingTheRoutineAndDay) {
         }
     }
 }
+
+// With nitrogen unlimited (not simulated, or unlimited fixation) the day's
+// demand is met in full, so the crop is never short of nitrogen: its
+// nitrogen factor stays 1 from emergence to maturity (the seed's nitrogen
+// of the first weeks included), and the overview shows no nitrogen stress
+// of growth.
+TEST_F(RunControlTest, UnlimitedNitrogenNeverLimitsGrowth) {
+    constexpr int kSymbi = 32;
+    const struct {
+        const char* what;
+        std::vector<Change> changes;
+    } cases[] = {{"nitrogen not simulated", {{1, kNitro, 'N'}}},
+                 {"unlimited fixation", {{1, kSymbi, 'U'}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Change> changes = c.changes;
+        changes.push_back({3, kHarvs, 'R'});
+        for (const auto& e : fs::directory_iterator(".")) {
+            if (e.path().extension() == ".OUT" || e.path().extension() == ".SBO") fs::remove(e.path());
+        }
+        std::ofstream("TRELON35.INP") << variant(fixture("sb.inp"), changes);
+        fortio::Units units;
+        auto state = std::make_unique<grelmod::State>();
+        float least = 1;
+        int days = 0;
+        grelmod::Args args{"TRELON35.INP", 'I', 'N', 1};
+        ASSERT_EQ(grelmod::run(args, units, *state,
+                               [&](std::string_view n) {
+                                   const simframe::RUNDAT& r = state->sim.run;
+                                   if (n != "OPDAY" || r.EMRDAT <= 0 || r.CURDAT <= r.EMRDAT) return;
+                                   if (r.DAS >= r.PMTDAS) return;
+                                   least = std::min(least, state->legume.plant.NFACT);
+                                   ++days;
+                               }),
+                  0);
+        EXPECT_GT(days, 60);
+        EXPECT_EQ(least, 1.0f);
+        units.closeAll();
+        const auto overview = vortatest::lines(
+            readText(state->sim.names.outputs[simframe::kOverview]));
+        int rows = 0;
+        for (const auto& l : overview) {
+            if (l.rfind(" Emergence", 0) != 0 && l.rfind(" First", 0) != 0) continue;
+            ++rows;
+            EXPECT_EQ(l.substr(l.size() - 5), "0.000") << l;
+        }
+        EXPECT_EQ(rows, 4);
+    }
+}

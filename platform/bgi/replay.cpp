@@ -452,30 +452,7 @@ class Canvas {
             return;
         }
         if (r.font == DEFAULT_FONT) {
-            int n = layout.scale;
-            for (const detail::PlacedChar& c : layout.chars) {
-                int cellLeft = vertical ? layout.left : layout.left + static_cast<int>(c.start);
-                int cellTop = vertical ? layout.bottom - static_cast<int>(c.end) + 1 : layout.top;
-                if (!fits(r.clip, cellLeft, cellTop, cellLeft + 8 * n - 1, cellTop + 8 * n - 1)) continue;
-                for (int gy = 0; gy < 8; ++gy) {
-                    std::uint8_t bits = detail::font8x8[c.code][gy];
-                    for (int gx = 0; gx < 8; ++gx) {
-                        if (!((bits >> (7 - gx)) & 1)) continue;
-                        int end = gx;
-                        while (end + 1 < 8 && ((bits >> (7 - (end + 1))) & 1)) ++end;
-                        if (vertical) {
-                            // Turned a quarter counter-clockwise: glyph rows
-                            // become columns, read from the bottom up.
-                            fillBox(cellLeft + gy * n, cellTop + (7 - end) * n, cellLeft + (gy + 1) * n - 1,
-                                    cellTop + (8 - gx) * n - 1, r.colour);
-                        } else {
-                            fillBox(cellLeft + gx * n, cellTop + gy * n, cellLeft + (end + 1) * n - 1,
-                                    cellTop + (gy + 1) * n - 1, r.colour);
-                        }
-                        gx = end;
-                    }
-                }
-            }
+            for (const detail::PlacedChar& c : layout.chars) bitmapGlyph(r, layout, c);
             return;
         }
         if (!pen(r.colour)) return;
@@ -506,8 +483,37 @@ class Canvas {
         pl_ftextangle_r(p_, 0);
     }
 
+    // One character of the bitmap font, its glyph's pixels as boxes.
+    void bitmapGlyph(const Record& r, const detail::TextLayout& layout, const detail::PlacedChar& c) {
+        const bool vertical = r.direction == VERT_DIR;
+        const int n = layout.scale;
+        const int cellLeft = vertical ? layout.left : layout.left + static_cast<int>(c.start);
+        const int cellTop = vertical ? layout.bottom - static_cast<int>(c.end) + 1 : layout.top;
+        if (!fits(r.clip, cellLeft, cellTop, cellLeft + 8 * n - 1, cellTop + 8 * n - 1)) return;
+        for (int gy = 0; gy < 8; ++gy) {
+            std::uint8_t bits = detail::font8x8[c.code][gy];
+            for (int gx = 0; gx < 8; ++gx) {
+                if (!((bits >> (7 - gx)) & 1)) continue;
+                int end = gx;
+                while (end + 1 < 8 && ((bits >> (7 - (end + 1))) & 1)) ++end;
+                if (vertical) {
+                    // Turned a quarter counter-clockwise: glyph rows
+                    // become columns, read from the bottom up.
+                    fillBox(cellLeft + gy * n, cellTop + (7 - end) * n, cellLeft + (gy + 1) * n - 1,
+                            cellTop + (8 - gx) * n - 1, r.colour);
+                } else {
+                    fillBox(cellLeft + gx * n, cellTop + gy * n, cellLeft + (end + 1) * n - 1,
+                            cellTop + (gy + 1) * n - 1, r.colour);
+                }
+                gx = end;
+            }
+        }
+    }
+
     // The text in the surface's own font (a printer's), each character at
-    // the place the drawing's font gives it.
+    // the place the drawing's font gives it; a character of the bitmap font
+    // that the printer's font lacks (a box line, a block) is drawn as the
+    // bitmap glyph.
     void deviceFontText(const Record& r, const detail::TextLayout& layout) {
         if (!pen(r.colour)) return;
         const bool vertical = r.direction == VERT_DIR;
@@ -534,8 +540,13 @@ class Canvas {
                 oy = layout.top + baseline;
             }
             if (!inside) continue;
+            const std::string label = detail::fontLabel(c.code);
+            if (label.empty() && bitmap) {
+                bitmapGlyph(r, layout, c);
+                continue;
+            }
             pl_fmove_r(p_, ox, userY(oy));
-            pl_alabel_r(p_, 'l', 'x', detail::strokeLabel(c.code).c_str());
+            pl_alabel_r(p_, 'l', 'x', label.empty() ? "?" : label.c_str());
         }
         pl_ftextangle_r(p_, 0);
     }

@@ -9,6 +9,7 @@
 #include "bgi/text.hpp"
 
 #include "bgi/bgi.hpp"
+#include "screen/cp437.hpp"
 
 #include <plot.h>
 #include <stdio.h>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace bgi::detail {
 
@@ -101,8 +103,8 @@ Ink measureLabel(const char* fontName, const std::string& label, double* advance
     return ink;
 }
 
-// Whether libplot is given the byte itself (or its escape) rather than "?".
-bool strokeDraws(int c) { return (c >= 32 && c < 127) || c == 230 || c == 236; }
+// Whether libplot has a glyph for the byte rather than "?".
+bool strokeDraws(int c) { return !fontLabel(static_cast<unsigned char>(c)).empty(); }
 
 // The metrics of one font: the capital height and the reach of the ink come
 // first; each character is measured the first time a text needs it.
@@ -163,12 +165,27 @@ const char* strokeFontName(int font) {
     return font == TRIPLEX_FONT ? "HersheySerif-Bold" : "HersheySans";
 }
 
+std::string fontLabel(unsigned char c) {
+    // libplot's escapes for the glyphs of the PC set outside ISO-Latin-1.
+    static constexpr std::pair<char32_t, const char*> escapes[] = {
+        {0x0393, "\\*G"}, {0x0398, "\\*H"}, {0x03A3, "\\*S"}, {0x03A6, "\\*F"}, {0x03A9, "\\*W"},
+        {0x03B1, "\\*a"}, {0x03B4, "\\*d"}, {0x03B5, "\\*e"}, {0x03C0, "\\*p"}, {0x03C3, "\\*s"},
+        {0x03C4, "\\*t"}, {0x03C6, "\\*f"}, {0x2022, "\\bu"}, {0x2190, "\\<-"}, {0x2191, "\\ua"},
+        {0x2192, "\\->"}, {0x2193, "\\da"}, {0x2219, "\\md"}, {0x221A, "\\sr"}, {0x221E, "\\if"},
+        {0x2229, "\\ca"}, {0x2248, "\\~~"}, {0x2261, "\\=="}, {0x2264, "\\<="}, {0x2265, "\\>="},
+    };
+    const char32_t u = cp437::unicode(c);
+    if (u == '\\') return "\\\\";
+    if ((u >= 32 && u < 127) || (u >= 0xA0 && u <= 0xFF)) return std::string(1, static_cast<char>(u));
+    for (const auto& [glyph, escape] : escapes) {
+        if (glyph == u) return escape;
+    }
+    return "";
+}
+
 std::string strokeLabel(unsigned char c) {
-    if (c == '\\') return "\\\\";
-    if (c >= 32 && c < 127) return std::string(1, static_cast<char>(c));
-    if (c == 230) return "\\*m";  // micro sign
-    if (c == 236) return "\\if";  // infinity
-    return "?";
+    const std::string label = fontLabel(c);
+    return label.empty() ? "?" : label;
 }
 
 TextLayout layoutText(int font, int direction, int size, int hjust, int vjust, int x, int y,

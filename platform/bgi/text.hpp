@@ -12,8 +12,13 @@ extern const std::uint8_t font8x8[256][8];
 
 // The libplot font and label text of the stroked fonts.
 const char* strokeFontName(int font);
-// What libplot is given to draw one CP437 byte: the printable ASCII
-// characters, micro sign and infinity; "?" for the rest.
+// What libplot is given to draw one CP437 byte, found through the PC set's
+// Unicode glyph: the character itself where it is ASCII or ISO-Latin-1
+// (libplot's fonts are encoded so), else libplot's escape for it (Greek
+// letters, mathematical signs, arrows); empty for a glyph libplot's fonts
+// lack (box lines, blocks, card suits ...).
+std::string fontLabel(unsigned char c);
+// fontLabel, or "?" where it is empty: what the stroked fonts draw.
 std::string strokeLabel(unsigned char c);
 
 // One character of a laid-out text: its position along the text (pixels from

@@ -184,7 +184,13 @@ TEST_F(SetupTest, RowsSharingAKeyEditOneRecord) {
     const std::string edit = kToSetup + "A\nEnter\nEnter\nEnter\n" + typed("NEWASP.EXE") + "Enter\nEnter\nEnter\nEsc\n";
     const std::string dataRow = "D\nDown\nDown\nDown\n";
     const std::string modelRow = "M\nPgDn\nPgDn\nDown\nDown\nDown\nDown\n";  // row 18
-    const Result r = walk(edit + dataRow + "Esc\n" + modelRow + "Esc\nS\n" + kQuit);
+    // A profile without the key's record: the shell's built-in one is edited.
+    std::string profile;
+    for (const std::string& l :
+         vortatest::lines(readText(vortatest::sourceRoot() / "data" / "VORTA35" / "VORTAPRO.FLE"))) {
+        if (l.rfind("ASP ", 0) != 0) profile += l + "\n";
+    }
+    const Result r = walk(edit + dataRow + "Esc\n" + modelRow + "Esc\nS\n" + kQuit, profile);
     EXPECT_EQ(r.code, 0) << r.err;
     const auto f = frames();
     const size_t editKeys = vortatest::lines(edit).size();

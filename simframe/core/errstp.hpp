@@ -35,6 +35,7 @@ constexpr int32_t kLimits = 6016;     // not lower limit < drained upper limit <
 constexpr int32_t kOrder = 6017;      // a date before the one it must follow
 constexpr int32_t kNonFinite = 6018;  // a state value of the run became NaN or infinite
 constexpr int32_t kText = 6019;       // a name with characters no file name can hold
+constexpr int32_t kLabel = 6020;      // a record whose label is not the one of its place
 }  // namespace ioerr
 
 // Reports the error and ends the program with exit code 99.

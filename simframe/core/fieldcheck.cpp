@@ -1,6 +1,7 @@
 #include "simframe/core/fieldcheck.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -97,6 +98,8 @@ const Rule* ruleFor(std::string_view name) {
         {"REFHT", false, true, 0, 100},
         {"WNDHT", false, true, 0, 100},
         {"coefficient", true, false, -kBig, kBig},
+        // the soil nitrogen switch of the methods record
+        {"NSWIT", true, false, 0, 9},
         // weather days
         {"SRAD", true, false, 0, 45},
         // (above -60 and below 60 C: the fields have one decimal)
@@ -229,6 +232,29 @@ void checkNumber(std::string_view key, std::string_view file, int32_t line, std:
             if (value < rule->lo || value > rule->hi) fail(ioerr::kRange);
             break;
     }
+}
+
+void checkLetter(std::string_view key, std::string_view file, int32_t line, std::string_view field,
+                 char letter) {
+    // The switches and methods that every run reads; the output switches
+    // may stay blank (no such output).
+    static constexpr std::string_view kRequired[] = {
+        "WATER", "NITRO", "SYMBI", "PHOSP", "POTAS", "DISES", "CHEM",  "TILL",
+        "WTHER", "INCON", "LIGHT", "EVAPO", "INFIL", "PHOTO", "HYDRO", "SOMDY",
+        "PLANT", "IRRIG", "FERTI", "RESID", "HARVS", "FNAME", "OVVEW", "SUMRY"};
+    if (letter != ' ' && letter != '\0') return;
+    if (std::find(std::begin(kRequired), std::end(kRequired), field) == std::end(kRequired)) return;
+    fieldError(key, ioerr::kBlank, file, line, field);
+}
+
+void checkLabel(std::string_view key, std::string_view file, int32_t line, std::string_view record,
+                int col, std::string_view label) {
+    std::string found(record.substr(std::min(record.size(), static_cast<size_t>(col - 1)),
+                                    label.size()));
+    std::string upper = found;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper == label) return;
+    fieldError(key, ioerr::kLabel, file, line, label, rtrim(found));
 }
 
 std::optional<std::pair<double, double>> fieldRange(std::string_view field) {

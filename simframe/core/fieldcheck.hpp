@@ -37,6 +37,16 @@ std::optional<std::pair<double, double>> fieldRange(std::string_view field);
 void checkBlankBefore(std::string_view key, std::string_view file, int32_t line,
                       std::string_view record, int col, int width, std::string_view field);
 
+// Checks a letter field: a letter the run cannot do without (the
+// simulation options, methods and management) may not be blank.
+void checkLetter(std::string_view key, std::string_view file, int32_t line, std::string_view field,
+                 char letter);
+
+// Checks a record's label: the text at `col` (1-based) must be `label`,
+// whatever its case.
+void checkLabel(std::string_view key, std::string_view file, int32_t line, std::string_view record,
+                int col, std::string_view label);
+
 // A genotype coefficient: its name and the range of values that make sense
 // for it (the calibration bounds of the coefficient rules and the editors'
 // bounds lie inside it).

@@ -191,6 +191,14 @@ void checkRecord(const Layout& layout, std::string_view record, std::string_view
         return false;
     };
     for (const Field& f : layout) {
+        if (f.kind == Kind::Literal) {
+            checkLabel(key, fileName, lineNo, line, f.col, std::get<const char*>(f.target));
+            continue;
+        }
+        if (f.kind == Kind::Letter) {
+            checkLetter(key, fileName, lineNo, f.name, *std::get<char*>(f.target));
+            continue;
+        }
         const bool integer = f.kind == Kind::Int || f.kind == Kind::Date;
         const bool real =
             f.kind == Kind::Real || f.kind == Kind::RoundInt || f.kind == Kind::TruncInt;
@@ -814,7 +822,7 @@ void readModelInput(fortio::Units& units, int lun, std::string_view fileName, st
     record(fileLayout("PESTS", mi.files.pests, true));
     record(fileLayout("SOILS", mi.files.soils, true));
     record(fileLayout("WEATHER", mi.files.weather, true));
-    record({A(16, 8, mi.files.output, "OUTPUT")});
+    record({T(1, "OUTPUT"), A(16, 8, mi.files.output, "OUTPUT")});
     section(sSIM);
     record(generalLayout(mi.general));
     record(optionsLayout(mi.options));

@@ -121,3 +121,16 @@ TEST(Dates, MonthsAndLastDay) {
     EXPECT_EQ(LASTDY(84150), 84366);
     EXPECT_EQ(LASTDY(0), 366);
 }
+
+TEST(Dates, FieldsKeepFiveDigits) {
+    const struct {
+        int32_t date;
+        int width;
+        const char* text;
+    } cases[] = {{91130, 5, "91130"}, {5146, 5, "05146"}, {1, 5, "00001"},   {0, 5, "00000"},
+                 {-99, 5, "  -99"},   {5146, 6, " 05146"}, {91130, 6, " 91130"}, {-99, 6, "   -99"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(dateField(c.date, c.width), c.text) << c.date << " in " << c.width;
+    }
+}
+

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -104,6 +105,35 @@ TEST_F(ModelInputTest, FieldsLandInTheirColumns) {
     const ModelInput fa = read(fixtures_ / "fallow.inp");
     EXPECT_EQ(fa.general.NYERS, 3);
     EXPECT_TRUE(fa.cultivar.coef.empty());
+}
+
+// Dates of 2000-2009 are written with their five digits and read back;
+// events timed in days after planting (letter "D") stay day counts, and a
+// missing date stays -99.
+TEST_F(ModelInputTest, DatesKeepTheirFiveDigits) {
+    ModelInput mi = read(fixtures_ / "sb.inp");
+    mi.general.SDATE = 5130;
+    mi.planting.PDATE = 5146;
+    mi.planting.EDATE = -99;
+    mi.autoPlant.PFIRST = 5130;
+    mi.irrigation[0].IDATE = 5150;
+    mi.management.FERTI = 'D';
+    mi.fertilizer[0].FDATE = 15;
+    mi.harvest[0].HDATE = 290;  // 17 October 2000
+    ASSERT_EQ(write(mi), "");
+    const auto text = vortatest::lines(readText("OUT.INP"));
+    const auto after = [&](const std::string& section, size_t k = 1) {
+        const auto at = std::find(text.begin(), text.end(), section);
+        return at != text.end() && at + k < text.end() ? *(at + k) : std::string();
+    };
+    EXPECT_EQ(after("*SIMULATION CONTROL").substr(33, 5), "05130");
+    EXPECT_EQ(after("*PLANTING DETAILS").substr(3, 11), "05146   -99");
+    EXPECT_EQ(after("!AUTOMATIC MANAGEM").substr(15, 5), "05130");
+    EXPECT_EQ(after("*IRRIGATION", 2).substr(3, 5), "05150");
+    EXPECT_EQ(after("*FERTILIZERS").substr(3, 5), "   15");
+    EXPECT_EQ(after("*HARVEST").substr(3, 5), "00290");
+    const ModelInput back = read(dir_ / "OUT.INP");
+    EXPECT_EQ(back, mi);
 }
 
 // The writer never writes what its reader would take back as another value.

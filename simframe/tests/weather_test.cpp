@@ -199,7 +199,7 @@ TEST_F(WeatherTest, NextYearFile) {
     for (const Case c : {Case{"VRKL9101.WTH", "VRKL9201.WTH", 91363},
                          Case{"ABCD9901.WTH", "ABCD0001.WTH", 99363}}) {
         const int32_t year = c.sdate / 1000;
-        write(c.first, days(c.sdate, 3));
+        write(c.first, days(c.sdate, 3), station(std::string(c.first).substr(0, 4)));
         write(c.next, days(YDJOIN(year + 1, 1), 5), station("XXXX", -10.0f));
         const auto w = read(c.first, c.sdate, 6);
         EXPECT_EQ(file_.name, c.next);

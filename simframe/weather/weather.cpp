@@ -92,6 +92,19 @@ class WeatherFile {
         checkNumber("IPWTH", file_.name, lnum_, field, text, value);
     }
 
+    // A station value the run cannot do without is blank.
+    [[noreturn]] void blankStation(std::string_view field) {
+        simframe::fieldError("IPWTH", ioerr::kBlank, file_.name, lnum_, field);
+    }
+
+    // The station line's code is the file's: the first four characters
+    // of its name.  (A day line moved up, or another file's station line,
+    // would give the season another place.)
+    void checkStationCode(const std::string& line) {
+        const std::string code = fortio::padTo(file_.name, 4).substr(0, 4);
+        checkLabel("IPWTH", file_.name, lnum_, fortio::padTo(line, 6), 3, code);
+    }
+
     // Moves on to the next year's file: characters 5-6 of the name are the
     // two-digit year.
     void nextYear() {
@@ -125,6 +138,7 @@ class WeatherFile {
 };
 
 void readStation(WeatherFile& f, const std::string& line, WTHSTA& st, HRDAY& w) {
+    f.checkStationCode(line);
     if (!stationValues(line, st, w)) f.fieldError();
     // The station's position and climate must be values a place can have.
     struct Value {
@@ -132,16 +146,19 @@ void readStation(WeatherFile& f, const std::string& line, WTHSTA& st, HRDAY& w) 
         int col;
         int width;
         float v;
+        bool required;  // the place and its climate; heights and CO2 have defaults
     };
-    const Value values[] = {{"LAT", 8, 8, w.LAT},      {"LONG", 17, 8, w.LONG},
-                            {"ELEV", 26, 5, w.ELEV},   {"TAV", 32, 5, w.TAV},
-                            {"TAMP", 38, 5, w.TAMP},   {"REFHT", 44, 5, w.REFHT},
-                            {"WNDHT", 50, 5, w.WNDHT}, {"CO2", 56, 5, st.CO2STA}};
+    const Value values[] = {{"LAT", 8, 8, w.LAT, true},     {"LONG", 17, 8, w.LONG, true},
+                            {"ELEV", 26, 5, w.ELEV, true},   {"TAV", 32, 5, w.TAV, true},
+                            {"TAMP", 38, 5, w.TAMP, true},   {"REFHT", 44, 5, w.REFHT, false},
+                            {"WNDHT", 50, 5, w.WNDHT, false}, {"CO2", 56, 5, st.CO2STA, false}};
     const std::string record = fortio::padTo(line, 64);
     for (const Value& x : values) {
         const std::string text =
             record.substr(static_cast<size_t>(x.col - 1), static_cast<size_t>(x.width));
-        if (text.find_first_not_of(' ') == std::string::npos || isMissing(x.v)) continue;
+        const bool blank = text.find_first_not_of(' ') == std::string::npos;
+        if (blank && x.required) f.blankStation(x.field);
+        if (blank || isMissing(x.v)) continue;
         f.checkStation(x.field, text, x.v);
     }
 }

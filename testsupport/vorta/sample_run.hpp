@@ -54,9 +54,13 @@ inline std::string outputsOption(const fs::path& fileX, const std::string& code)
 
 // The name of an output file that a run of the experiment writes: with
 // FNAME Y the experiment code + "." + crop code + the type letter
-// ("VRKL9101.SBO"), otherwise the generic name ("OVERVIEW.OUT").
-inline std::string outputName(const fs::path& fileX, char typeLetter, const std::string& generic) {
-    if (outputsOption(fileX, "FNAME") != "Y") return generic;
+// ("VRKL9101.SBO"), otherwise the generic name ("OVERVIEW.OUT").  The
+// input module takes the output choices of a sequence's first run for all
+// its runs: in a batch the first experiment's OUTPUTS row (`firstFileX`)
+// decides.
+inline std::string outputName(const fs::path& fileX, char typeLetter, const std::string& generic,
+                              const fs::path& firstFileX = {}) {
+    if (outputsOption(firstFileX.empty() ? fileX : firstFileX, "FNAME") != "Y") return generic;
     const std::string stem = fileX.stem().string(), ext = fileX.extension().string();
     return stem + "." + ext.substr(1, 2) + typeLetter;
 }
@@ -74,11 +78,10 @@ inline fs::path experimentFile(const fs::path& dataDir, int number) {
 }
 
 // Installs the sample tree under `dir`/VORTA35 with the programs a batch
-// run needs and runs every treatment of the soybean experiments numbered
-// `experiments`, in that order, in one batch; gives the soybean directory.
-// Drive C: is `dir`.  Calling it again on the same `dir` runs another
-// batch on the installed tree.
-inline fs::path runSoybeanSample(const fs::path& dir, const std::vector<int>& experiments) {
+// run needs (once: an installed tree is left as it is, so that a test can
+// change its files before the run); gives the soybean directory.  Drive C:
+// is `dir`.
+inline fs::path installSoybeanSample(const fs::path& dir) {
     const fs::path suite = dir / "VORTA35";
     if (!fs::exists(suite)) {
         fs::copy(sourceRoot() / "data" / "VORTA35", suite, fs::copy_options::recursive);
@@ -87,7 +90,16 @@ inline fs::path runSoybeanSample(const fs::path& dir, const std::vector<int>& ex
         fs::create_symlink("grelmod", suite / "SBLGM980");
     }
     ::setenv("VORTA_DRIVE_C", dir.c_str(), 1);
-    const fs::path soybean = suite / "SOYBEAN";
+    return suite / "SOYBEAN";
+}
+
+// Runs every treatment of the soybean experiments numbered `experiments`,
+// in that order, in one batch, on the tree installSoybeanSample installs;
+// gives the soybean directory.  Calling it again on the same `dir` runs
+// another batch there.
+inline fs::path runSoybeanSample(const fs::path& dir, const std::vector<int>& experiments) {
+    const fs::path soybean = installSoybeanSample(dir);
+    const fs::path suite = soybean.parent_path();
     std::string batch;
     for (int e : experiments) {
         const fs::path fileX = experimentFile(soybean, e);
@@ -105,10 +117,11 @@ inline fs::path runSoybeanSample(const fs::path& dir, const std::vector<int>& ex
                                 {"MODINPUT.EXE", "SBLGM980.EXE", "I", "N"}, "", dir / "runbatch.log");
     fs::current_path(here);
     EXPECT_EQ(code, 0) << readText(dir / "runbatch.log");
+    const fs::path first = experiments.empty() ? fs::path() : experimentFile(soybean, experiments.front());
     for (int e : experiments) {
         const fs::path fileX = experimentFile(soybean, e);
         if (!fileX.empty()) {
-            EXPECT_TRUE(fs::exists(soybean / outputName(fileX, 'G', "GROWTH.OUT")));
+            EXPECT_TRUE(fs::exists(soybean / outputName(fileX, 'G', "GROWTH.OUT", first))) << fileX;
         }
     }
     return soybean;

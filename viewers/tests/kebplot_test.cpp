@@ -11,6 +11,7 @@
 
 #include "kebplot_config.hpp"
 #include "vorta/sample_run.hpp"
+#include "vorta/year2005.hpp"
 #include "vorta/scripted.hpp"
 
 namespace fs = std::filesystem;
@@ -154,6 +155,36 @@ TEST_F(KebplotTest, ADashedSeriesShowsItsDashesAlongTheDailyPoints) {
     // starting the pattern afresh would show nearly all of them.
     EXPECT_GT(shown, path.size() / 2) << shown << " of " << path.size();
     EXPECT_LT(shown, path.size() * 3 / 4) << shown << " of " << path.size();
+}
+
+// The sample run moved to 2005: its dates have five digits ("05146"), and
+// the graph over DATE counts its days from the 2005 planting day.
+class Kebplot2005Test : public KebplotTest {
+  protected:
+    void SetUp() override {
+        ScriptedProgramTest::SetUp();
+        const fs::path soybean = vortatest::installSoybeanSample(dir_);
+        EXPECT_TRUE(vortatest::soybeanSampleIn2005(soybean.parent_path()));
+        soybean_ = vortatest::runSoybeanSample(dir_, {1});
+        fs::current_path(soybean_);
+    }
+};
+
+TEST_F(Kebplot2005Test, DaysCountFromThe2005PlantingDay) {
+    const auto r = kebplot(keys({kBothFiles,
+                                 {"Enter", "Right", "Enter", "F9", "Enter", "Down", "Down", "Down",
+                                  "Down", "Down", "Enter", "F3", "text:date", "Tab", "text:laid",
+                                  "F10", "F10", "Esc", "Esc", "y"}}));
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto frames = this->frames();
+    EXPECT_GE(firstFrame(frames, "1. RUN   1        : IRRIGATED, 76 CM ROWS"), 0);
+    EXPECT_GE(firstFrame(frames, "6. EXP. DATA (T): VRKL0501SB"), 0);
+    const auto pics = pictures();
+    ASSERT_EQ(pics.size(), 1u);
+    const auto& graph = pics[0].second;
+    EXPECT_TRUE(hasText(graph, "Days from 26-May-5"));
+    EXPECT_TRUE(hasText(graph, "RUN   1        : IRRIGATED, 76 CM ROWS"));
+    EXPECT_TRUE(hasText(graph, "EXP. DATA (T): VRKL0501SB SOYBEAN ROW SPACING AND IRRIGATION, KELLA 20"));
 }
 
 TEST_F(KebplotTest, MessagesPagingAndTheGraphWithoutSeries) {

@@ -367,4 +367,25 @@ TEST_F(XFileWrite, Need2saveX) {
     }
 }
 
+// The editor keeps its two copies where it started: both routines take
+// that directory and never look at the current one.
+TEST_F(XFileWrite, CopiesInAGivenDirectoryWhateverTheCurrentOne) {
+    fileX x;
+    x.exptCode = "ABCD9101";
+    const fs::path home = fs::current_path();
+    fs::create_directories("ELSEWHERE");
+    fs::current_path("ELSEWHERE");
+    ASSERT_EQ(makeFileX(x, "FILEX.RPT", rep, home), 1);
+    ASSERT_EQ(makeFileX(x, "FILEX.CMP", rep, home), 1);
+    EXPECT_FALSE(fs::exists("FILEX.RPT"));
+    EXPECT_FALSE(need2saveX(rep, home));
+    x.exptName = "CHANGED";
+    ASSERT_EQ(makeFileX(x, "FILEX.RPT", rep, home), 1);
+    EXPECT_TRUE(need2saveX(rep, home));
+    // Nothing here: the current directory has no copies to compare.
+    EXPECT_FALSE(need2saveX(rep));
+    EXPECT_TRUE(rep.messages.empty());
+    fs::current_path(home);
+}
+
 }  // namespace

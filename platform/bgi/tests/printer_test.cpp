@@ -6,6 +6,7 @@
 
 #include "dos/dos.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -400,15 +401,30 @@ class PrinterDrivers : public vortatest::ScratchDirTest {
         return t;
     }
 
+    // A page of one text at the top left of a device, in the font and
+    // size given; the file's bytes.
+    static std::string textPage(int device, const std::string& file, int font, int size, const std::string& text) {
+        writeParameters(bgi::portFile, bgi::portrait, file);
+        const char* name = device <= bgi::lastRasterDevice ? bgi::rasterDriverName : bgi::plotterDriverName;
+        int driver = bgi::installuserdriver(name, nullptr), mode = device;
+        bgi::initgraph(&driver, &mode, "");
+        EXPECT_EQ(bgi::graphresult(), bgi::grOk);
+        bgi::settextstyle(font, bgi::HORIZ_DIR, size);
+        bgi::outtextxy(720, 720, text.c_str());
+        bgi::closegraph();
+        return vortatest::readText(file);
+    }
+
     // The page of a PostScript file as ghostscript renders it, at 20 dots
-    // an inch on letter paper.
-    static bgi::Picture renderPostScript(const std::string& file) {
+    // an inch (or `dpi`) on letter paper.
+    static bgi::Picture renderPostScript(const std::string& file, int dpi = 20) {
         const auto gs = dos::findCommand("gs");
         if (!gs) {
             ADD_FAILURE() << "ghostscript (gs) is not installed; scripts/deps.sh installs it";
             return {};
         }
-        const int code = dos::run(*gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw", "-r20",
+        const int code = dos::run(*gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw",
+                                        "-r" + std::to_string(dpi),
                                         "-sPAPERSIZE=letter", "-dFIXEDMEDIA", "-sOutputFile=page.ppm", file});
         EXPECT_EQ(code, 0);
         const auto picture = bgi::decodePnm(vortatest::readText("page.ppm"));
@@ -427,6 +443,45 @@ bool inkNear(const bgi::Picture& p, int x, int y) {
         for (int dx = -1; dx <= 1; ++dx)
             if (dark(p.at(x + dx, y + dy))) return true;
     return false;
+}
+
+TEST_F(PrinterDrivers, HardCopiesDrawThePcGlyphsOfTheirTexts) {
+    // Degree, superscript two, micro and infinity, a double box cross and
+    // a square block, against question marks in the same places.
+    const std::string glyphs = "\xF8\xFD\xE6\xEC\xCE\xFE";
+    const std::string marks(glyphs.size(), '?');
+    // PostScript: the printer's font, or the bitmap glyph where it has none.
+    // At 100 dots an inch a character of size 16 (128 units of 720 an inch)
+    // is a cell of about 18 pixels from (100, 100).
+    const auto cells = [&](const std::string& text) {
+        textPage(31, "TEXT.PS", bgi::DEFAULT_FONT, 16, text);
+        const bgi::Picture page = renderPostScript("TEXT.PS", 100);
+        std::vector<std::vector<bool>> out;
+        for (size_t k = 0; k < text.size(); ++k) {
+            std::vector<bool> cell;
+            const int left = 100 + static_cast<int>(k) * 128 * 100 / 720;
+            for (int y = 100; y < 118; ++y)
+                for (int x = left; x < left + 17; ++x) cell.push_back(dark(page.at(x, y)));
+            out.push_back(cell);
+        }
+        return out;
+    };
+    const auto shown = cells(glyphs), asked = cells(marks);
+    for (size_t k = 0; k < glyphs.size(); ++k) {
+        const auto inked = std::count(shown[k].begin(), shown[k].end(), true);
+        size_t differ = 0;
+        for (size_t i = 0; i < shown[k].size(); ++i) differ += shown[k][i] != asked[k][i];
+        EXPECT_GT(inked, 4) << "glyph " << k << " has no ink";
+        EXPECT_GT(differ, 10u) << "glyph " << k << " is printed as a question mark";
+    }
+    // HP-GL and SVG: the stroked fonts draw each glyph, not a question mark.
+    for (const auto& [device, file] : {std::pair{18, "TEXT.HPG"}, std::pair{30, "TEXT.SVG"}}) {
+        SCOPED_TRACE(file);
+        const std::string mark = textPage(device, file, bgi::SMALL_FONT, 30, "?");
+        for (size_t k = 0; k < 4; ++k) {
+            EXPECT_NE(textPage(device, file, bgi::SMALL_FONT, 30, glyphs.substr(k, 1)), mark) << "glyph " << k;
+        }
+    }
 }
 
 TEST_F(PrinterDrivers, OnlyTheirOwnModesOpen) {
