@@ -163,7 +163,7 @@ TEST_F(VshellSampleTest, OpSystemStartsTheShellOnAClearScreen) {
     if (!tmux) GTEST_SKIP() << "no tmux to stand for a terminal";
     const fs::path suite = install();
     const fs::path seen = dir_ / "seen.txt";
-    writeText(dir_ / "standin.sh", "#!/bin/sh\nsleep 0.3\ntmux capture-pane -p -t \"$TMUX_PANE\" > '" +
+    writeText(dir_ / "standin.sh", "#!/bin/sh\nsleep 1\ntmux capture-pane -p -t \"$TMUX_PANE\" > '" +
                                        seen.string() + "'\n");
     fs::permissions(dir_ / "standin.sh", fs::perms::owner_all);
     const std::string socket = "vshell-test-" + std::to_string(::getpid());
