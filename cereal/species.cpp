@@ -1,9 +1,13 @@
 #include "cereal/species.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "fortio/fortio.hpp"
+#include "simframe/core/errstp.hpp"
+#include "simframe/core/fieldcheck.hpp"
+#include "simframe/core/small.hpp"
 #include "simframe/weather/weather.hpp"
 
 namespace cereal {
@@ -90,13 +94,29 @@ void IPSPEC(fortio::Units& units, const std::string& name, const std::string& di
         WRSPEC(units, full, crop, spe, phen);
         return;
     }
+    // Every value of a line that names a key must be there and in its
+    // range: a value left out would leave the built-in one in its place.
     std::string line;
+    int32_t lnum = 0, baseLine = 0, toptLine = 0;
+    const auto value = [&](std::string_view fieldName, size_t from) {
+        const std::string text = fortio::padTo(line, from + 5).substr(from, 5);
+        const auto v = field(line, from);
+        if (!v) simframe::fieldError("IPSPEC", simframe::ioerr::kField, name, lnum, fieldName, text);
+        simframe::checkNumber("IPSPEC", name, lnum, fieldName, text, *v, "species value");
+        return *v;
+    };
     while (units.readLine(kSpeciesUnit, line) == fortio::kOk) {
+        ++lnum;
         const std::string key = fortio::padTo(line, 13).substr(9, 4);
         if (key == "CO2X" || key == "CO2Y") {
             std::array<float, 10>& table = key == "CO2X" ? spe.CO2X : spe.CO2Y;
             for (size_t i = 0; i < table.size(); ++i) {
-                if (const auto v = field(line, 15 + 5 * i)) table[i] = *v;
+                table[i] = value(key + " " + std::to_string(i + 1), 15 + 5 * i);
+                if (key == "CO2X" && i > 0 && !(table[i] > table[i - 1])) {
+                    simframe::fieldError("IPSPEC", simframe::ioerr::kAscend, name, lnum,
+                                         "CO2X " + std::to_string(i) + " and " + std::to_string(i + 1),
+                                         simframe::rtrim(line.substr(15 + 5 * (i - 1))));
+                }
             }
             continue;
         }
@@ -109,13 +129,25 @@ void IPSPEC(fortio::Units& units, const std::string& name, const std::string& di
                         : key == "TOPT" ? &phen.TOPT
                                         : nullptr;
         if (target) {
-            if (const auto v = field(line, 15)) *target = *v;
+            *target = value(key, 15);
+            if (key == "BASE") baseLine = lnum;
+            if (key == "TOPT") toptLine = lnum;
         } else if (key == "TYPE") {
-            const auto v = fortio::parseInt(fortio::padTo(line, 20).substr(15, 5));
-            if (v) phen.TYPE = *v;
+            const std::string text = fortio::padTo(line, 20).substr(15, 5);
+            const auto v = fortio::parseInt(text);
+            if (!v || (*v != 1 && *v != 2)) {
+                simframe::fieldError("IPSPEC", v ? simframe::ioerr::kRange : simframe::ioerr::kField, name, lnum,
+                                     "TYPE", text);
+            }
+            phen.TYPE = *v;
         }
     }
     units.close(kSpeciesUnit);
+    // Development needs an optimum above its base temperature.
+    if (!(phen.TOPT > phen.BASE)) {
+        simframe::fieldError("IPSPEC", simframe::ioerr::kAscend, name, std::max(baseLine, toptLine),
+                             "BASE TOPT");
+    }
 }
 
 std::string speciesFileText(std::string_view crop, const CRPSPE& spe, const CRPPHN& phen) {

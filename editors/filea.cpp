@@ -208,17 +208,17 @@ bool ReadFileA(const std::string& fileName, FileATable& table) {
 // ---- writing
 
 std::string FormatValue(double v) {
+    // Six columns that begin with a blank, so that the words stay apart.
     char buf[32];
-    if (std::fabs(v - std::round(v)) < 1e-9) {
-        std::snprintf(buf, sizeof buf, "%6.0f", v);
-        return buf;
+    if (std::fabs(v - std::round(v)) >= 1e-9) {
+        for (int d = 3; d >= 1; --d) {
+            std::snprintf(buf, sizeof buf, "%.*f", d, v);
+            if (std::string(buf).size() <= 5) return std::string(6 - std::string(buf).size(), ' ') + buf;
+        }
     }
-    for (int d = 3; d >= 1; --d) {
-        std::snprintf(buf, sizeof buf, "%6.*f", d, v);
-        if (std::string(buf).size() <= 6) return buf;
-    }
-    std::snprintf(buf, sizeof buf, "%6.0f", v);
-    return buf;
+    std::snprintf(buf, sizeof buf, "%.0f", std::round(v));
+    const std::string s = buf;
+    return s.size() >= 6 ? " " + s : std::string(6 - s.size(), ' ') + s;
 }
 
 namespace {
@@ -448,7 +448,7 @@ void editValues(FileATable& table, int k) {
             d->insert(new TLabel(TRect(10, i + 1, 25, i + 2), "Treatment #" + std::to_string(row + 1) + ":", in));
             d->insert(in);
             inputs.push_back(in);
-            shown.push_back(text);
+            shown.push_back(in->data);  // as the line holds it
         }
         d->insert(new TButton(TRect(18, height - 3, 28, height - 1), "~O~k", cmOK, bfDefault));
         d->insert(new TButton(TRect(32, height - 3, 42, height - 1), "Es~c~", cmCancel, bfNormal));

@@ -79,10 +79,10 @@ bool ReadFileA(const std::string& fileName, FileATable& table);
 // `experiment` + `crop` as its first word; the header with each code
 // right-aligned in 6 columns; a changed row with its number and each value
 // in 6 columns (values not changed as they were read, changed ones whole
-// when whole, else with the most decimals, up to 3, that fit); rows not
-// changed, and other lines, as they were.
+// when whole, else with the most decimals, up to 3, that fit in 5 behind a
+// blank); rows not changed, and other lines, as they were.
 std::string FileAText(const FileATable& table, const std::string& experiment, const std::string& crop);
-// A changed value as it is written: in 6 columns.
+// A changed value as it is written: in 6 columns, the first a blank.
 std::string FormatValue(double v);
 
 // The labels of the table's variables: the catalogue's short name of each

@@ -616,6 +616,15 @@ void SESIM(Console& con, ExpState& s) {
     std::string water = blanks(17), weather = blanks(15), initial = blanks(15), photo = blanks(15),
                 evapo = blanks(16), som = blanks(10);
     std::string& fixation = s.sensTexts.fixation;
+    // The zonal energy balance computes the leaves' temperatures, which
+    // only the leaf-level photosynthesis gives it: a choice that breaks
+    // the pair is put right, and the menu says so once.
+    std::string zonalNotice;
+    const auto zonalNeedsLeaf = [&] {
+        if (md.EVAPO != 'Z' || md.PHOTO == 'L') return;
+        md.PHOTO = 'L';
+        zonalNotice = "The Leaf Photosynthesis Method is now set for the Zonal Energy Balance.";
+    };
 
     menu::NumberedMenu m;
     m.key = std::string(kSESIM);
@@ -717,11 +726,13 @@ void SESIM(Console& con, ExpState& s) {
         {8, " 8. Photosynthesis Simulation Method .........] ", text(photo),
          [&] {
              SWPHOT(con, s.RNMODE, md.PHOTO);
+             zonalNeedsLeaf();
              return Next::again;
          }},
         {9, " 9. Evaporation Simulation Method ............] ", text(evapo),
          [&] {
              SWEVAP(con, s.RNMODE, md.EVAPO);
+             zonalNeedsLeaf();
              return Next::again;
          }},
         {10, "10. Soil organic matter dynamic simulation ...] ", text(som),
@@ -746,6 +757,8 @@ void SESIM(Console& con, ExpState& s) {
             os << at(10) << "To Use the Zonal Energy Balance ET Method, \n"
                << at(10) << "the Leaf Photosynthesis Method MUST be used !\n";
         }
+        if (!zonalNotice.empty()) os << at(10) << zonalNotice << "\n";
+        zonalNotice.clear();
         os << "\n\n" << at(10) << "SELECTION ? [ Default = 0 ] ===> ";
     };
     menu::run(con, s.RNMODE, m);
@@ -821,11 +834,23 @@ void SWWTH(Console& con, char RNMODE, char& WTHER, std::string& WDIR) {
 }
 
 void SWINSC(Console& con, char RNMODE, char& INCON) {
+    const char before = INCON;
     letterMenu(con, RNMODE, kSWINSC, "INITIAL SOIL CONDITIONS",
                {" 1. As Reported from Input Files .....................",
                 " 2. Simulated Output Conditions from Previous Run ...."},
                "CURRENT INITIAL SOIL CONDITIONS ===> ", "SELECTION (#) ? [ Default = 0 ] ---> ",
                INCON, {{"M", "AS REPORTED"}, {"S", "PREVIOUS RUN"}});
+    // Only a sequence of runs (run modes Q and F) leaves the state a season
+    // can start from.
+    if (INCON == 'S' && RNMODE != 'Q' && RNMODE != 'F') {
+        INCON = before == 'S' ? 'M' : before;
+        if (RNMODE == 'I') {
+            con.out() << "\n" << at(10) << "Conditions of a previous run exist only in a sequence of runs\n"
+                      << at(10) << "(run modes Q and F): the initial conditions stay as reported.\n"
+                      << at(10) << "Press < ENTER > key to continue" << std::flush;
+            con.pause();
+        }
+    }
 }
 
 void SWPHOT(Console& con, char RNMODE, char& PHOTO) {

@@ -1,5 +1,6 @@
 #include "frame.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "device.hpp"
 #include "dos/dos.hpp"
 #include "ini.hpp"
+#include "select.hpp"
 
 namespace mirplot {
 
@@ -26,15 +28,30 @@ const ProgramState* building = nullptr;
 const std::set<uint16_t> kGraphCommands = {cmGrowth, cmWater, cmNitrogen, cmPhosphorus, cmPests,
                                            cmCarbon, cmDefineVars, cmSummaryResponse};
 
-const std::set<uint16_t> kBuilt = {cmQuit, cmAbout, cmSaveOptions, cmAutoScheme, cmColorScheme,
-                                   cmMonoScheme, cmBWScheme, cmOutputDevice};
+const std::set<uint16_t> kBuilt = {cmQuit,       cmAbout,         cmSaveOptions, cmAutoScheme,   cmColorScheme,
+                                   cmMonoScheme, cmBWScheme,      cmOutputDevice, cmGrowth,      cmWater,
+                                   cmNitrogen,   cmPhosphorus,    cmPests,        cmCarbon,      cmSelectedFile,
+                                   cmUserFile,   cmSelectSimulation};
 
 const std::set<uint16_t> kAllCommands = {
     cmAbout, cmGrowth, cmWater, cmNitrogen, cmPhosphorus, cmPests, cmCarbon, cmSelectedFile, cmUserFile,
     cmDefineVars, cmUserVars, cmSingleValidation, cmDoubleValidation, cmSummaryResponse, cmSelectSimulation,
     cmGraphColor, cmAutoScheme, cmColorScheme, cmMonoScheme, cmBWScheme, cmColorSetting, cmDirectories,
     cmGraphOptions, cmFieldDataFile, cmOutputDevice, cmSaveOptions, cmDisplayAgain, cmChangeMinMax,
-    cmMultipliers, cmGrid, cmOutputGraph, cmPrintData};
+    cmMultipliers, cmGrid, cmOutputGraph, cmPrintData, cmXVariable, cmGraphIt, cmGraphOption};
+
+// The plot type of a time-course command.
+int plotTypeOf(uint16_t command) {
+    switch (command) {
+        case cmGrowth: return 1;
+        case cmWater: return 2;
+        case cmNitrogen: return 3;
+        case cmPhosphorus: return 4;
+        case cmPests: return 5;
+        case cmCarbon: return 6;
+        default: return 7;
+    }
+}
 
 std::string padded(std::string s, size_t width) {
     if (s.size() < width) s.resize(width, ' ');
@@ -58,7 +75,7 @@ std::string informationText(const ProgramState& st) {
     if (st.settings.plot == 'D') {
         s = "  Experiment: " + (st.observedFileChosen ? st.observedFile : std::string("None"));
     } else {
-        s = "  Simulation: " + (st.experimentCode.empty() ? std::string("Default") : st.experimentCode);
+        s = "  Simulation: " + (st.defaultOutputNames ? std::string("Default") : st.experimentCode);
     }
     if (st.plot.PlotType != 8) {
         s = padded(s, 25) + "X-Var.: " +
@@ -163,6 +180,17 @@ MirplotApp::MirplotApp(ProgramState& st, uint16_t startMode, bool fieldDataArgum
     r.a.y = r.b.y - 1;
     info_ = new TInfoView(r, st_);
     insert(info_);
+    // The readers' messages are the frame's boxes.
+    st_.reader.messages.warning = [](const std::string& text) { messageBox(text, mfWarning | mfOKButton); };
+    st_.reader.messages.notFound = [this](const std::string& name, int message) {
+        static const char* const texts[] = {"", "No model output data is available for plotting.",
+                                            "Therefore, no measured data will be plotted.",
+                                            "This file is required to generate menu choices."};
+        if (st_.settings.sound) AlertBeep();
+        messageBoxRect(TRect(10, 9, 70, 17),
+                       "\x03The file " + name + " was not found.\n\x03" + texts[std::clamp(message, 1, 3)],
+                       mfInformation | mfOKButton);
+    };
     if (st_.settings.screenMode != startMode_) setScreenMode(static_cast<uint16_t>(st_.settings.screenMode));
     updateCommands();
     openMenu(fieldDataArgument || st_.settings.plot == 'D' ? 'O' : 'S');
@@ -274,6 +302,17 @@ void MirplotApp::handleEvent(TEvent& event) {
         case cmMonoScheme: setScreenMode(smMono); break;
         case cmBWScheme: setScreenMode(smBW80); break;
         case cmOutputDevice: ChooseOutputDevice(st_.settings); break;
+        case cmSelectSimulation: SelectSimulation(*this, st_); break;
+        case cmGrowth: case cmWater: case cmNitrogen: case cmPhosphorus: case cmPests: case cmCarbon:
+            // In field-data mode the graphs wait for an observed file.
+            if (st_.settings.plot != 'D' || st_.observedFileChosen) TimeCourseDialog(*this, st_, plotTypeOf(c));
+            break;
+        case cmSelectedFile:
+            if (st_.settings.plot != 'D' && SelectDataFile(*this, st_)) TimeCourseDialog(*this, st_, 7);
+            break;
+        case cmUserFile:
+            if (st_.settings.plot != 'D') TimeCourseDialog(*this, st_, 7);
+            break;
         default: return;
     }
     clearEvent(event);
@@ -334,11 +373,20 @@ uint16_t MirplotApp::graphLocalMenu(TPoint where) {
 }
 
 TWindow* MirplotApp::showProgress(const std::string& text) {
-    const int width = std::max(20, static_cast<int>(text.size()) + 6);
-    auto* w = new TWindow(TRect(0, 0, width, 5), "Progress", wnNoNumber);
+    int lines = 1, longest = 0, run = 0;
+    for (const char ch : text) {
+        if (ch == '\n') {
+            ++lines;
+            run = 0;
+        } else {
+            longest = std::max(longest, ++run);
+        }
+    }
+    const int width = std::max(20, longest + 6);
+    auto* w = new TWindow(TRect(0, 0, width, lines + 4), "Progress", wnNoNumber);
     w->options |= ofCentered;
     w->flags = 0;
-    w->insert(new TStaticText(TRect(3, 2, width - 3, 3), text));
+    w->insert(new TStaticText(TRect(3, 2, width - 3, 2 + lines), text));
     deskTop->insert(w);
     w->drawView();
     return w;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphwin.hpp"
+#include "reader.hpp"
 #include "settings.hpp"
 
 namespace mirplot {
@@ -26,9 +27,15 @@ struct PlotState {
     bool yRangeSet = false;
     int xVariable = -99;     // -99: the x axis is time
     std::string xVariableName;
+    bool xNotTime = false;
+    // The series of the graph, 1-6: their variable and run (PlotList).
+    int seriesCount = 0;
+    std::array<int, SeriesSlots> plotVar{}, plotRun{};
     // The four series arrays of each slot, MaxPoints + 1 values each.
     std::array<std::vector<float>, SeriesSlots> SimX, SimY, ObsX, ObsY;
     std::array<int, SeriesSlots> SimCount{}, ObsCount{};
+    // The first point on or after planting (-9 until found, days after planting).
+    std::array<int16_t, SeriesSlots> SeriesStart{};
 };
 
 struct ProgramState {
@@ -46,6 +53,7 @@ struct ProgramState {
     bool selectedFilePicked = false;
     char graphShown = 'S';  // S until a graph was shown from the selection dialog, then E
     Graphics graphics;      // the device and the graph windows
+    ReaderState reader;     // runs, variables and file slots of the readers
 };
 
 // Allocates the series arrays of every slot in the order SimX, SimY, ObsX, ObsY.

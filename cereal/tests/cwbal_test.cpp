@@ -23,6 +23,7 @@ class CwbalTest : public vortatest::ScratchDirTest {
         mi.options.WATER = WATER;
         mi.methods.HYDRO = HYDRO;
         mi.methods.EVAPO = EVAPO;
+        if (EVAPO == 'Z') mi.methods.PHOTO = 'L';  // the only photosynthesis it goes with
         mi.management.IRRIG = IRRIG;
         auto st = readState(mi);
         simframe::SimState& s = st->sim;

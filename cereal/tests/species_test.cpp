@@ -67,14 +67,12 @@ TEST_F(SpeciesTest, ReadingByKey) {
          [](Values& v) { v.phen.BASE = 7.5f; }},
         {"crop code and OPT are not checked", "XXXXXXXXXRWMX   0.05\n",
          [](Values& v) { v.spe.RWMX = 0.05f; }},
-        {"a value that does not read keeps the built-in one", "MZ OPT   SDSZ   abc\n",
-         [](Values&) {}},
         {"the CO2 table value by value",
          "MZ OPT   CO2X      0  200  300  400  500  600  700  800  900 9999\n"
-         "MZ OPT   CO2Y   0.00 0.80 1.00 1.05  x   1.10 1.15 1.20 1.25 1.30\n",
+         "MZ OPT   CO2Y   0.00 0.80 1.00 1.05 1.07 1.10 1.15 1.20 1.25 1.30\n",
          [](Values& v) {
              v.spe.CO2X = {0, 200, 300, 400, 500, 600, 700, 800, 900, 9999};
-             v.spe.CO2Y = {0, 0.8f, 1, 1.05f, 1.06f, 1.1f, 1.15f, 1.2f, 1.25f, 1.3f};
+             v.spe.CO2Y = {0, 0.8f, 1, 1.05f, 1.07f, 1.1f, 1.15f, 1.2f, 1.25f, 1.3f};
          }},
         {"the method", "MZ OPT   TYPE      2\n", [](Values& v) { v.phen.TYPE = 2; }},
     };
@@ -84,6 +82,36 @@ TEST_F(SpeciesTest, ReadingByKey) {
         Values expected = defaults("MZ");
         c.expect(expected);
         EXPECT_EQ(read("MZ", "MZSRV980.SPE"), expected);
+    }
+}
+
+// A line that names a key holds every value of it, readable and in its
+// range; the CO2 levels ascend and the optimum temperature lies above the
+// base one.  Each fault is a keyed error naming the file, line and field.
+TEST_F(SpeciesTest, BadValuesAreKeyedErrors) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;
+        std::string lines;  // from line 3
+        const char* report;
+    };
+    const Case cases[] = {
+        {"a value that does not read", "MZ OPT   SDSZ   abc\n", "Field: SDSZ(.|\n)*Line:     3"},
+        {"a CO2Y line cut in a value",
+         "MZ OPT   CO2Y   0.00 0.81 1.00 1.03 1.06 1.10 1.13 1.1\n",
+         "Field: CO2Y 9(.|\n)*Line:     3"},
+        {"CO2 levels all 0", "MZ OPT   CO2X      0    0    0    0    0    0    0    0    0    0\n",
+         "Field: CO2X 1 and 2(.|\n)*out of order(.|\n)*Line:     3"},
+        {"an optimum below the base temperature", "MZ OPT   BASE   10.0\nMZ OPT   TOPT    8.0\n",
+         "Field: BASE TOPT(.|\n)*Line:     4"},
+        {"a value 1e30", "MZ OPT   RWMX  1.E30\n", "Field: RWMX(.|\n)*Line:     3"},
+        {"a thermal-time method 7", "MZ OPT   TYPE      7\n", "Field: TYPE(.|\n)*Line:     3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vortatest::writeText("MZSRV980.SPE", "*SPECIES DATA: MZ\n! a comment\n" + c.lines);
+        EXPECT_KEYED(read("MZ", "MZSRV980.SPE"),
+                     std::string(c.report) + "(.|\n)*Error key: IPSPEC");
     }
 }
 

@@ -164,6 +164,19 @@ TEST_F(UserFaultTest, SeasonsThatCannotEnd) {
     }
 }
 
+// The cereal species file's tables: ascending levels, every value there.
+TEST_F(UserFaultTest, SpeciesTables) {
+    constexpr const char* kSpe = "GENOTYPE/MZSRV980.SPE";
+    checkAll({
+        {"CO2 levels all 0", kSpe,
+         replace("CO2X      0  220  330  440  550  660  770  880  990 9999",
+                 "CO2X      0    0    0    0    0    0    0    0    0    0"),
+         "MAIZE", "runbatch", 1, {"Field: CO2X 1 and 2", "MZSRV980.SPE", "Error key: IPSPEC"}},
+        {"a CO2 effect line cut in a value", kSpe, cutLine("MZ OPT   CO2Y", 52), "MAIZE",
+         "runbatch", 1, {"Field: CO2Y 9", "MZSRV980.SPE", "Error key: IPSPEC"}},
+    });
+}
+
 // Records out of their place, cut short or with blank required values are
 // refused naming the record's label or the field.
 TEST_F(UserFaultTest, RecordsOutOfPlaceOrCutShort) {
@@ -193,6 +206,14 @@ TEST_F(UserFaultTest, RecordsOutOfPlaceOrCutShort) {
         {"the methods record cut at column 49", kInp, cutLine("                   M     M     E", 48),
          "SOYBEAN", "grelmod", 99, {"Field: PHOTO", "Line:    17", "Error key: IPRUN"}, {}, {},
          grelmod},
+        {"zonal energy balance with canopy photosynthesis", kInp,
+         replace("                   M     M     E     R     S     C",
+                 "                   M     M     E     Z     S     C"),
+         "SOYBEAN", "grelmod", 99, {"Field: EVAPO PHOTO", "Line:    17", "Error key: IPRUN"}, {},
+         {}, grelmod},
+        {"initial conditions of a previous run outside a sequence", kInp,
+         replace("                   M     M     E", "                   M     S     E"), "SOYBEAN",
+         "grelmod", 99, {"Field: INCON", "run mode N", "Error key: IPRUN"}, {}, {}, grelmod},
         {"the station line cut to its code", kWth, cutLine("  VRKL   38.250", 6), "SOYBEAN",
          "runbatch", 1, {"Field: LAT", "VRKL9101.WTH", "Error key: IPWTH"}},
         {"a day line moved onto the station line", kWth,

@@ -261,7 +261,7 @@ TEST_F(TxtEditTest, ANewWindowTakesTheTypedText) {
     EXPECT_EQ(readText(work_ / "B.TXT"), "beta\n");
 }
 
-TEST_F(TxtEditTest, DISABLED_CopyPasteAndClearOfAMarkedBlockByKeys) {
+TEST_F(TxtEditTest, CopyPasteAndClearOfAMarkedBlockByKeys) {
     writeText(work_ / "PLOT.TXT", "plot 1\n");
     // Ctrl-Ins copies the marked line, Shift-Ins puts it after itself;
     // Ctrl-Del clears the marked "plot ".
@@ -272,7 +272,7 @@ TEST_F(TxtEditTest, DISABLED_CopyPasteAndClearOfAMarkedBlockByKeys) {
     EXPECT_EQ(readText(work_ / "PLOT.TXT"), "1plot 1\n");
 }
 
-TEST_F(TxtEditTest, DISABLED_TwoModifiedWindowsAskTwiceAtTheEnd) {
+TEST_F(TxtEditTest, TwoModifiedWindowsAskTwiceAtTheEnd) {
     writeText(work_ / "A.TXT", "alpha\n");
     writeText(work_ / "B.TXT", "beta\n");
     const Result r = txtedit({"A.TXT"}, {"text:1", "F3", "text:B.TXT", "Enter", "text:2", "Alt-X", "N", "N"});
@@ -280,7 +280,9 @@ TEST_F(TxtEditTest, DISABLED_TwoModifiedWindowsAskTwiceAtTheEnd) {
     const auto f = frames();
     ASSERT_GE(f.size(), 3u);
     EXPECT_NE(all(f[f.size() - 3]).find("A.TXT has been modified. Save?"), std::string::npos);
-    EXPECT_NE(all(f[f.size() - 2]).find("B.TXT has been modified. Save?"), std::string::npos);
+    // The second window's name is the path the dialog gave: the message wraps.
+    EXPECT_NE(all(f[f.size() - 2]).find("/SOYBEAN/B.TXT has"), std::string::npos);
+    EXPECT_NE(all(f[f.size() - 2]).find("been modified. Save?"), std::string::npos);
     EXPECT_EQ(readText(work_ / "A.TXT"), "alpha\n");
     EXPECT_EQ(readText(work_ / "B.TXT"), "beta\n");
 }

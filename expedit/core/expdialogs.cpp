@@ -2,7 +2,6 @@
 #include "expedit/core/expdialogs.hpp"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -41,26 +40,12 @@ void okCancel(TDialog& d, int top) {
     d.insert(new TButton(TRect(56, top + 2, 68, top + 4), "~C~ancel", cmCancel, bfNormal));
 }
 
-// Numbers of the forms: the whole text must be the number.
-std::optional<double> realNumber(std::string text) {
-    trim(text);
-    ltrim(text);
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || errno == ERANGE) return std::nullopt;
-    return v;
+// Numbers of the forms, read as the standard conversions read them.
+std::optional<double> realNumber(const std::string& text) {
+    return formNumber(text);
 }
-std::optional<long> wholeNumber(std::string text) {
-    trim(text);
-    ltrim(text);
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE) return std::nullopt;
-    return v;
+std::optional<long> wholeNumber(const std::string& text) {
+    return formInteger(text);
 }
 
 std::string format(const char* f, double v) {

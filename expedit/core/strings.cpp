@@ -1,5 +1,7 @@
 #include "expedit/core/strings.hpp"
 
+#include <cstdlib>
+
 namespace expedit {
 
 void trim(std::string& text) {
@@ -47,6 +49,16 @@ int digitsValue(std::string_view text, std::size_t maxDigits) {
         v = v * 10 + (c - '0');
     }
     return v;
+}
+
+double formNumber(std::string_view text) {
+    const std::string s(text);
+    return std::strtod(s.c_str(), nullptr);
+}
+
+long formInteger(std::string_view text) {
+    const std::string s(text);
+    return std::strtol(s.c_str(), nullptr, 10);
 }
 
 }  // namespace expedit

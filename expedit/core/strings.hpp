@@ -28,6 +28,14 @@ std::string_view stripBlanks(std::string_view text);
 // around them allowed; -1 for any other text.
 int digitsValue(std::string_view text, std::size_t maxDigits);
 
+// A number typed into a form, read as the standard conversions read it:
+// the number its text begins with (blanks before it skipped), 0 for a text
+// that does not begin with one ("abc" reads as 0, "12abc" as 12).
+double formNumber(std::string_view text);
+// The same for whole numbers ("4.5" reads as 4); values beyond the range of
+// a long are clamped to it.
+long formInteger(std::string_view text);
+
 template <std::size_t N>
 void trim(Text<N>& text) {
     std::string s = text.str();

@@ -46,15 +46,9 @@ int focusNum(const std::list<trt>& trts, const trt* t) {
 
 namespace {
 
-// A form entry as an integer: nullopt for a text that is no whole number.
-std::optional<long> wholeNumber(std::string text) {
-    trim(text);
-    ltrim(text);
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0') return std::nullopt;
-    return v;
+// A form entry as an integer, read as the standard conversion reads it.
+std::optional<long> wholeNumber(const std::string& text) {
+    return formInteger(text);
 }
 
 std::string shown2(int16_t v) {

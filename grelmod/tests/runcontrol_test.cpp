@@ -310,8 +310,8 @@ TEST_F(RunControlTest, WaterBalanceClosesForEveryEvaporationAndHydrologyOption) 
     };
     const Case cases[] = {
         {'R', 'C', 'R'}, {'R', 'C', 'N'}, {'P', 'C', 'R'}, {'P', 'C', 'N'}, {'Z', 'L', 'R'},
-        {'Z', 'L', 'N'}, {'Z', 'C', 'R'}, {'Z', 'C', 'N'}, {'N', 'C', 'R'}, {'N', 'C', 'N'},
-    };
+        {'Z', 'L', 'N'}, {'N', 'C', 'R'}, {'N', 'C', 'N'},
+    };  // (the zonal energy balance goes only with the leaf-level photosynthesis)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("EVAPO ") + c.evapo + " PHOTO " + c.photo + " HYDRO " + c.hydro);
         fs::remove("WBAL.OUT");

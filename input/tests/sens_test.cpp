@@ -164,6 +164,8 @@ TEST(SwitchMenus, EachAnswerSetsItsLetter) {
     const Menu som = [](Console& c, char& x) { SWSOM(c, 'I', x); };
     const Menu phot = [](Console& c, char& x) { SWPHOT(c, 'I', x); };
     const Menu insc = [](Console& c, char& x) { SWINSC(c, 'N', x); };
+    const Menu inscQ = [](Console& c, char& x) { SWINSC(c, 'Q', x); };
+    const Menu inscI = [](Console& c, char& x) { SWINSC(c, 'I', x); };
     const Menu wth = [](Console& c, char& x) {
         std::string dir = "C:\\VORTA35\\WEATHER\\";
         SWWTH(c, 'I', x, dir);
@@ -187,7 +189,10 @@ TEST(SwitchMenus, EachAnswerSetsItsLetter) {
         {"SWSOM 1", som, 'T', "1\n", 'U', 1},
         {"SWSOM 3", som, 'U', "3\n", 'T', 1},
         {"SWPHOT 2", phot, 'C', "2\n", 'L', 1},
-        {"SWINSC 2, run mode N", insc, 'M', "2\n", 'S', 0},
+        // Conditions of a previous run only in a sequence of runs.
+        {"SWINSC 2, run mode N", insc, 'M', "2\n", 'M', 0},
+        {"SWINSC 2, run mode Q", inscQ, 'M', "2\n", 'S', 0},
+        {"SWINSC 2, run mode I, then ENTER after the notice", inscI, 'M', "2\n\n", 'M', 1},
         {"SWWTH 2", wth, 'M', "2\n", 'G', 1},
         {"SWWTH 3", wth, 'M', "3\n", 'S', 1},
         {"SWWTH 0", wth, 'M', "0\n", 'M', 1},
@@ -372,7 +377,9 @@ TEST_F(TimingMenu, YearsAndInitialConditions) {
     };
     for (const Case& c : {Case{"4\n2\n", 2, 'M'}, Case{"4\n2.6\n", 3, 'M'},
                           Case{"4\n150\n", 1, 'M'}, Case{"4\n0\n", 1, 'M'}, Case{"4\n\n", 1, 'M'},
-                          Case{"5\n2\n", 1, 'S'}, Case{"7\n", 1, 'M'}}) {
+                          // Previous-run conditions only in a sequence of runs:
+                          // refused in run mode I, with a notice and ENTER.
+                          Case{"5\n2\n\n", 1, 'M'}, Case{"7\n", 1, 'M'}}) {
         s = base();
         const Session& a = run(std::string(c.answers) + "0\n");
         EXPECT_EQ(s.general.NYERS, c.NYERS) << c.answers;
@@ -502,20 +509,23 @@ TEST_F(SimulationMenu, WeatherMethodRenamesTheWeatherFile) {
 }
 
 TEST_F(SimulationMenu, SwitchesAndNotices) {
-    const Session& a = run("5\n9\n3\n7\n2\n8\n2\n10\n1\n1\n2\n3\n2\n0\n");
+    const Session& a = run("5\n9\n3\n7\n2\n\n8\n1\n10\n1\n1\n2\n3\n2\n0\n");
     EXPECT_EQ(s.options.DISES, 'Y');
     EXPECT_EQ(s.methods.EVAPO, 'Z');
-    EXPECT_EQ(s.methods.INCON, 'S');
-    EXPECT_EQ(s.methods.PHOTO, 'L');
+    EXPECT_EQ(s.methods.INCON, 'M');  // refused in run mode I
+    EXPECT_EQ(s.methods.PHOTO, 'L');  // set with the zonal balance, kept when canopy is chosen
     EXPECT_EQ(s.methods.SOMDY, 'U');
     // The water balance switched off took nitrogen along; the fixation menu
     // switched both on again.
     EXPECT_EQ(s.options.WATER, 'Y');
     EXPECT_EQ(s.options.NITRO, 'Y');
     EXPECT_EQ(s.options.SYMBI, 'Y');
-    // Zonal energy balance with canopy photosynthesis: the notice until the
-    // leaf method is chosen.
-    EXPECT_EQ(a.count("To Use the Zonal Energy Balance ET Method, "), 2);
+    // The zonal energy balance never stays with canopy photosynthesis: the
+    // leaf method is set, with a notice each time.
+    EXPECT_EQ(a.count("To Use the Zonal Energy Balance ET Method, "), 0);
+    EXPECT_EQ(a.count("The Leaf Photosynthesis Method is now set for the Zonal Energy Balance."),
+              2);
+    EXPECT_EQ(a.count("(run modes Q and F): the initial conditions stay as reported."), 1);
 
     s = base();
     s.options.WATER = 'N';

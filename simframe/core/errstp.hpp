@@ -36,6 +36,8 @@ constexpr int32_t kOrder = 6017;      // a date before the one it must follow
 constexpr int32_t kNonFinite = 6018;  // a state value of the run became NaN or infinite
 constexpr int32_t kText = 6019;       // a name with characters no file name can hold
 constexpr int32_t kLabel = 6020;      // a record whose label is not the one of its place
+constexpr int32_t kAscend = 6021;     // a table's x values not increasing, or a pair out of order
+constexpr int32_t kPair = 6022;       // options that do not go together
 }  // namespace ioerr
 
 // Reports the error and ends the program with exit code 99.

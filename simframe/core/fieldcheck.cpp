@@ -98,6 +98,8 @@ const Rule* ruleFor(std::string_view name) {
         {"REFHT", false, true, 0, 100},
         {"WNDHT", false, true, 0, 100},
         {"coefficient", true, false, -kBig, kBig},
+        // the cereal species file: CO2 levels, ratios, sizes, temperatures
+        {"species value", true, false, -60, 1.0e5},
         // the soil nitrogen switch of the methods record
         {"NSWIT", true, false, 0, 9},
         // weather days

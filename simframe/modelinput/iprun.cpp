@@ -111,6 +111,16 @@ void IPRUN(fortio::Units& units, std::string_view fileName, int32_t season, SimS
     fn.WTHER = m.WTHER, fn.INCON = m.INCON, fn.LIGHT = m.LIGHT, fn.EVAPO = m.EVAPO;
     fn.INFIL = m.INFIL, fn.PHOTO = m.PHOTO, fn.HYDRO = m.HYDRO, fn.NSWIT = m.NSWIT;
     fn.SOMDY = m.SOMDY;
+    // The methods record is the file's 17th line.
+    constexpr int32_t kMethodsLine = 17;
+    if (fn.EVAPO == 'Z' && fn.PHOTO != 'L') {
+        fieldError(options.errorKey, ioerr::kPair, fileName, kMethodsLine, "EVAPO PHOTO",
+                   std::string{fn.EVAPO, ' ', fn.PHOTO});
+    }
+    if (fn.INCON == 'S' && fn.RNMODE != 'Q' && fn.RNMODE != 'F') {
+        fieldError(options.errorKey, ioerr::kPair, fileName, kMethodsLine, "INCON",
+                   std::string("S, run mode ") + fn.RNMODE);
+    }
     const MiManagement& g = mi.management;
     fn.PLANT = g.PLANT, fn.IRRIG = g.IRRIG, fn.FERTI = g.FERTI, fn.RESID = g.RESID;
     fn.HARVS = g.HARVS;

@@ -11,8 +11,8 @@
 
 #include "kebplot_config.hpp"
 #include "vorta/sample_run.hpp"
-#include "vorta/year2005.hpp"
 #include "vorta/scripted.hpp"
+#include "vorta/year2005.hpp"
 
 namespace fs = std::filesystem;
 using vortatest::readText;
@@ -163,8 +163,12 @@ class Kebplot2005Test : public KebplotTest {
   protected:
     void SetUp() override {
         ScriptedProgramTest::SetUp();
-        const fs::path soybean = vortatest::installSoybeanSample(dir_);
-        EXPECT_TRUE(vortatest::soybeanSampleIn2005(soybean.parent_path()));
+        const fs::path suite = dir_ / "VORTA35";
+        fs::copy(vortatest::sourceRoot() / "data" / "VORTA35", suite, fs::copy_options::recursive);
+        for (const char* file : {"runbatch", "modinput", "grelmod", "MODEL.ERR"})
+            fs::copy_file(vortatest::binDir() / file, suite / file);
+        fs::create_symlink("grelmod", suite / "SBLGM980");
+        ASSERT_TRUE(vortatest::soybeanSampleIn2005(suite));
         soybean_ = vortatest::runSoybeanSample(dir_, {1});
         fs::current_path(soybean_);
     }
@@ -184,7 +188,8 @@ TEST_F(Kebplot2005Test, DaysCountFromThe2005PlantingDay) {
     const auto& graph = pics[0].second;
     EXPECT_TRUE(hasText(graph, "Days from 26-May-5"));
     EXPECT_TRUE(hasText(graph, "RUN   1        : IRRIGATED, 76 CM ROWS"));
-    EXPECT_TRUE(hasText(graph, "EXP. DATA (T): VRKL0501SB SOYBEAN ROW SPACING AND IRRIGATION, KELLA 20"));
+    EXPECT_TRUE(
+        hasText(graph, "EXP. DATA (T): VRKL0501SB SOYBEAN ROW SPACING AND IRRIGATION, KELLA 20"));
 }
 
 TEST_F(KebplotTest, MessagesPagingAndTheGraphWithoutSeries) {

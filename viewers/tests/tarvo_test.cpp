@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tarvo_files.hpp"
 #include "tarvo_readers.hpp"
 #include "vorta/sample_run.hpp"
 #include "vorta/scripted.hpp"
@@ -336,6 +337,45 @@ TEST_F(TarvoProgram, CropCodeFindsTheDataDirectoryInTheProgramsProfile) {
     const auto f = frames();
     ASSERT_TRUE(shows(f.back(), "Summary Window 1"));
     EXPECT_EQ(summaryRows(f.back()), std::vector<std::string>{expectedRow(soybean_, 1)});
+}
+
+// Equal run lines are listed once, the list sorted by character code; an
+// overview without run lines gives an empty list and picked text.
+TEST_F(TarvoProgram, TreatmentListHoldsEachRunLineOnce) {
+    const struct {
+        const char* name;
+        std::string overview;
+        std::vector<std::string> list;
+    } cases[] = {
+        {"equal lines",
+         "*SIMULATION OVERVIEW FILE\n" + tarvotest::overviewRun(2, "B", {}) + tarvotest::overviewRun(1, "A", {}) +
+             tarvotest::overviewRun(2, "B", {}),
+         {tarvotest::runLine(1, "A").substr(1), tarvotest::runLine(2, "B").substr(1)}},
+        {"no run", "*SIMULATION OVERVIEW FILE\n", {"<empty>"}},  // the list box's word for none
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path d = dir_ / "LIST";
+        fs::create_directories(d);
+        writeText(d / "OVERVIEW.OUT", c.overview);
+        const Result r = tarvo({"F4", "Esc", "Alt-X"}, {}, d);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const auto f = frames();
+        ASSERT_EQ(f.size(), 4u);
+        std::vector<std::string> shown;
+        for (int row = 10; row < 16; ++row) {
+            std::string t = cells(f[1], row, 13, 40);
+            while (!t.empty() && t.back() == ' ') t.pop_back();
+            if (!t.empty()) shown.push_back(t);
+        }
+        std::vector<std::string> expected;
+        for (std::string t : c.list) {
+            while (!t.empty() && t.back() == ' ') t.pop_back();
+            expected.push_back(t);
+        }
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(picked(f[1]), expected.size() == 1 ? "" : tarvotest::runLine(2, "B").substr(1, 17) + "B");
+    }
 }
 
 TEST_F(TarvoProgram, InformationAndHelpBoxes) {

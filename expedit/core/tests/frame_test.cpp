@@ -138,9 +138,10 @@ TEST(PlotForm, RangesAndMessages) {
         {0, "-99", true, nullptr},
         {0, "9999.9", true, nullptr},
         {0, "-1", false, "Invalid plot area specified."},
-        {0, "abc", false, "Invalid plot area specified."},
+        {0, "abc", true, nullptr},  // reads as 0
         {1, "32767", false, "Invalid number of rows per plot specified."},
-        {1, "4.5", false, "Invalid number of rows per plot specified."},
+        {1, "4.5", true, nullptr},  // reads as 4
+        {1, "-7", false, "Invalid number of rows per plot specified."},
         {2, "1000", false, "Invalid plot length specified."},
         {3, "45", true, nullptr},
         {4, "-5", false, "Invalid plot spacing specified."},
