@@ -364,6 +364,26 @@ TEST_F(CoeffitRun, ResultsAndTheNextMenu) {
     EXPECT_EQ(lines(readText(soybean_ / "GCOEFF.CTR")).size(), 3u);
 }
 
+// An editor (TOE) and a graph program (MGR) that the profile names but
+// that are not installed: each results key names the program it could not
+// start, in a box that takes a key.
+TEST_F(CoeffitRun, ProgramsThatAreNotThereAreNamed) {
+    profileWithout("TOE");
+    profileWithout("MGR");
+    std::ofstream(suite_ / "VORTAPRO.FLE", std::ios::app) << "TOE C: \\VORTA35\\BIN NOSUCHED.EXE\n"
+                                                          << "MGR C: \\VORTA35\\BIN NOGRAPH.EXE\n";
+    const Result r = coeffit({}, kTwinCalibration + std::vector<std::string>{"C", "x", "E", "x", "O", "x", "G", "x",
+                                                                           "Enter", "Enter", "Q"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    int editor = 0, graph = 0;
+    for (const Frame& f : frames()) {
+        editor += row(f, 11).find("Cannot start C:\\VORTA35\\BIN\\NOSUCHED: no such program.") != std::string::npos;
+        graph += row(f, 11).find("Cannot start C:\\VORTA35\\BIN\\NOGRAPH: no such program.") != std::string::npos;
+    }
+    EXPECT_EQ(editor, 3);
+    EXPECT_EQ(graph, 1);
+}
+
 // With the crop from the command line, ENTER at the results leads to the
 // genotype list at once: the work cultivar file stays as the run left it.
 TEST_F(CoeffitRun, ACommandLineCropGoesBackToTheGenotypeList) {
