@@ -6,6 +6,7 @@
 #include "expedit/core/calendar.hpp"
 #include "expedit/core/lookups.hpp"
 #include "expedit/editors/datedforms.hpp"
+#include "expedit/editors/irrigation.hpp"
 
 namespace expedit {
 
@@ -278,6 +279,8 @@ void registerEditors(TMyApp& app) {
     app.registerEditor(cmEditTill, editor(editTill));
     app.registerEditor(cmEditChem, editor(editChem));
     app.registerEditor(cmEditEnv, editor(editEnv));
+    app.registerEditor(cmEditIrr, editor(editIrr));
+    app.registerEditor(cmEditSoil, editor(editSoil));
 }
 
 }  // namespace expedit
