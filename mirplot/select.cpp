@@ -150,13 +150,19 @@ void graphTimeCourse(MirplotApp& app, ProgramState& st, int type, const std::vec
     p.SimCount.fill(0);
     const bool fieldData = st.settings.plot == 'D';
     if (fieldData) {
+        // Each series takes its code from the last block that holds its
+        // treatment's lines, as in plot mode P.
         const auto& columns = st.reader.ColumnTable;
+        const auto position = [&](int v, int trno) {
+            return v >= 1 && v <= static_cast<int>(columns.size())
+                       ? st.reader.observed.position(columns[static_cast<size_t>(v - 1)].code, trno)
+                       : 0;
+        };
         for (int s = 1; s <= series; ++s) {
-            const int v = p.plotVar[static_cast<size_t>(s)];
-            const int32_t y = v >= 1 && v <= static_cast<int>(columns.size()) ? columns[static_cast<size_t>(v - 1)].position : 0;
-            int32_t x = -99;
-            if (p.xVariable >= 1 && p.xVariable <= static_cast<int>(columns.size())) x = columns[static_cast<size_t>(p.xVariable - 1)].position;
-            ReadObservedSeries(st, st.reader.RunTable[static_cast<size_t>(p.plotRun[static_cast<size_t>(s)] - 1)].treatment, x, y, s);
+            const int trno = st.reader.RunTable[static_cast<size_t>(p.plotRun[static_cast<size_t>(s)] - 1)].treatment;
+            const int32_t y = position(p.plotVar[static_cast<size_t>(s)], trno);
+            const int32_t x = p.xVariable >= 1 ? position(p.xVariable, trno) : -99;
+            if (y != 0 && x != 0) ReadObservedSeries(st, trno, x, y, s);
         }
     } else {
         for (int s = 1; s <= series;) s = ReadSimulatedSeries(st, s);

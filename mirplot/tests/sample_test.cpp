@@ -379,6 +379,19 @@ TEST_F(MirplotSampleTest, AVariableWithoutValuesIsSaidSo) {
     EXPECT_TRUE(pictures(dir_).empty());
 }
 
+TEST_F(MirplotSampleTest, AFieldDataGraphTakesEachTreatmentsPointsFromItsOwnBlock) {
+    // LAI of treatments 1 and 2: treatment 2's lines stand in the third block.
+    const std::vector<std::string> keys = {"Alt-O", "f", "text:VRKL9101.SBT", "Enter", "Alt-S", "Enter", "Down", "Down",
+                                           "Down", "Space", "Tab", "Space", "Down", "Space", "Alt-G", "Enter", "Esc",
+                                           "Esc", "Alt-X"};
+    const Result r = run(suite_ / "mirplot", {"E"}, vortatest::keys(keys));
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto lists = pictures(dir_);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(thinLines(lists[0], "14"), 8 * 4 + 4);  // treatment 1's eight LAI values of block 1 and the legend's square
+    EXPECT_EQ(thinLines(lists[0], "12"), 2 * 3 + 3);   // treatment 2's two, as triangles
+}
+
 TEST_F(MirplotSampleTest, ASeriesReadsTheFilesColumn) {
     mirplot::ProgramState st;
     st.dataPath = "";
