@@ -26,8 +26,10 @@ void NameVariables(ProgramState& st, int slot, const std::string& section) {
         if (line[0] == '!' || line[0] == '-') continue;
         std::string code;
         CutWord(code, line);
+        // Every variable of the code (an observed file lists a code once per
+        // block that has it).
         for (VarEntry& v : vars) {
-            if (v.code != code) continue;
+            if (v.code != code || v.shortName != v.code) continue;
             std::string rest = line;
             TrimLeft(rest, ' ');
             v.shortName = rest.substr(0, 15);
@@ -36,7 +38,6 @@ void NameVariables(ProgramState& st, int slot, const std::string& section) {
             v.description = desc.substr(0, 35);
             TrimRight(v.shortName, ' ');
             TrimRight(v.description, ' ');
-            break;
         }
     }
 }

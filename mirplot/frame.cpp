@@ -31,7 +31,8 @@ const std::set<uint16_t> kGraphCommands = {cmGrowth, cmWater, cmNitrogen, cmPhos
 const std::set<uint16_t> kBuilt = {cmQuit,       cmAbout,         cmSaveOptions, cmAutoScheme,   cmColorScheme,
                                    cmMonoScheme, cmBWScheme,      cmOutputDevice, cmGrowth,      cmWater,
                                    cmNitrogen,   cmPhosphorus,    cmPests,        cmCarbon,      cmSelectedFile,
-                                   cmUserFile,   cmSelectSimulation};
+                                   cmUserFile,   cmSelectSimulation, cmFieldDataFile, cmSingleValidation,
+                                   cmDoubleValidation, cmSummaryResponse, cmGraphIt};
 
 const std::set<uint16_t> kAllCommands = {
     cmAbout, cmGrowth, cmWater, cmNitrogen, cmPhosphorus, cmPests, cmCarbon, cmSelectedFile, cmUserFile,
@@ -73,7 +74,9 @@ std::string dataPathOf(const fs::path& cwd) {
 std::string informationText(const ProgramState& st) {
     std::string s;
     if (st.settings.plot == 'D') {
-        s = "  Experiment: " + (st.observedFileChosen ? st.observedFile : std::string("None"));
+        std::string name = st.observedFile;
+        if (const size_t slash = name.find_last_of("\\/"); slash != std::string::npos) name.erase(0, slash + 1);
+        s = "  Experiment: " + (st.observedFileChosen ? name : std::string("None"));
     } else {
         s = "  Simulation: " + (st.defaultOutputNames ? std::string("Default") : st.experimentCode);
     }
@@ -312,6 +315,12 @@ void MirplotApp::handleEvent(TEvent& event) {
             break;
         case cmUserFile:
             if (st_.settings.plot != 'D') TimeCourseDialog(*this, st_, 7);
+            break;
+        case cmFieldDataFile: SelectFieldDataFile(*this, st_); break;
+        case cmSingleValidation: SummaryDialog(*this, st_, 8, 1); break;
+        case cmDoubleValidation: SummaryDialog(*this, st_, 8, 2); break;
+        case cmSummaryResponse:
+            if (st_.settings.plot != 'D' || st_.observedFileChosen) SummaryDialog(*this, st_, 9, 2);
             break;
         default: return;
     }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "simframe/output/filet.hpp"
+
 namespace mirplot {
 
 struct ProgramState;
@@ -113,6 +115,9 @@ struct ReaderState {
     std::array<std::string, 11> slots;
     std::array<LayerKind, 5> layers{};
     std::array<LayerMap, 7> layerMap{};
+    // The observed time-course file last read and its column table.
+    simframe::filet::File observed;
+    std::vector<simframe::filet::Column> ColumnTable;
     ReaderMessages messages;
 };
 

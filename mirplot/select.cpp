@@ -9,6 +9,10 @@
 #include "dos/dos.hpp"
 #include "frame.hpp"
 #include "ini.hpp"
+#include "observed.hpp"
+#include "plot.hpp"
+#include "bgi/bgi.hpp"
+#include "summary.hpp"
 #include "reader.hpp"
 #include "state.hpp"
 #include "tv/tv.hpp"
@@ -91,6 +95,132 @@ TMenuItem* findItem(TMenu* menu, uint16_t command) {
         }
     }
     return nullptr;
+}
+
+
+// A message of the selection dialogs, after the error beep when sound is on.
+void tell(const ProgramState& st, const std::string& text, uint16_t kind = mfError) {
+    if (st.settings.sound) ErrorBeep();
+    messageBox(text, kind | mfOKButton);
+}
+
+// Draws the graph of the plot state on the screen, waits for a key or a
+// mouse button's release, and closes graphics again.
+void showGraph(ProgramState& st) {
+    if (!PlotGraph(st, 'S', false)) return;
+    for (;;) {
+        if (bgi::keypressed()) {
+            if (bgi::readkey() == 0) bgi::readkey();
+            break;
+        }
+        if (bgi::mouseReleased()) break;
+    }
+    CloseGraphWindows(st.graphics);
+    st.graphShown = 'E';
+    st.reader.truncated = false;
+}
+
+// The marked entries of all pages, in list order (0-based).
+std::vector<int> marked(const std::array<uint16_t, MaxPages + 1>& marks, int count) {
+    std::vector<int> out;
+    for (int i = 0; i < count; ++i) {
+        if ((marks[static_cast<size_t>(i / PageSize + 1)] >> (i % PageSize)) & 1u) out.push_back(i);
+    }
+    return out;
+}
+
+// "Graph" of the time-course dialog.
+void graphTimeCourse(MirplotApp& app, ProgramState& st, int type, const std::vector<int>& vars, const std::vector<int>& runs) {
+    PlotState& p = st.plot;
+    int series = 0;
+    for (const int r : runs) {
+        for (const int v : vars) {
+            if (++series <= 6) {
+                p.plotVar[static_cast<size_t>(series)] = v + 1;
+                p.plotRun[static_cast<size_t>(series)] = r + 1;
+            }
+        }
+    }
+    if (series == 0) return tell(st, "No variables are selected!");
+    if (series > 6) return tell(st, "You can only select 1-6 plot(s) per graph!");
+    TWindow* progress = app.showProgress("Reading data from files\nfor graph plotting.");
+    p.PlotType = static_cast<int16_t>(type);
+    p.seriesCount = series;
+    p.ObsCount.fill(0);
+    p.SimCount.fill(0);
+    const bool fieldData = st.settings.plot == 'D';
+    if (fieldData) {
+        // Each series takes its code from the last block that holds its
+        // treatment's lines, as in plot mode P.
+        const auto& columns = st.reader.ColumnTable;
+        const auto position = [&](int v, int trno) {
+            return v >= 1 && v <= static_cast<int>(columns.size())
+                       ? st.reader.observed.position(columns[static_cast<size_t>(v - 1)].code, trno)
+                       : 0;
+        };
+        for (int s = 1; s <= series; ++s) {
+            const int trno = st.reader.RunTable[static_cast<size_t>(p.plotRun[static_cast<size_t>(s)] - 1)].treatment;
+            const int32_t y = position(p.plotVar[static_cast<size_t>(s)], trno);
+            const int32_t x = p.xVariable >= 1 ? position(p.xVariable, trno) : -99;
+            if (y != 0 && x != 0) ReadObservedSeries(st, trno, x, y, s);
+        }
+    } else {
+        for (int s = 1; s <= series;) s = ReadSimulatedSeries(st, s);
+    }
+    p.observedToo = false;
+    if (!fieldData && st.settings.exp != 'N') p.observedToo = ReadObservedForPlot(st);
+    if (st.reader.truncated) {
+        app.closeProgress(progress);
+        progress = nullptr;
+        tell(st, "\x03Maximum number of data reached!\n\x03(Maximum: " + std::to_string(MaxPoints) + ")", mfWarning);
+    }
+    if (p.observedToo && st.settings.exp == 'P' &&
+        messageBox("Include Experimental Data in the graph?", mfConfirmation | mfYesButton | mfNoButton) != cmYes) {
+        p.observedToo = false;
+    }
+    p.nothingToPlot = false;
+    DropMissingPoints(st);
+    MakeDaysContinuous(st);
+    FindYRangeAndScales(st);
+    if (progress) app.closeProgress(progress);
+    if (p.nothingToPlot) {
+        p.nothingToPlot = false;
+        return tell(st, "No value available for the selected variable!");
+    }
+    showGraph(st);
+}
+
+// "Graph" of the summary dialogs.
+void graphSummary(MirplotApp& app, ProgramState& st, int type, bool single, const std::vector<int>& xs,
+                  const std::vector<int>& ys) {
+    PlotState& p = st.plot;
+    if (!single) {
+        if (xs.empty() || ys.empty()) return tell(st, "No variables are selected!");
+        if (xs.size() > 1 || ys.size() > 1) return tell(st, "You can only select one variable from each group!");
+    } else if (xs.empty()) {
+        return tell(st, "No variables are selected!");
+    }
+    TWindow* progress = app.showProgress(single ? "Reading data from files\nfor graph plotting."
+                                                : "Reading data from files\nfor Graph Plotting.");
+    p.PlotType = static_cast<int16_t>(type);
+    p.plotVar[1] = xs[0] + 1;
+    p.plotVar[2] = single ? 0 : ys[0] + 1;
+    p.plotRun[1] = p.plotRun[2] = 1;
+    p.SimCount.fill(0);
+    p.ObsCount.fill(0);
+    bool any = false;
+    if (type == 9) {
+        p.seriesCount = 1;
+        ReadSummaryPairs(st, p.plotVar[1], p.plotVar[2]);
+        any = p.SimCount[1] > 0 || p.ObsCount[1] > 0;
+    } else {
+        p.seriesCount = single ? 1 : 2;
+        ReadOverviewPairs(st, p.plotVar[1], single ? 0 : p.plotVar[2]);
+        any = p.SimCount[1] > 0 || (!single && p.SimCount[2] > 0);
+    }
+    app.closeProgress(progress);
+    if (!any) return tell(st, "No value available for the selected variable!");
+    showGraph(st);
 }
 
 }  // namespace
@@ -187,15 +317,22 @@ void TimeCourseDialog(MirplotApp& app, ProgramState& st, int type) {
     const std::string title = fieldData ? "FIELD DATA" : TypeName(type);
     st.plot.xVariable = -99;
     st.plot.xNotTime = false;
-    if (fieldData) return;  // the field-data lists come with the observed-file reader
     TWindow* progress = app.showProgress("Retrieving\navailable variables and runs");
-    const std::string catalogue = (st.programDir / "DATA.CDE").string();
-    if (FileExistsOrWarn(st, catalogue, 9, 3) || FileExistsOrWarn(st, OutputFileName(st, type), 1, 1)) {
+    if (fieldData) {
+        st.reader.ColumnTable.clear();
+        st.reader.OutputVarTable.clear();
+        const bool read = ReadObservedHeader(st, 1);
         app.closeProgress(progress);
-        return;
+        if (!read) return;
+    } else {
+        const std::string catalogue = (st.programDir / "DATA.CDE").string();
+        if (FileExistsOrWarn(st, catalogue, 9, 3) || FileExistsOrWarn(st, OutputFileName(st, type), 1, 1)) {
+            app.closeProgress(progress);
+            return;
+        }
+        ScanRuns(st, 9, 1, type);
+        app.closeProgress(progress);
     }
-    ScanRuns(st, 9, 1, type);
-    app.closeProgress(progress);
 
     std::vector<std::string> vars, runs;
     for (const VarEntry& v : st.reader.OutputVarTable) vars.push_back(v.description);
@@ -228,7 +365,7 @@ void TimeCourseDialog(MirplotApp& app, ProgramState& st, int type) {
             runBoxes = new TCheckBoxes(TRect(45, 3, 78, 18), runItems);
             runBoxes->value = runMarks[static_cast<size_t>(page)];
             d->insert(runBoxes);
-            d->insert(new TLabel(TRect(45, 2, 58, 3), "Run Numbers", runBoxes));
+            d->insert(new TLabel(TRect(45, 2, 58, 3), fieldData ? "Trt Numbers" : "Run Numbers", runBoxes));
         }
         if (paged) {
             d->insert(new TButton(TRect(2, 19, 14, 21), "~P~revious", cmPrevPage, bfNormal));
@@ -257,11 +394,124 @@ void TimeCourseDialog(MirplotApp& app, ProgramState& st, int type) {
                 st.plot.xNotTime = false;
                 break;
             case cmGraphOption: app.graphLocalMenu(TPoint{30, 10}); break;
-            case cmXVariable: case cmGraphIt: break;  // built with the plot engine
+            case cmGraphIt:
+                graphTimeCourse(app, st, type, marked(varMarks, static_cast<int>(vars.size())),
+                                marked(runMarks, static_cast<int>(runs.size())));
+                page = 1;
+                break;
+            case cmXVariable: break;  // the X variable dialog comes with the graph's options
             default:
                 st.plot.xVariable = -99;
                 st.plot.xNotTime = false;
                 return;
+        }
+    }
+}
+
+}  // namespace mirplot
+
+namespace mirplot {
+
+bool SelectFieldDataFile(MirplotApp& /*app*/, ProgramState& st) {
+    const auto dir = dos::findExisting(st.dataPath.empty() ? "." : st.dataPath);
+    const std::string mask = "????????." + st.plot.cropCode + "T";
+    auto d = std::make_unique<TFileDialog>(dir ? (*dir / mask).string() : mask, "Select Experimental Data File",
+                                           "~D~ata File Name", fdOKButton, 2);
+    const uint16_t r = TProgram::deskTop->execView(d.get());
+    std::string name;
+    if (r != cmCancel) d->getFileName(name);
+    st.reader.ColumnTable.clear();
+    st.reader.OutputVarTable.clear();
+    if (r == cmCancel || name.empty() || !TextStream::open(name)) {
+        st.observedFileChosen = false;
+        return false;
+    }
+    st.observedFile = dos::toDos(name);
+    st.observedFileChosen = true;
+    return true;
+}
+
+void SummaryDialog(MirplotApp& app, ProgramState& st, int type, int series) {
+    st.plot.xVariable = -99;
+    st.plot.xNotTime = false;
+    const bool fieldData = st.settings.plot == 'D';
+    if (type == 8 || !fieldData) {
+        if (FileExistsOrWarn(st, OutputFileName(st, type), 1, 1)) return;
+    }
+    TWindow* progress = app.showProgress("Retrieving\navailable variables");
+    st.plot.SeriesScale[1] = 1.0f;
+    st.plot.SeriesScale[2] = 2.0f;
+    if (type == 8) {
+        ReadOverviewRows(st);
+    } else {
+        ReadSummaryVariables(st);
+    }
+    app.closeProgress(progress);
+
+    std::vector<std::string> vars;
+    for (const VarEntry& v : st.reader.OutputVarTable) vars.push_back(v.description);
+    const bool single = type == 8 && series == 1;
+    const bool paged = vars.size() > PageSize;
+    std::array<uint16_t, MaxPages + 1> xMarks{}, yMarks{};
+    int radio = 0;  // single plotting: the row marked, 0-based over all pages
+    int page = 1;
+    for (;;) {
+        auto d = std::make_unique<ChoiceDialog>(TRect(0, 0, 80, 23), TypeName(type), paged);
+        d->options |= ofCentered;
+        const auto items = [&]() {
+            TSItem* head = nullptr;
+            const int from = (page - 1) * PageSize;
+            const int to = std::min(static_cast<int>(vars.size()), page * PageSize);
+            for (int i = to - 1; i >= from; --i) head = new TSItem(vars[static_cast<size_t>(i)], head);
+            return head;
+        };
+        TCluster* xList = nullptr;
+        TCheckBoxes* yList = nullptr;
+        if (TSItem* xItems = items()) {
+            if (single) {
+                auto* r = new TRadioButtons(TRect(2, 3, 44, 18), xItems);
+                const int onPage = radio - (page - 1) * PageSize;
+                if (onPage >= 0 && onPage < PageSize) r->value = static_cast<uint32_t>(onPage);
+                xList = r;
+            } else {
+                auto* c = new TCheckBoxes(TRect(2, 3, 44, 18), xItems);
+                c->value = xMarks[static_cast<size_t>(page)];
+                xList = c;
+            }
+            d->insert(xList);
+            d->insert(new TLabel(TRect(2, 2, 15, 3), "X Variables", xList));
+            if (!single) {
+                yList = new TCheckBoxes(TRect(45, 3, 78, 18), items());
+                yList->value = yMarks[static_cast<size_t>(page)];
+                d->insert(yList);
+                d->insert(new TLabel(TRect(45, 2, 58, 3), "Y Variables", yList));
+            }
+        }
+        if (paged) {
+            d->insert(new TButton(TRect(2, 19, 14, 21), "~P~revious", cmPrevPage, bfNormal));
+            d->insert(new TButton(TRect(15, 19, 25, 21), "~N~ext", cmNextPage, bfNormal));
+        }
+        d->insert(new TButton(TRect(42, 19, 52, 21), "~G~raph", cmGraphIt, bfDefault));
+        d->insert(new TButton(TRect(53, 19, 63, 21), "~R~eset", cmResetMarks, bfNormal));
+        d->insert(new TButton(TRect(64, 19, 75, 21), "~O~ption", cmGraphOption, bfNormal));
+        d->selectNext(false);
+        const uint16_t r = TProgram::deskTop->execView(d.get());
+        if (xList && single) radio = (page - 1) * PageSize + static_cast<int>(xList->value);
+        if (xList && !single) xMarks[static_cast<size_t>(page)] = static_cast<uint16_t>(xList->value);
+        if (yList) yMarks[static_cast<size_t>(page)] = static_cast<uint16_t>(yList->value);
+        switch (r) {
+            case cmPrevPage: page = std::max(1, page - 1); break;
+            case cmNextPage:
+                if (page * PageSize < static_cast<int>(vars.size()) && page < MaxPages) ++page;
+                break;
+            case cmResetMarks: page = 1; break;  // the marks stay
+            case cmGraphOption: app.graphLocalMenu(TPoint{30, 10}); break;
+            case cmGraphIt: {
+                std::vector<int> xs = single ? std::vector<int>{radio} : marked(xMarks, static_cast<int>(vars.size()));
+                graphSummary(app, st, type, single, xs, marked(yMarks, static_cast<int>(vars.size())));
+                break;
+            }
+            default: return;
         }
     }
 }

@@ -34,7 +34,13 @@ std::string ShortFileName(const std::string& name);
 bool SelectSimulation(MirplotApp& app, ProgramState& st);
 // The file dialog for a data file: true when one was picked.
 bool SelectDataFile(MirplotApp& app, ProgramState& st);
+// The file dialog for the observed time-course file (field-data mode):
+// true when one was chosen.
+bool SelectFieldDataFile(MirplotApp& app, ProgramState& st);
 // The time-course dialog of a plot type (1-7).
 void TimeCourseDialog(MirplotApp& app, ProgramState& st, int type);
+// The summary dialogs: type 8 (summary validation, one or two series) and
+// 9 (summary response).
+void SummaryDialog(MirplotApp& app, ProgramState& st, int type, int series);
 
 }  // namespace mirplot

@@ -36,6 +36,12 @@ struct PlotState {
     std::array<int, SeriesSlots> SimCount{}, ObsCount{};
     // The first point on or after planting (-9 until found, days after planting).
     std::array<int16_t, SeriesSlots> SeriesStart{};
+    // The axis ranges of the graph (set by the preparation and the engine).
+    float xmin = 999999.0f, xmax = -999999.0f, ymin = 999999.0f, ymax = -999999.0f;
+    bool observedToo = false;   // measured points go on a simulated graph
+    bool nothingToPlot = false;  // the preparation found no point
+    // The multipliers of the series.
+    std::array<float, SeriesSlots> SeriesScale{1, 1, 1, 1, 1, 1, 1};
 };
 
 struct ProgramState {

@@ -4,13 +4,20 @@
 // series read from the sample's files.
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bgi/bgi.hpp"
+#include "graphwin.hpp"
+#include "plot.hpp"
 #include "reader.hpp"
 #include "state.hpp"
 #include "vorta/sample_run.hpp"
 #include "vorta/scripted.hpp"
+#include "vorta/tooltree.hpp"
 
 namespace {
 
@@ -145,6 +152,244 @@ TEST_F(MirplotSampleTest, ADataFileIsPickedThroughTheFileDialog) {
     // The menu item names the file, its directory shortened.
     const Frame* item = find(f, "Selected File... C:\\...\\WATER.OUT");
     EXPECT_TRUE(item);
+}
+
+TEST_F(MirplotSampleTest, FieldDataModeListsTheTreatmentsAndVariablesOfTheChosenFile) {
+    const std::vector<std::string> keys = {"Alt-S", "Enter", "Alt-O", "f", "text:VRKL9101.SBT", "Enter",
+                                           "Alt-S", "Enter", "Esc", "Esc", "Alt-X"};
+    const Result r = run(suite_ / "mirplot", {"E"}, vortatest::keys(keys));
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto f = frames();
+    // Without a chosen file Field Data does nothing.
+    EXPECT_FALSE(contains(f[1], "FIELD DATA"));
+    const Frame* dialog = find(f, "Select Experimental Data File");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(contains(*dialog, "VRKL9101.SBT"));
+    const Frame* field = find(f, "═ FIELD DATA ═");
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(contains(*field, "Trt Numbers"));
+    EXPECT_EQ(cells(*field, 4, 50, 18), "Treatment Number 1");
+    EXPECT_EQ(cells(*field, 5, 50, 18), "Treatment Number 2");
+    EXPECT_EQ(cells(*field, 4, 7, 25), "Caterpillar larvae per m2");
+    EXPECT_EQ(cells(*field, 8, 7, 22), "Seed dry weight, kg/ha");
+    EXPECT_NE(field->rows[24].find("Experiment: VRKL9101.SBT"), std::string::npos);
+}
+
+TEST_F(MirplotSampleTest, SummaryListsOfTheChosenSimulationAndOfTheDefaultFiles) {
+    // VRKL9101: Summary Validation > Single plotting, then Summary Response.
+    auto keys = soybean();
+    for (const char* k : {"Enter", "Alt-S", "s", "s", "Esc", "Alt-S", "r", "PgDn", "PgDn", "Esc", "Ctrl-F2", "Enter",
+                          "Alt-S", "r", "Esc", "Esc", "Alt-X"}) {
+        keys.push_back(k);
+    }
+    const auto f = mirplot(keys);
+    const Frame* overview = find(f, "═ OVERVIEW ═");
+    ASSERT_TRUE(overview);
+    EXPECT_EQ(cells(*overview, 4, 3, 23), "(•) Anthesis Date (dap)");
+    int rows = 0;
+    for (int row = 4; row <= 18; ++row) rows += cells(*overview, row, 3, 1) == "(";
+    EXPECT_EQ(rows, 15);  // the first page of the table's 21 labels
+    EXPECT_TRUE(contains(*overview, "Next"));  // 21 rows: two pages
+    std::vector<const Frame*> summaries;
+    for (const Frame& fr : f) {
+        if (contains(fr, "═ SUMMARY ═")) summaries.push_back(&fr);
+    }
+    ASSERT_GE(summaries.size(), 3u);
+    EXPECT_TRUE(contains(*summaries[0], "Y Variables"));
+    EXPECT_TRUE(contains(*summaries[0], "Planting date, YYDDD"));
+    // Page 3 holds the codes only the measured file has (after the 35 summary codes).
+    bool filea = false;
+    for (const Frame* s : summaries) filea = filea || contains(*s, "Full pod (first seed) date, YYDDD");
+    EXPECT_TRUE(filea);
+    // The default SUMMARY.OUT (VRKL9201) lists its codes too.
+    EXPECT_TRUE(contains(*summaries.back(), "Simulation start date, YYDDD"));
+}
+
+// The pictures a run wrote: their display lists and PNG files, in order.
+std::vector<fs::path> pictures(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("screen.txt-", 0) == 0 && n.size() > 4 && n.substr(n.size() - 4) == ".txt") out.push_back(e.path());
+    }
+    std::sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) {
+        return std::stoi(a.filename().string().substr(11)) < std::stoi(b.filename().string().substr(11));
+    });
+    return out;
+}
+
+// The display list lines of a kind, split into words.
+std::vector<std::vector<std::string>> drawn(const fs::path& list, const std::string& kind) {
+    std::vector<std::vector<std::string>> out;
+    for (const std::string& l : vortatest::lines(readText(list))) {
+        std::istringstream in(l);
+        std::vector<std::string> w;
+        for (std::string x; in >> x;) w.push_back(x);
+        if (!w.empty() && w[0] == kind) out.push_back(w);
+    }
+    return out;
+}
+
+// Lines of a colour one pixel wide: the sides of the symbols.
+int thinLines(const fs::path& list, const std::string& colour) {
+    int n = 0;
+    for (const auto& w : drawn(list, "line")) n += w[5] == colour && w[8] == "1";
+    return n;
+}
+
+// The texts of a display list.
+std::vector<std::string> texts(const fs::path& list) {
+    std::vector<std::string> out;
+    for (const std::string& l : vortatest::lines(readText(list))) {
+        if (l.rfind("text ", 0) != 0) continue;
+        const size_t q = l.find('"');
+        out.push_back(l.substr(q + 1, l.size() - q - 2));
+    }
+    return out;
+}
+
+TEST_F(MirplotSampleTest, TheGrowthGraphOfSeedWeightWithItsMeasuredPoints) {
+    auto keys = soybean();
+    for (const char* k : {"Enter", "Alt-S", "Enter", "Down", "Down", "Down", "Down", "Down", "Space", "Tab", "Space",
+                          "Alt-G", "Enter", "Esc", "Alt-X"}) {
+        keys.push_back(k);
+    }
+    const auto f = mirplot(keys);
+    const auto lists = pictures(dir_);
+    ASSERT_EQ(lists.size(), 1u);
+    const fs::path list = lists[0];
+    // Run 1 of the file: its first and last day, its largest seed weight.
+    float first = 0, last = 0, top = 0;
+    bool inside = false;
+    for (const std::string& l : vortatest::lines(readText(soybean_ / "VRKL9101.SBG"))) {
+        if (l.rfind("@DATE", 0) == 0) {
+            if (inside) break;
+            inside = true;
+            continue;
+        }
+        if (!inside || l.find_first_not_of(" \r") == std::string::npos) {
+            if (inside && first > 0) break;
+            continue;
+        }
+        std::istringstream in(l);
+        std::vector<std::string> w;
+        for (std::string x; in >> x;) w.push_back(x);
+        const float day = static_cast<float>(std::stoi(w[0]) % 1000);
+        if (first == 0) first = day;
+        last = day;
+        top = std::max(top, std::stof(w[7]));
+    }
+    const float xmin = first - 10, xmax = last + 10;
+    float ymin = 0, ymax = top;
+    mirplot::RoundAxisRange(ymin, ymax, 4);
+    const auto t = texts(list);
+    for (int k = 0; k <= 4; ++k) {
+        const int day = static_cast<int>(std::lround(static_cast<float>(k) * (xmax - xmin) / 4 + xmin));
+        EXPECT_NE(std::find(t.begin(), t.end(), mirplot::DayLabel(day)), t.end()) << mirplot::DayLabel(day);
+        const std::string label = mirplot::FormatAxisNumber(ymax * static_cast<float>(k) / 4, ymin, ymax);
+        EXPECT_NE(std::find(t.begin(), t.end(), label), t.end()) << label;
+    }
+    EXPECT_NE(std::find(t.begin(), t.end(), "  (    1.00) Seed kg/ha - IRRIGATED, 76 CM ROWS"), t.end());
+    // The five measured seed weights as squares of colour 14.
+    std::string png = list.string();
+    png.replace(png.size() - 4, 4, ".png");
+    const auto pic = bgi::decodePnm(*bgi::renderPnm(vortatest::lines(readText(list))));
+    ASSERT_TRUE(pic);
+    EXPECT_TRUE(fs::exists(png));
+    const std::uint32_t yellow = bgi::paletteRgb(14);
+    const struct {
+        float day, value;
+    } seeds[] = {{220, 40}, {230, 520}, {240, 1480}, {250, 2450}, {260, 3050}};
+    for (const auto& sd : seeds) {
+        const int px = 64 + static_cast<int>(std::lround((sd.day - xmin) * (607 - 64) / (xmax - xmin)));
+        const int py = 334 - static_cast<int>(std::lround(sd.value * (334 - 39) / (ymax - ymin)));
+        bool found = false;
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) found = found || pic->at(px - 3 + dx, py + dy) == yellow;
+        }
+        EXPECT_TRUE(found) << sd.day;
+    }
+    for (int y = 0; y < pic->height; ++y) {
+        for (int x = 0; x < pic->width; ++x) {
+            const bool box = x >= 64 && x <= 607 && y >= 39 && y <= 334;
+            if (!box && y < 398) {
+                ASSERT_NE(pic->at(x, y), yellow) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(thinLines(list, "14"), 5 * 4 + 4);  // and the legend's square
+    // A key closes the picture: the dialog again, on page 1.
+    const Frame* back = nullptr;
+    for (size_t i = 0; i < f.size(); ++i) {
+        if (f[i].header.find(lists[0].filename().string().substr(11, lists[0].filename().string().size() - 15) + " ") != std::string::npos) {
+            back = i + 1 < f.size() ? &f[i + 1] : nullptr;
+        }
+    }
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(contains(*back, "═ GROWTH ═"));
+}
+
+TEST_F(MirplotSampleTest, TheGraphButtonsMessagesAndTheQuestionOnMeasuredData) {
+    vortatest::writeText(suite_ / "GRAPH.INI", "[Mirplot]\r\nexp=P\r\n");
+    auto keys = soybean();
+    for (const char* k : {"Enter", "Alt-S", "Enter", "Alt-G", "Enter"}) keys.push_back(k);
+    for (int i = 0; i < 7; ++i) {
+        keys.push_back("Space");
+        keys.push_back("Down");
+    }
+    for (const char* k : {"Tab", "Space", "Alt-G", "Enter", "Alt-R", "Down", "Down", "Down", "Down", "Down", "Space",
+                          "Tab", "Space", "Alt-G", "n", "Enter", "Esc", "Alt-X"}) {
+        keys.push_back(k);
+    }
+    const auto f = mirplot(keys);
+    EXPECT_TRUE(find(f, "No variables are selected!"));
+    EXPECT_TRUE(find(f, "You can only select 1-6 plot(s) per"));
+    EXPECT_TRUE(find(f, "Include Experimental Data"));
+    const auto lists = pictures(dir_);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(thinLines(lists[0], "14"), 0);  // No: no measured squares
+}
+
+TEST_F(MirplotSampleTest, SummaryGraphs) {
+    auto keys = soybean();
+    for (const char* k : {"Enter", "Alt-S", "s", "s", "Down", "Down", "Down", "Down", "Down", "Alt-G", "Enter", "Esc",
+                          "Alt-S", "r", "Down", "Down", "Down", "Down", "Down", "Down", "Space", "Tab", "Down", "Down",
+                          "Down", "Down", "Down", "Down", "Down", "Space", "Alt-G", "Enter", "Esc", "Esc", "Alt-X"}) {
+        keys.push_back(k);
+    }
+    const auto f = mirplot(keys);
+    const auto lists = pictures(dir_);
+    ASSERT_EQ(lists.size(), 2u);
+    // Seed yield, measured against simulated: four treatments were measured.
+    EXPECT_EQ(thinLines(lists[0], "14"), 4 * 4);
+    const auto t = texts(lists[0]);
+    EXPECT_NE(std::find(t.begin(), t.end(), "Seed Yield (kg/ha;dry)"), t.end());
+    // HWAM against CWAM: five simulated squares, four measured triangles.
+    EXPECT_EQ(thinLines(lists[1], "14"), 5 * 4 + 4);  // with the legend's symbols
+    EXPECT_EQ(thinLines(lists[1], "12"), 4 * 3 + 3);
+}
+
+TEST_F(MirplotSampleTest, AVariableWithoutValuesIsSaidSo) {
+    // Field data: stink bugs were counted for treatment 1 only.
+    const std::vector<std::string> keys = {"Alt-O", "f", "text:VRKL9101.SBT", "Enter", "Alt-S", "Enter", "Down", "Space",
+                                           "Tab", "Down", "Space", "Alt-G", "Enter", "Esc", "Esc", "Alt-X"};
+    const Result r = run(suite_ / "mirplot", {"E"}, vortatest::keys(keys));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(find(frames(), "No value available for the selected"));
+    EXPECT_TRUE(pictures(dir_).empty());
+}
+
+TEST_F(MirplotSampleTest, AFieldDataGraphTakesEachTreatmentsPointsFromItsOwnBlock) {
+    // LAI of treatments 1 and 2: treatment 2's lines stand in the third block.
+    const std::vector<std::string> keys = {"Alt-O", "f", "text:VRKL9101.SBT", "Enter", "Alt-S", "Enter", "Down", "Down",
+                                           "Down", "Space", "Tab", "Space", "Down", "Space", "Alt-G", "Enter", "Esc",
+                                           "Esc", "Alt-X"};
+    const Result r = run(suite_ / "mirplot", {"E"}, vortatest::keys(keys));
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto lists = pictures(dir_);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(thinLines(lists[0], "14"), 8 * 4 + 4);  // treatment 1's eight LAI values of block 1 and the legend's square
+    EXPECT_EQ(thinLines(lists[0], "12"), 2 * 3 + 3);   // treatment 2's two, as triangles
 }
 
 TEST_F(MirplotSampleTest, ASeriesReadsTheFilesColumn) {

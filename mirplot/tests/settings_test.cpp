@@ -142,6 +142,7 @@ TEST(InformationView, ShowsTheSimulationOrTheExperimentAndTheXVariable) {
     mirplot::ProgramState st;
     EXPECT_EQ(mirplot::informationText(st), "  Simulation: Default    X-Var.: Time");
     st.experimentCode = "VRKL9101";
+    st.defaultOutputNames = false;
     st.plot.xVariable = 3;
     st.plot.xVariableName = "LAID";
     EXPECT_EQ(mirplot::informationText(st), "  Simulation: VRKL9101   X-Var.: LAID");

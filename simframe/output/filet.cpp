@@ -184,6 +184,17 @@ int32_t File::position(std::string_view code) const {
     return found;
 }
 
+int32_t File::position(std::string_view code, int32_t trno) const {
+    const std::string_view want = trim(code).substr(0, 4);
+    int32_t found = 0;
+    for (const Column& c : columns()) {
+        if (c.code != want) continue;
+        const auto& lines = blocks[static_cast<size_t>(c.position / 100 - 1)].lines;
+        if (std::any_of(lines.begin(), lines.end(), [&](const Line& l) { return l.trno == trno; })) found = c.position;
+    }
+    return found != 0 ? found : position(code);
+}
+
 Series series(const File& f, int32_t trno, int32_t xPosition, int32_t yPosition, size_t maxPoints) {
     Series s;
     const int32_t yBlock = yPosition / 100, yColumn = yPosition % 100;

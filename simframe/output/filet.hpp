@@ -66,6 +66,11 @@ struct File {
     // The position of the last column with the code (compared in its first 4
     // characters, blanks trimmed); 0 when no block has it.
     int32_t position(std::string_view code) const;
+    // The same for a treatment: the last column with the code whose block
+    // holds lines of the treatment, so that a later block without them
+    // does not hide its points; the last column with the code when no
+    // block has both.
+    int32_t position(std::string_view code, int32_t trno) const;
     bool operator==(const File&) const = default;
 };
 

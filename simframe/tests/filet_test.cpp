@@ -45,6 +45,20 @@ TEST(Filet, BlocksAndColumnTable) {
     EXPECT_EQ(f.blocks[2].lines[0].lineNo, 12);
 }
 
+TEST(Filet, APositionForATreatmentTakesTheLastBlockWithItsLines) {
+    const filet::File f = filet::parse(kTwoBlocks);
+    // Both treatments have lines in block 3, which has LAID.
+    EXPECT_EQ(f.position("LAID", 1), 302);
+    EXPECT_EQ(f.position("LAID", 2), 302);
+    const filet::File g = filet::parse("@TRNO  DATE  LAID\n 1 91170 1.2\n 2 91170 1.0\n@TRNO  DATE  LAID  CWAD\n 2 91200 3.0 100\n");
+    // Block 2 holds treatment 2 alone: treatment 1's points are in block 1.
+    EXPECT_EQ(g.position("LAID", 1), 101);
+    EXPECT_EQ(g.position("LAID", 2), 201);
+    EXPECT_EQ(g.position("LAID", 3), 201);  // no block has it: the last column, as before
+    EXPECT_EQ(g.position("CWAD", 1), 202);
+    EXPECT_EQ(g.position("HWAM", 1), 0);
+}
+
 TEST(Filet, SeriesOfATreatment) {
     const filet::File f = filet::parse(kTwoBlocks);
     struct Case {
