@@ -5,6 +5,7 @@
 // routine the run control calls is appended to that file, one per line.
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@
 int main(int argc, char** argv) {
     dos::shareStandardInput();
     const std::vector<std::string> args(argv, argv + argc);
+    // Without a model input file there is nothing to run: say what it takes.
+    if (args.size() < 2 || args[1].find_first_not_of(' ') == std::string::npos) {
+        std::cout << simframe::usageText("sorve");
+        return 1;
+    }
     std::ofstream traceFile;
     cereal::Trace trace;
     if (const char* path = std::getenv("VORTA_TRACE"); path && *path) {

@@ -617,7 +617,6 @@ class Calculator {
     }
 
   private:
-
     // ---- genotype list
 
     Go genotypeList() {

@@ -204,7 +204,7 @@ int runKul(screen::Screen& s) {
         dirs.push_back({r->directory, canon, key, {}});
     }
     if (dirs.empty()) {
-        f.message("No weather directory: VORTAPRO.FLE beside the program has none of WED, WGD and CLD.");
+        f.message("No weather directory: the profile has none of WED, WGD and CLD.");
         return 1;
     }
     for (WeatherDir& d : dirs) {

@@ -156,6 +156,18 @@ RunList readRunList(std::string_view fileName) {
         return lines[next++];
     };
     constexpr int32_t kUnread = -999999;
+    // The values of a line, as the list-directed read separates them.
+    const auto values = [](const std::string& line) {
+        size_t n = 0;
+        for (size_t i = 0; i < line.size();) {
+            const size_t start = line.find_first_not_of(" \t,", i);
+            if (start == std::string::npos) break;
+            ++n;
+            i = line.find_first_of(" \t,", start);
+            if (i == std::string::npos) break;
+        }
+        return n;
+    };
     while (true) {
         RunPair p{kUnread, kUnread};
         const fortio::ReadResult r = fortio::readList(nextRecord, {&p.expNo, &p.trtNo});
@@ -165,6 +177,7 @@ RunList readRunList(std::string_view fileName) {
         }
         if (r && p.expNo >= 1 && p.expNo <= 999 && p.trtNo >= 1 && p.trtNo <= 999) {
             list.pairs.push_back(p);
+            if (values(lines[next - 1]) > 2) list.longLines.push_back(static_cast<int32_t>(next));
             continue;
         }
         list.error = true;
@@ -280,8 +293,13 @@ int runbatch(const std::vector<std::string>& argv, Env& env) {
 
     const RunList list = readRunList(kRunList);
     // A list without a single pair runs nothing, which the caller would
-    // otherwise take for a batch that went through.
-    if (list.pairs.empty() && !list.error) {
+    // otherwise take for a batch that went through (also when what it holds
+    // does not read at all).
+    if (list.pairs.empty()) {
+        if (list.error) {
+            message(out, {"Error while reading Batch File " + padded(kRunList),
+                          "Please Check BATCH file for illegal characters"});
+        }
         message(out, {"No runs in Batch File " + padded(kRunList),
                       "Please Check BATCH file: it needs experiment and treatment pairs"});
         return kExitFailed;
@@ -289,6 +307,10 @@ int runbatch(const std::vector<std::string>& argv, Env& env) {
     if (list.lone) {
         out << " Warning: Batch File " << kRunList << " ends with the lone number " << *list.lone
             << ", which is not a run.\n";
+    }
+    for (const int32_t line : list.longLines) {
+        out << " Warning: line " << line << " of Batch File " << kRunList
+            << " holds more than an experiment and a treatment: the rest is not read.\n";
     }
     bool failed = false;
     for (const RunPair& pair : list.pairs) {

@@ -80,6 +80,9 @@ struct RunList {
     // A number left after the last complete pair (the run controller ends
     // most of its lists so): kept as a warning, it loses no run.
     std::optional<int32_t> lone;
+    // Lines (1-based) that hold more values than their pair: the rest of
+    // such a line is not read, which the driver says.
+    std::vector<int32_t> longLines;
 };
 RunList readRunList(std::string_view fileName);
 

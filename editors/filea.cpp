@@ -9,9 +9,9 @@
 #include <memory>
 #include <sstream>
 
-#include "editors/datalines.hpp"
 #include "dos/dos.hpp"
 #include "ini.hpp"
+#include "reader.hpp"
 #include "tv/tv.hpp"
 
 namespace editors {
@@ -80,21 +80,6 @@ std::string UpperCaseText(const std::string& text) {
 
 namespace {
 
-// Positions `in` just after the first line that holds `text`; false at
-// the end of the text.  `rest` gets what follows the text on its line.
-bool findInLines(std::istream& in, const std::string& text, std::string& rest) {
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const size_t first = line.find(text.front());
-        if (first == std::string::npos) continue;
-        const size_t at = line.find(text, first);
-        if (at == std::string::npos) continue;
-        rest = line.substr(at + text.size());
-        return true;
-    }
-    return false;
-}
-
 std::string columns(const std::string& line, size_t from, size_t to) {
     if (line.size() < from) return "";
     return line.substr(from - 1, to - from + 1);
@@ -116,17 +101,15 @@ std::string OpenWithMessage(const std::string& name, bool& missing) {
     return "";
 }
 
-SummaryCatalogue SummaryEntries(std::istream& in) {
+SummaryCatalogue SummaryEntries(const std::string& text) {
     SummaryCatalogue out;
-    std::string rest;
-    if (!findInLines(in, "*SUMMARY", rest)) return out;
+    mirplot::TextStream f(text);
+    if (!f.FindLineWith("*SUMMARY")) return out;
     // The column header line, wherever it is, and past its end.
-    for (char c; in.get(c) && c != '@';) {
-    }
-    std::string skipped;
-    std::getline(in, skipped);
-    for (std::string line; NextDataLine(in, line);) {
-        if (!line.empty() && line.front() == '*') break;
+    f.SkipToChar('@');
+    f.readLine();
+    for (std::string line; f.NextDataLine(line);) {
+        if (line.front() == '*') break;
         out.push_back({columns(line, 1, 4), columns(line, 6, 20), columns(line, 22, 57)});
     }
     return out;
@@ -137,7 +120,9 @@ bool ReadSummaryCatalogue(const std::string& dataCodePath, SummaryCatalogue& cat
     const std::string path = OpenWithMessage(dataCodePath, missing);
     if (missing) return false;
     std::ifstream in(path, std::ios::binary);
-    catalogue = SummaryEntries(in);
+    std::stringstream s;
+    s << in.rdbuf();
+    catalogue = SummaryEntries(s.str());
     return true;
 }
 
@@ -166,20 +151,21 @@ FileATable FileAFromText(const std::string& text) {
             t.lines.push_back(line);
         }
     }
+    // The header: the line search of the catalogue, line by line.
     for (size_t i = 0; i < t.lines.size(); ++i) {
-        const size_t at = t.lines[i].find("TRNO");
-        if (at == std::string::npos) continue;
+        mirplot::TextStream line(t.lines[i]);
+        if (!line.FindLineWith("TRNO")) continue;
         t.headerLine = static_cast<int>(i);
-        const std::string rest = t.lines[i].substr(at + 4);
+        const std::string rest = line.readLine();
         for (int k = 1; k <= WordCount(rest); ++k) t.codes.push_back(NthWord(rest, k).substr(0, 4));
         break;
     }
     if (t.headerLine < 0) return t;
     // Each data line below the header is a row, as NextDataLine takes them.
     for (size_t i = static_cast<size_t>(t.headerLine) + 1; i < t.lines.size(); ++i) {
-        std::istringstream one(t.lines[i] + "\n");
+        mirplot::TextStream one(t.lines[i]);
         std::string line;
-        if (!NextDataLine(one, line)) continue;
+        if (!one.NextDataLine(line)) continue;
         std::vector<double> row(t.codes.size() + 1, -99.0);
         std::vector<std::string> w;
         for (int k = 1; k <= WordCount(line); ++k) {

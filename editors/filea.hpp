@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <istream>
 #include <string>
 #include <vector>
 
@@ -39,7 +38,7 @@ using SummaryCatalogue = std::vector<SummaryEntry>;
 std::string OpenWithMessage(const std::string& name, bool& missing);
 
 // The entries of the *SUMMARY section of the catalogue text.
-SummaryCatalogue SummaryEntries(std::istream& in);
+SummaryCatalogue SummaryEntries(const std::string& text);
 // Reads the catalogue at the data-code path; false (after the not-found
 // message) when it is missing.
 bool ReadSummaryCatalogue(const std::string& dataCodePath, SummaryCatalogue& catalogue);

@@ -8,6 +8,7 @@
 #include "dos/dos.hpp"
 #include "fortio/fortio.hpp"
 #include "input/ipexp.hpp"
+#include "simframe/core/dates.hpp"
 #include "simframe/core/errstp.hpp"
 #include "simframe/core/lines.hpp"
 #include "simframe/core/small.hpp"
@@ -69,6 +70,13 @@ class Line {
         std::string t = fortio::fmt("(I" + std::to_string(width) + ")", v);
         if (t.find('*') != std::string::npos) fail(name);
         line_ += t;
+        return *this;
+    }
+    // A date in five columns with its five digits ("05005"); with the
+    // section's letter "D" the value is a number of days after planting.
+    Line& d(int32_t v, const char* name, char letter = ' ') {
+        if (letter == 'D' || v >= 100000) return i(v, 5, name);
+        line_ += simframe::dateField(v);
         return *this;
     }
     Line& f(float v, int width, int dec, const char* name) {
@@ -184,7 +192,7 @@ std::vector<std::string> experimentFileLines(const ExpState& s, std::string& bad
             .x(5)
             .c(g.START)
             .x(1)
-            .i(g.SDATE, 5, "SDATE")
+            .d(g.SDATE, "SDATE")
             .x(1)
             .i(g.RSEED, 5, "RSEED")
             .x(1)
@@ -226,9 +234,9 @@ std::vector<std::string> experimentFileLines(const ExpState& s, std::string& bad
     text("@N PLANTING    PFRST PLAST PH2OL PH2OU PH2OD PSTMX PSTMN");
     put(controlLine(bad, "PL")
             .x(1)
-            .i(ap.PFIRST, 5, "PFIRST")
+            .d(ap.PFIRST, "PFIRST")
             .x(1)
-            .i(ap.PLAST, 5, "PLAST")
+            .d(ap.PLAST, "PLAST")
             .x(1)
             .f(ap.PH2OL, 5, 0, "PH2OL")
             .x(1)
@@ -278,9 +286,9 @@ std::vector<std::string> experimentFileLines(const ExpState& s, std::string& bad
     text("@N HARVEST     HFRST HLAST HPCNP HRCNR");
     put(controlLine(bad, "HA")
             .x(1)
-            .i(ah.HFIRST, 5, "HFIRST")
+            .d(ah.HFIRST, "HFIRST")
             .x(1)
-            .i(ah.HLAST, 5, "HLAST")
+            .d(ah.HLAST, "HLAST")
             .x(1)
             .f(ah.HPCNP, 5, 0, "HPCNP")
             .x(1)
@@ -383,7 +391,7 @@ std::vector<std::string> experimentFileLines(const ExpState& s, std::string& bad
                 .x(3)
                 .a(ic.PCR, 2, "PCR")
                 .x(1)
-                .i(ic.ICDAT, 5, "ICDAT")
+                .d(ic.ICDAT, "ICDAT")
                 .x(1)
                 .f(ic.ICRT, 5, 0, "ICRT")
                 .x(1)
@@ -456,9 +464,9 @@ std::vector<std::string> experimentFileLines(const ExpState& s, std::string& bad
     text("@P PDATE EDATE  PPOP  PPOE  PLME  PLDS  PLRS  PLRD  PLDP  PLWT  PAGE  PENV  PLPH  SPRL");
     {
         Line l = level();
-        l.i(p.PDATE, 5, "PDATE")
+        l.d(p.PDATE, "PDATE")
             .x(1)
-            .i(p.EDATE, 5, "EDATE")
+            .d(p.EDATE, "EDATE")
             .x(1)
             .f(p.PPOP, 5, 1, "PPOP")
             .x(1)
@@ -514,7 +522,7 @@ std::vector<std::string> experimentFileLines(const ExpState& s, std::string& bad
             text("@I IDATE  IROP IRVAL  IIRV");
             for (const simframe::MiIrrigation& e : s.irrigation) {
                 put(level()
-                        .i(e.IDATE, 5, "IDATE")
+                        .d(e.IDATE, "IDATE", s.management.IRRIG)
                         .x(1)
                         .a(e.IROP, 5, "IROP")
                         .x(1)
@@ -530,7 +538,7 @@ std::vector<std::string> experimentFileLines(const ExpState& s, std::string& bad
         text("@F FDATE  FMCD  FACD  FDEP  FAMN  FAMP  FAMK  FAMC  FAMO  FOCD");
         for (const simframe::MiFertilizer& e : s.fertilizer) {
             put(level()
-                    .i(e.FDATE, 5, "FDATE")
+                    .d(e.FDATE, "FDATE", s.management.FERTI)
                     .x(1)
                     .a(e.FMCD, 5, "FMCD")
                     .x(1)
@@ -557,7 +565,7 @@ std::vector<std::string> experimentFileLines(const ExpState& s, std::string& bad
         text("@R RDATE  RCOD  RAMT  RESN  RESP  RESK  RINP  RDEP  RMET");
         for (const simframe::MiResidue& e : s.residue) {
             put(level()
-                    .i(e.RDATE, 5, "RDATE")
+                    .d(e.RDATE, "RDATE", s.management.RESID)
                     .x(1)
                     .a(e.RCOD, 5, "RCOD")
                     .x(1)
@@ -582,7 +590,7 @@ std::vector<std::string> experimentFileLines(const ExpState& s, std::string& bad
         text("@C CDATE CHCOD CHAMT  CHME CHDEP   CHT");
         for (const simframe::MiChemical& e : s.chemical) {
             put(level()
-                    .i(e.CDATE, 5, "CDATE")
+                    .d(e.CDATE, "CDATE", s.options.CHEM)
                     .x(1)
                     .a(e.CHCOD, 5, "CHCOD")
                     .x(1)
@@ -602,7 +610,7 @@ std::vector<std::string> experimentFileLines(const ExpState& s, std::string& bad
         text("@T TDATE TIMPL  TDEP");
         for (const simframe::MiTillage& e : s.tillage) {
             put(level()
-                    .i(e.TDATE, 5, "TDATE")
+                    .d(e.TDATE, "TDATE", s.options.TILL)
                     .x(1)
                     .a(e.TIMPL, 5, "TIMPL")
                     .x(1)
@@ -615,7 +623,7 @@ std::vector<std::string> experimentFileLines(const ExpState& s, std::string& bad
         text("@E ODATE  EDAY  ERAD  EMAX  EMIN ERAIN  ECO2  EDEW EWIND");
         for (const simframe::MiEnvironment& e : s.environment) {
             Line l = level();
-            l.i(e.ODATE, 5, "ODATE");
+            l.d(e.ODATE, "ODATE");
             const simframe::MiEnvMod* mods[8] = {&e.EDAY,  &e.ERAD, &e.EMAX, &e.EMIN,
                                                  &e.ERAIN, &e.ECO2, &e.EDEW, &e.EWIND};
             static const char* names[8] = {"EDAY",  "ERAD", "EMAX", "EMIN",
@@ -637,7 +645,7 @@ std::vector<std::string> experimentFileLines(const ExpState& s, std::string& bad
         text("@H HDATE  HSTG  HCOM HSIZ   HPC  HBPC");
         for (const simframe::MiHarvest& e : s.harvest) {
             put(level()
-                    .i(e.HDATE, 5, "HDATE")
+                    .d(e.HDATE, "HDATE", s.management.HARVS)
                     .x(1)
                     .a(e.HSTG, 5, "HSTG")
                     .x(1)

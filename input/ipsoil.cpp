@@ -242,7 +242,15 @@ void IPSOIL(Console& con, char RNMODE, const FileRef& SFILE, int32_t SELSW, char
         units.rewind(kSoilUnit);
     }
 
-    // Find the profile.
+    // Find the profile.  A profile found nowhere names itself and every
+    // file searched.
+    std::vector<std::string> searched = {fileName};
+    const auto notInFiles = [&] {
+        std::cout << " Soil profile: " << rtrim(ID_SOIL) << "   Files searched:";
+        for (const std::string& f : searched) std::cout << " " << f;
+        std::cout << "\n";
+        ERRSTP("IPSOIL", 4, searched.front(), 0);
+    };
     lnum = 0;
     int32_t row = 0;
     while (true) {
@@ -256,8 +264,13 @@ void IPSOIL(Console& con, char RNMODE, const FileRef& SFILE, int32_t SELSW, char
         if (name.rfind("SOIL", 0) == 0 && fileName == joinPath(SFILE)) {
             units.close(kSoilUnit);
             fileName = joinPath({wanted.substr(0, 2) + ".SOL", SFILE.path});
+            searched.push_back(fileName);
             if (units.open(kSoilUnit, fileName, fortio::OpenStatus::Old) != fortio::kOk) {
-                ERRSTP("IPSOIL", ioerr::kOpen, fileName, 0);
+                if (WATER == 'N') {
+                    withoutProfile();
+                    return;
+                }
+                notInFiles();
             }
             lnum = 0;
             row = 0;
@@ -268,7 +281,7 @@ void IPSOIL(Console& con, char RNMODE, const FileRef& SFILE, int32_t SELSW, char
             withoutProfile();
             return;
         }
-        ERRSTP("IPSOIL", 4, fileName, lnum);
+        notInFiles();
     }
 
     // The profile line, the site and surface lines, then the layers.
@@ -320,7 +333,10 @@ void IPSOIL(Console& con, char RNMODE, const FileRef& SFILE, int32_t SELSW, char
         // other depth not below the one before is a layer of no thickness
         // or out of order.
         if (!secondBlock && p.n > 0 && depth <= p.depth[static_cast<size_t>(p.n - 1)]) {
-            if (depth != p.depth[0]) {
+            // A line of the first table's layout there (its horizon code
+            // where the second table has a number) is a layer of no
+            // thickness, not the second table's start.
+            if (depth != p.depth[0] || !realField(line, 8, 6)) {
                 simframe::fieldError("IPSOIL", ioerr::kLayers, fileName, lnum, "SLB",
                                      simframe::rtrim(field(line, 1, 6)));
             }
@@ -334,7 +350,14 @@ void IPSOIL(Console& con, char RNMODE, const FileRef& SFILE, int32_t SELSW, char
                                             "SBDM", "SLOC", "SLCL", "SLSI", "SLCF",
                                             "SLNI", "SLHW", "SLHB", "SCEC", "SLX1"};
             for (size_t k = 0; k < 15; ++k) {
-                p.props[k][l] = real(line, 14 + 6 * static_cast<int>(k), 6, names[k]);
+                const int col = 14 + 6 * static_cast<int>(k);
+                // The file gives a value not known as -99: a blank up to the
+                // pH in buffer (SLHB) is a line cut short, whose values
+                // would otherwise be taken as missing.
+                if (k <= 12 && field(line, col, 6).find_first_not_of(' ') == std::string::npos) {
+                    simframe::fieldError("IPSOIL", ioerr::kBlank, fileName, lnum, names[k]);
+                }
+                p.props[k][l] = real(line, col, 6, names[k]);
             }
             float& SLLL = p.props[simframe::SLLL][l];
             float& SDUL = p.props[simframe::SDUL][l];

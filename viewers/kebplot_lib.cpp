@@ -291,7 +291,10 @@ std::string HexAddress(uint32_t value) {
 // ---- Number routines
 
 std::optional<double> StrToReal(std::string_view text) {
-    std::string t = Trim(text).substr(0, 20);
+    // A text longer than the conversion takes is no number (rather than
+    // the number of its first characters).
+    std::string t = Trim(text);
+    if (t.size() > 20) return std::nullopt;
     if (!t.empty() && t.front() == '.') t = "0" + t;
     if (!t.empty() && t.back() == '.') t += "0";
     // The number form of the run-time's conversion: sign, digits, an

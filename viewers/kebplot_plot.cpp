@@ -352,6 +352,8 @@ void ConvertDates(SeriesTable& table, ConfigState& cfg) {
         const int date = s.selected ? s.Column("DATE") : 0;
         if (date == 0) continue;
         for (int r = 1; r <= s.values.RowCount(); ++r) {
+            // A row without a date takes no part in the axis.
+            if (s.values.Get(r, date) == missing) continue;
             const auto d = static_cast<int32_t>(std::lround(s.values.Get(r, date)));
             if (!smallest || DateBefore(d, *smallest)) smallest = d;
         }
@@ -361,7 +363,10 @@ void ConvertDates(SeriesTable& table, ConfigState& cfg) {
         const int date = s.selected ? s.Column("DATE") : 0;
         if (date == 0) continue;
         const int rows = s.values.RowCount();
-        const auto first = static_cast<int32_t>(std::lround(s.values.Get(1, date)));
+        // The series' days count from its first row that has a date.
+        int firstRow = 1;
+        while (firstRow < rows && s.values.Get(firstRow, date) == missing) ++firstRow;
+        const auto first = static_cast<int32_t>(std::lround(s.values.Get(firstRow, date)));
         auto append = [&](const char* name, int32_t from, int& column) {
             if (s.Column(name) != 0 || s.columnCount >= kMaxColumns) return;
             column = ++s.columnCount;

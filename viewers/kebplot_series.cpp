@@ -32,7 +32,9 @@ int SplitItems(std::string_view line, std::vector<std::string>& items, bool head
                            false);
             break;
         }
-        items.push_back(UpperCase(Trim(t.substr(from, i - from))).substr(0, 12));
+        std::string item = UpperCase(Trim(t.substr(from, i - from)));
+        if (header) item.resize(std::min<size_t>(item.size(), 12));
+        items.push_back(std::move(item));
     }
     return static_cast<int>(items.size());
 }
@@ -111,6 +113,7 @@ class FileReader {
         TSeriesRec& s = *table_.entries.back();
         for (size_t c = 0; c < names_.size(); ++c) {
             const auto v = c < items_.size() ? StrToReal(items_[c]) : std::nullopt;
+            if (c < items_.size() && !v) ++skipped_;
             s.values.Put(rows_, static_cast<int32_t>(c + 1), v.value_or(MissingValue()));
         }
     }
@@ -136,10 +139,13 @@ class FileReader {
         // Ending a series ends its header: data lines wait for the next "@".
         open_ = false;
         header_ = false;
+        const int skipped = skipped_;
+        skipped_ = 0;
         if (rows_ < 2) {
             table_.entries.pop_back();
             return;
         }
+        result_.skipped += skipped;
         TSeriesRec& s = *table_.entries.back();
         s.sourceFile = name_;
         s.title = (title_.empty() ? NamePart(name_) : title_).substr(0, 70);
@@ -155,6 +161,7 @@ class FileReader {
     std::vector<std::string> names_, items_;
     bool header_ = false, headerSeen_ = false, open_ = false, full_ = false, stop_ = false;
     int rows_ = 0;
+    int skipped_ = 0;  // of the open series
     ReadResult result_;
 };
 
@@ -273,6 +280,13 @@ void LoadDataFile(SeriesTable& table, TFileList& files, int index, bool merge) {
         case kCannotRead:
             MessageBox("Cannot read " + name, false);
             break;
+    }
+    // Values that were no number are not plotted: the user learns of them
+    // here, with the file, rather than from a graph with gaps.
+    if (ok && r.skipped > 0) {
+        MessageBox(std::to_string(r.skipped) + (r.skipped == 1 ? " value" : " values") + " of " +
+                       NamePart(name) + " not a number: skipped",
+                   false);
     }
     if (ok) {
         files.MarkLoaded(index);

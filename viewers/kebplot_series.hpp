@@ -9,8 +9,10 @@
 // series; "!" a comment; a blank line ends a series that has data (and its
 // header: data lines then wait for the next "@" line); any other line is a
 // data line of the open series, one value per header column, the missing
-// value where an item is no number or the line has fewer items.  A series
-// of fewer than 2 rows is dropped.
+// value where an item is no number (a text, a number longer than the
+// reader takes) or the line has fewer items.  A series of fewer than 2 rows
+// is dropped.  The items that were no number are counted, and the file
+// screen names the file and the count.
 #pragma once
 
 #include <array>
@@ -57,7 +59,8 @@ struct SeriesTable {
 };
 
 // The items of a line: runs of non-blank characters, upper case, at most
-// 12 characters each, at most 43.  On a header line a 44th item shows
+// 43; the names of a header line are cut to 12 characters, a data item is
+// kept whole (so that a number too long is no number, not a cut one).  On a header line a 44th item shows
 // "Can only read a maximum of  43 data columns".
 int SplitItems(std::string_view line, std::vector<std::string>& items, bool header);
 
@@ -72,6 +75,7 @@ enum ReadStatus {
 struct ReadResult {
     int kept = 0;
     ReadStatus status = kReadOk;
+    int skipped = 0;  // data items of the kept series that were no number
 };
 // Reads the file and appends its series to the store.
 ReadResult ReadDataFile(SeriesTable& table, std::string_view fileName);

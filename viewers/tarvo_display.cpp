@@ -102,7 +102,8 @@ double soilNitrateN(const RunData& run, int r) {
     double sum = 0;
     for (int i = 1; i <= run.layerCount; ++i) {
         const auto l = static_cast<size_t>(i);
-        sum += run.nitrate[static_cast<size_t>(r)][l] * run.bulkDensity[l] * run.thickness[l] / 10;
+        // A value the model did not compute (-99) counts as none.
+        sum += std::max(0.0, run.nitrate[static_cast<size_t>(r)][l]) * run.bulkDensity[l] * run.thickness[l] / 10;
     }
     return sum;
 }
@@ -171,7 +172,7 @@ RunPicture::RunPicture(const RunData& run, bool capConcentration) : run_(run) {
         const auto rr = static_cast<size_t>(r);
         soilN[rr] = soilNitrateN(run, r);
         for (int i = 1; i <= layers; ++i) {
-            const double c = run.nitrate[rr][static_cast<size_t>(i)];
+            const double c = std::max(0.0, run.nitrate[rr][static_cast<size_t>(i)]);
             maxConc = std::max(maxConc, c);
             sumConc += c;
         }
@@ -385,7 +386,8 @@ void RunPicture::layerOutline(int i) {
 void RunPicture::drawProfile(int r) {
     for (int i = 1; i <= run_.layerCount; ++i) {
         const auto l = static_cast<size_t>(i);
-        const double value = r > 0 ? run_.nitrate[static_cast<size_t>(r)][l] : 0;
+        // A value the model did not compute (-99) counts as none.
+        const double value = r > 0 ? std::max(0.0, run_.nitrate[static_cast<size_t>(r)][l]) : 0;
         Shown& shown = layers_[l];
         if (shown.drawn && shown.value == value) continue;
         const int top = layerTop_[l], bottom = layerTop_[l + 1];
@@ -419,9 +421,10 @@ void RunPicture::drawProfile(int r) {
 void RunPicture::drawBar(Shown& shown, double value, int left, int right, int outlineTop, double scale, int fill,
                          int labelColour, int labelX, bool needsRoom) {
     if (shown.drawn && shown.value == value) return;
-    const int top = std::max(b - rnd(value * scale), outlineTop + 1);
-    if (shown.drawn && value < shown.value) clearBar(left, shown.end, right, top);
-    if (value > 0.1) fillBar(left, top, right, b - 1, fill);
+    // Never above the outline, never below the plot's bottom line.
+    const int top = std::min(std::max(b - rnd(value * scale), outlineTop + 1), b);
+    if (shown.drawn && value < shown.value && shown.end <= top - 1) clearBar(left, shown.end, right, top - 1);
+    if (value > 0.1 && top <= b - 1) fillBar(left, top, right, b - 1, fill);
     if (!needsRoom || (b - 1) - top > textheight("M")) {
         text(labelX, (top + b - 1) / 2, std::to_string(roundAway(value)), labelColour, CENTER_TEXT, CENTER_TEXT);
     }

@@ -184,13 +184,16 @@ void TTarvoApp::handleEvent(TEvent& event) {
 
 bool TTarvoApp::graphicsStart() {
     if (graphicsActive_) return true;
-    suspend();
     bgi::initgraph(&graphDriver_, &graphMode_, driverDir_.c_str());
     lastGraphError_ = bgi::graphresult();
     if (lastGraphError_ != bgi::grOk) {
         graphicsStop();
         return false;
     }
+    // A picture in the terminal takes it from the text screen; a window
+    // leaves the text screen where it is (its keys still reach the picture).
+    const auto shown = bgi::currentDisplay();
+    if (shown == bgi::Display::Sixel || shown == bgi::Display::File) suspend();
     graphicsActive_ = true;
     return true;
 }

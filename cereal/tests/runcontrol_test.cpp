@@ -135,6 +135,7 @@ TEST_F(SorveTest, CommandLine) {
         {"run number blank", {"TRELON35.INP", "I", "Q", "     "}, 0, "", 1},
         {"run number not a number", {"TRELON35.INP", "I", "Q", "x"}, 0, "", 1},
         {"run mode n is N", {"TRELON35.INP", "I", "n", "3"}, 0, "", 0},
+        {"no arguments", {}, 1, "Usage: sorve <model input file> <mode> <run mode> <run number>", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

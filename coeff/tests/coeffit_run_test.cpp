@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
 
 #include "coeff/steprecord.hpp"
@@ -363,6 +364,26 @@ TEST_F(CoeffitRun, ResultsAndTheNextMenu) {
     EXPECT_EQ(lines(readText(soybean_ / "GCOEFF.CTR")).size(), 3u);
 }
 
+// An editor (TOE) and a graph program (MGR) that the profile names but
+// that are not installed: each results key names the program it could not
+// start, in a box that takes a key.
+TEST_F(CoeffitRun, ProgramsThatAreNotThereAreNamed) {
+    profileWithout("TOE");
+    profileWithout("MGR");
+    std::ofstream(suite_ / "VORTAPRO.FLE", std::ios::app) << "TOE C: \\VORTA35\\BIN NOSUCHED.EXE\n"
+                                                          << "MGR C: \\VORTA35\\BIN NOGRAPH.EXE\n";
+    const Result r = coeffit({}, kTwinCalibration + std::vector<std::string>{"C", "x", "E", "x", "O", "x", "G", "x",
+                                                                           "Enter", "Enter", "Q"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    int editor = 0, graph = 0;
+    for (const Frame& f : frames()) {
+        editor += row(f, 11).find("Cannot start C:\\VORTA35\\BIN\\NOSUCHED: no such program.") != std::string::npos;
+        graph += row(f, 11).find("Cannot start C:\\VORTA35\\BIN\\NOGRAPH: no such program.") != std::string::npos;
+    }
+    EXPECT_EQ(editor, 3);
+    EXPECT_EQ(graph, 1);
+}
+
 // With the crop from the command line, ENTER at the results leads to the
 // genotype list at once: the work cultivar file stays as the run left it.
 TEST_F(CoeffitRun, ACommandLineCropGoesBackToTheGenotypeList) {
@@ -442,3 +463,207 @@ TEST_F(CoeffitRun, AveragesFromTheResultsMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// The calibration of a cereal: the crop's sample experiment and the
+// cultivar its treatment 1 grows, with the real input module and cereal
+// model.
+class CoeffitCerealRun : public vortatest::SampleToolTest {
+  protected:
+    void use(const std::string& folder, const std::string& model) {
+        SampleToolTest::SetUp();
+        useSampleTree(COEFF_TEST_PROG, "GENOTYPE");
+        data_ = suite_ / folder;
+        genotype_ = suite_ / "GENOTYPE";
+        model_ = model;
+        for (const char* p : {"coefrun", "modinput", "sorve", "runbatch", "avercoef", "MODEL.ERR"}) {
+            fs::copy_file(vortatest::binDir() / p, suite_ / p);
+        }
+        fs::create_symlink(COEFF_TEST_PROG, suite_ / model);
+        ::setenv("COEFF_TEST_MODEL", (suite_ / "sorve").c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("COEFF_TEST_MODEL");
+        SampleToolTest::TearDown();
+    }
+    // Runs treatment 1 of the directory's first experiment in run mode N
+    // and gives its overview's end points.
+    std::vector<EndPoint> runTreatment1(const std::string& fileX) {
+        const fs::path here = fs::current_path();
+        fs::current_path(data_);
+        writeText("BATCH.RUN", " 1 1\n");
+        dos::RunOptions quiet;
+        quiet.input = dos::kNullDevice;
+        quiet.output = quiet.error = data_ / "run.log";
+        EXPECT_EQ(dos::run(suite_ / "runbatch", {"MODINPUT.EXE", model_ + ".EXE", "I", "N"}, quiet).code, 0)
+            << readText("run.log");
+        fs::remove("BATCH.RUN");
+        const std::string stem = fs::path(fileX).stem().string();
+        const fs::path overview =
+            fs::exists("OVERVIEW.OUT") ? fs::path("OVERVIEW.OUT") : fs::path(stem + "." + model_.substr(0, 2) + "O");
+        const auto points = endPoints(overview);
+        for (const char* f : {"OVERVIEW.OUT", "SUMMARY.OUT", "TRELON35.INP", "models.log"}) fs::remove(f);
+        fs::remove(overview);
+        fs::current_path(here);
+        return points;
+    }
+    // The measured file of treatment 1 with the columns named set to the
+    // values given.
+    void measure(const fs::path& fileA, const std::vector<std::pair<std::string, std::string>>& values) {
+        auto a = lines(readText(fileA));
+        size_t header = 0;
+        while (header < a.size() && a[header].rfind("@TRNO", 0) != 0) ++header;
+        ASSERT_LT(header + 1, a.size());
+        // The code's place among the header's words; the value takes the
+        // place of the row's word there, ending where it ended.
+        std::vector<std::string> codes;
+        for (std::istringstream in(a[header]); in;) {
+            std::string c;
+            if (in >> c) codes.push_back(c);
+        }
+        std::string& row = a[header + 1];
+        for (const auto& [code, value] : values) {
+            const size_t k = static_cast<size_t>(std::find(codes.begin(), codes.end(), code) - codes.begin());
+            ASSERT_LT(k, codes.size()) << code;
+            size_t end = 0, begin = 0;
+            for (size_t w = 0; w <= k; ++w) {
+                begin = row.find_first_not_of(' ', end);
+                ASSERT_NE(begin, std::string::npos) << code;
+                end = std::min(row.find(' ', begin), row.size());
+            }
+            const std::string field = std::string(std::max<size_t>(end - begin, value.size()) - value.size(), ' ') + value;
+            row.replace(end - field.size(), field.size(), field);
+        }
+        std::string text;
+        for (const std::string& l : a) text += l + "\n";
+        writeText(fileA, text);
+    }
+    Result coeffit(const std::vector<std::string>& items) {
+        return run(vortatest::binDir() / "coeffit", {}, keys(items));
+    }
+    Result avercoef(const std::string& crop, const std::vector<std::string>& items) {
+        const fs::path here = fs::current_path();
+        fs::current_path(data_);
+        Result r = run(vortatest::binDir() / "avercoef", {crop}, keys(items));
+        fs::current_path(here);
+        return r;
+    }
+    fs::path data_, genotype_;
+    std::string model_;
+};
+
+}  // namespace
+
+// The end point of a label.
+const EndPoint* endPoint(const std::vector<EndPoint>& points, const std::string& label) {
+    for (const EndPoint& p : points) {
+        if (p.label == label) return &p;
+    }
+    return nullptr;
+}
+
+// A twin experiment of the maize sample: the flowering and maturity days
+// measured are the ones the shipped cultivar gives; the development rules
+// start with P1 20 % below it and fit it back, the averages program writes
+// it into the cultivar file in its columns, and a run in run mode N then
+// flowers on the measured day.
+TEST_F(CoeffitCerealRun, MaizeFitsP1BackAndTheCultivarFileTakesIt) {
+    use("MAIZE", "MZSRV980");
+    const fs::path cul = genotype_ / "MZSRV980.CUL";
+    const std::string shipped = lineOf(cul, "VR0012");
+    ASSERT_FALSE(shipped.empty());
+    const float p1 = field(shipped, 31, 1);
+    const auto points = runTreatment1("VRKL9101.MZX");
+    const EndPoint* flowering = endPoint(points, "FLOWERING DATE (dap)");
+    const EndPoint* maturity = endPoint(points, "PHYSIOL. MATURITY (dap)");
+    ASSERT_TRUE(flowering && maturity);
+    // The measured dates from the planting date of the sample (the season
+    // stays in its year).
+    const std::string x = readText(data_ / "VRKL9101.MZX");
+    const size_t pd = x.find("@P PDATE");
+    ASSERT_NE(pd, std::string::npos);
+    const int pdate = std::stoi(x.substr(x.find('\n', pd) + 4, 5));
+    measure(data_ / "VRKL9101.MZA", {{"ADAT", std::to_string(pdate + std::stoi(flowering->predicted))},
+                                     {"MDAT", std::to_string(pdate + std::stoi(maturity->predicted))}});
+
+    // Genotype 1 with P1 20 % low, the development rules, treatment 1
+    // alone (2, 3 and 4 rejected), complete, proceed; then out.
+    const std::string start = std::to_string(static_cast<int>(std::lround(0.8f * p1))) + ".";
+    const Result r = coeffit({"I", "M", "Y", typed("1"), "N", typed("1"), typed(start), "Y",  //
+                              "N", "Y",                                                      // development
+                              "Y", "N", typed("2"), typed("3"), typed("4"), "Enter", "Y", "Y",  //
+                              "Enter", "Enter", "Q"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_NE(frameWith(frames(), 9, "   All calculations completed ...."), nullptr);
+    const auto values = lines(readText(data_ / "MZCoeff.tmp"));
+    ASSERT_EQ(values.size(), 4u);
+    const std::string& row = values[3];
+    ASSERT_EQ(row.substr(0, 15), "VR0012 VRKL9101");
+    const float fitted = field(row, 32, 1);
+    EXPECT_NE(fitted, std::round(0.8f * p1)) << row;
+    EXPECT_NEAR(fitted, p1, 0.05f * p1) << row;
+
+    // The averages program: genotype 1, run 1, no other run, accept,
+    // replace, no edit.  The line keeps its first 30 columns and takes the
+    // fitted P1 in P1's six columns.
+    const Result a = avercoef("MZ", {typed("1"), typed("1"), "N", "Y", "Y", "N", typed("Q")});
+    ASSERT_EQ(a.code, 0) << a.err;
+    const std::string written = lineOf(cul, "VR0012");
+    EXPECT_EQ(written.substr(0, 30), shipped.substr(0, 30));
+    EXPECT_FLOAT_EQ(field(written, 31, 1), fitted) << written;
+    for (int k = 2; k <= 6; ++k) EXPECT_FLOAT_EQ(field(written, 31, k), field(shipped, 31, k)) << k;
+    EXPECT_EQ(lineOf(cul, "VR0011"), lineOf(genotype_ / "MZSRV980.BAK", "VR0011"));
+
+    // A run of the calibrated cultivar flowers on the measured day.
+    const auto after = runTreatment1("VRKL9101.MZX");
+    const EndPoint* now = endPoint(after, "FLOWERING DATE (dap)");
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(std::stoi(now->predicted), std::stoi(flowering->predicted));
+    EXPECT_EQ(std::stoi(now->measured), std::stoi(flowering->predicted));
+}
+
+// The same twin for a growth coefficient of wheat: the grain number and the
+// weight per grain measured are the shipped cultivar's (the sample has no
+// measured file: the twin writes one); the growth rules start with the
+// kernel size G2 20 % high and fit it back into the cultivar file.
+TEST_F(CoeffitCerealRun, WheatFitsTheKernelSizeBack) {
+    use("WHEAT", "WHSRV980");
+    const fs::path cul = genotype_ / "WHSRV980.CUL";
+    const std::string shipped = lineOf(cul, "VR0021");
+    ASSERT_FALSE(shipped.empty());
+    const float g2 = field(shipped, 31, 5);
+    const auto points = runTreatment1("VRKL9101.WHX");
+    const EndPoint* weight = endPoint(points, "WT. PER GRAIN (g;dry)");
+    const EndPoint* number = endPoint(points, "GRAIN NUMBER (GRAIN/m2)");
+    ASSERT_TRUE(weight && number);
+    char row[64];
+    std::snprintf(row, sizeof row, "%6d %5s %5s\n", 1, number->predicted.c_str(),
+                  weight->predicted.substr(weight->predicted.find('.')).c_str());
+    writeText(data_ / "VRKL9101.WHA",
+              "*EXP. DATA (A): VRKL9101WH WINTER WHEAT NITROGEN, KELLA 1991-92\n\n"
+              "@TRNO  H#AM  HWUM\n" + std::string(row));
+
+    char start[16];
+    std::snprintf(start, sizeof start, "%.2f", static_cast<double>(1.2f * g2));
+    const Result r = coeffit({"I", "W", "Y", typed("1"), "N", typed("5"), typed(std::string(start)), "Y",  //
+                              "N", "N", "Y",                                                  // growth
+                              "Y", "N", typed("2"), "Enter", "Y", "Y",                        //
+                              "Enter", "Enter", "Q"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto values = lines(readText(data_ / "WHCoeff.tmp"));
+    ASSERT_EQ(values.size(), 4u) << readText(data_ / "WHCoeff.tmp");
+    const float fitted = field(values[3], 32, 5);
+    EXPECT_NEAR(fitted, g2, 0.05f * g2) << values[3];
+    EXPECT_NE(fitted, 1.2f * g2) << values[3];
+
+    const Result a = avercoef("WH", {typed("1"), typed("1"), "N", "Y", "Y", "N", typed("Q")});
+    ASSERT_EQ(a.code, 0) << a.err;
+    const std::string written = lineOf(cul, "VR0021");
+    EXPECT_EQ(written.substr(0, 30), shipped.substr(0, 30));
+    EXPECT_NEAR(field(written, 31, 5), fitted, 0.0005f) << written;
+    const auto after = runTreatment1("VRKL9101.WHX");
+    const EndPoint* now = endPoint(after, "WT. PER GRAIN (g;dry)");
+    ASSERT_NE(now, nullptr);
+    EXPECT_NEAR(std::stof(now->predicted), std::stof(weight->predicted), 0.0015f);
+}

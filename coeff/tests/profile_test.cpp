@@ -66,6 +66,17 @@ TEST_F(Profile, FindsTheEntryOfAKey) {
     }
 }
 
+// Bytes of UTF-8 letters and PC characters whose low seven bits are a
+// line end or Ctrl-Z are text; only Ctrl-Z ends the file.
+TEST_F(Profile, OnlyCtrlZEndsTheProfile) {
+    vortatest::writeText(dir_ / "VORTAPRO.FLE",
+                         "! Station \xc3\x9apice \x8a\x8d\r\nAFT C: \\AFTER AFTER.EXE\r\n\x1a\r\nGON C: \\GONE GONE.EXE\r\n");
+    const ProfileEntry after = FindProfileEntryInFile("AFT", "VORTAPRO.FLE");
+    EXPECT_EQ(after.directory, "C:\\AFTER");
+    EXPECT_EQ(after.program, "AFTER.EXE");
+    EXPECT_FALSE(FindProfileEntryInFile("GON", "VORTAPRO.FLE").found());
+}
+
 TEST_F(Profile, FindsTheFieldsOfARecordKeepingPresets) {
     struct Case {
         const char* key;

@@ -1004,6 +1004,29 @@ TEST_F(SampleRunTest, SeasonsOf2005And2006WriteFiveDigitDates) {
             }
         }
     }
+    // The experiment written back as a details file (mode X).
+    ASSERT_EQ(drive("modinput", {"SBLGM980.EXE", "WRITTEN.SBX", "X", "N", "1", "1"}, ""), 0)
+        << readText(dir_ / "screen.log");
+    int written = 0;
+    std::string head;
+    for (const std::string& l : lines(readText("WRITTEN.SBX"))) {
+        if (l.rfind("@", 0) == 0) {
+            head = l;
+            continue;
+        }
+        if (head.empty() || !isDataLine(l)) continue;
+        for (const char* c : {"SDATE", "PFRST", "PLAST", "HFRST", "HLAST", "ICDAT", "PDATE", "EDATE",
+                              "IDATE", "FDATE", "RDATE", "CDATE", "TDATE", "ODATE", "HDATE"}) {
+            if (head.find(std::string(" ") + c + " ") == std::string::npos &&
+                !head.ends_with(std::string(" ") + c)) {
+                continue;
+            }
+            ++written;
+            EXPECT_TRUE(fiveDigitDate(column(head + " ", l + " ", c))) << c << ": " << l;
+        }
+    }
+    EXPECT_GE(written, 8);
+
     EXPECT_GT(daily, 400);
     EXPECT_EQ(summaries, 2);
     EXPECT_EQ(seasons, (std::set<std::string>{"05", "06"}));

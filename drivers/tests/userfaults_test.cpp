@@ -84,7 +84,7 @@ class UserFaultTest : public SampleTreeTest {
         const fs::path screen = dir_ / "screen";
         const std::string program = c.program;
         int code;
-        if (program == "runbatch") {
+        if (program == "runbatch" && c.args.empty()) {
             writeText("BATCH.RUN", " 1  1\n");
             code = vortatest::runProgram("runbatch", {"MODINPUT.EXE", modelOf(c.crop), "I", "N"},
                                          "", screen);
@@ -177,6 +177,24 @@ TEST_F(UserFaultTest, SpeciesTables) {
     });
 }
 
+// The batch driver's run list: what does not read is no run, and a line
+// with more than its pair says so.
+TEST_F(UserFaultTest, RunLists) {
+    const auto list = [](std::string text) -> Edit {
+        return [text](const std::string&) { return text; };
+    };
+    constexpr const char* kRun = "SOYBEAN/BATCH.RUN";
+    const std::vector<std::string> batch = {"MODINPUT.EXE", "SBLGM980.EXE", "I", "N"};
+    checkAll({
+        {"a run list of one word", kRun, list("abc\n"), "SOYBEAN", "runbatch", 1,
+         {"Error while reading Batch File BATCH.RUN", "No runs in Batch File BATCH.RUN"}, {}, {},
+         batch},
+        {"three numbers on a line", kRun, list(" 1  1  2\n"), "SOYBEAN", "runbatch", 0,
+         {"Warning: line 1 of Batch File BATCH.RUN holds more than an experiment and a treatment"},
+         {}, {}, batch},
+    });
+}
+
 // Records out of their place, cut short or with blank required values are
 // refused naming the record's label or the field.
 TEST_F(UserFaultTest, RecordsOutOfPlaceOrCutShort) {
@@ -214,6 +232,21 @@ TEST_F(UserFaultTest, RecordsOutOfPlaceOrCutShort) {
         {"initial conditions of a previous run outside a sequence", kInp,
          replace("                   M     M     E", "                   M     S     E"), "SOYBEAN",
          "grelmod", 99, {"Field: INCON", "run mode N", "Error key: IPRUN"}, {}, {}, grelmod},
+        {"the species record cut to SPECIE", kInp, cutLine("SPECIES        SBLGM980.SPE", 6),
+         "SOYBEAN", "grelmod", 99, {"Field: SPECIES", "Value: \"SPECIE\"", "Line:     7"}, {}, {},
+         grelmod},
+        {"the legume model without arguments", nullptr, {}, "SOYBEAN", "grelmod", 1,
+         {"Usage: grelmod <model input file> <mode> <run mode> <run number>"}},
+        {"an empty soil file", "SOIL/SOIL.SOL", [](const std::string&) { return std::string(); },
+         "SOYBEAN", "runbatch", 1,
+         {"Soil profile: VRKL910001   Files searched: C:\\VORTA35\\SOIL\\SOIL.SOL "
+          "C:\\VORTA35\\SOIL\\VR.SOL",
+          "Error key: IPSOIL"}},
+        {"a soil layer of no thickness", "SOIL/SOIL.SOL",
+         replace("   15. A2    0.084", "    5. A2    0.084"), "SOYBEAN", "runbatch", 1,
+         {"Field: SLB", "must end deeper than the one above", "Line:    12", "Error key: IPSOIL"}},
+        {"a soil layer line cut at column 40", "SOIL/SOIL.SOL", cutLine("   15. A2    0.084", 39),
+         "SOYBEAN", "runbatch", 1, {"Field: SBDM", "Line:    12", "Error key: IPSOIL"}},
         {"the station line cut to its code", kWth, cutLine("  VRKL   38.250", 6), "SOYBEAN",
          "runbatch", 1, {"Field: LAT", "VRKL9101.WTH", "Error key: IPWTH"}},
         {"a day line moved onto the station line", kWth,

@@ -55,16 +55,30 @@ const char* const kCatalogue =
     "SBL  Larvae          Caterpillar larvae per m2\n";
 
 TEST(FileACatalogue, TheSummarySectionAsFixedColumns) {
-    std::istringstream in(kCatalogue);
-    const SummaryCatalogue c = SummaryEntries(in);
+    const SummaryCatalogue c = SummaryEntries(kCatalogue);
     ASSERT_EQ(c.size(), 3u);
     EXPECT_EQ(c[0].code, "ADAT");
     EXPECT_EQ(c[0].shortName, "Anthesis date  ");
     EXPECT_EQ(c[0].description, "Anthesis date (YYDDD)");
     EXPECT_EQ(c[1].description, "Seed yield at harvest maturity (kg/h");  // 36 characters
     EXPECT_EQ(c[2].code, "CWAM");
-    std::istringstream none("*GROWTH\nLAID LAI\n");
-    EXPECT_TRUE(SummaryEntries(none).empty());
+    EXPECT_TRUE(SummaryEntries("*GROWTH\nLAID LAI\n").empty());
+}
+
+// The sample catalogue names every variable of the sample summary file.
+TEST(FileACatalogue, TheSampleCatalogueNamesTheSampleFilesVariables) {
+    const fs::path data = vortatest::sourceRoot() / "data" / "VORTA35";
+    const SummaryCatalogue c = SummaryEntries(vortatest::readText(data / "DATA.CDE"));
+    ASSERT_FALSE(c.empty());
+    const FileATable t = FileAFromText(vortatest::readText(data / "SOYBEAN" / "VRKL9101.SBA"));
+    const auto labels = VariableLabels(t, c);
+    ASSERT_EQ(labels.size(), 21u);
+    for (size_t k = 0; k < labels.size(); ++k) EXPECT_NE(labels[k], "Label not found") << t.codes[k];
+    EXPECT_EQ(labels[0], "Anthesis date  ");
+    for (const auto& e : c) {
+        EXPECT_EQ(e.code.size(), 4u) << e.code;
+        EXPECT_NE(e.code.front(), '*');
+    }
 }
 
 TEST(FileATable, ReadsTheHeaderAndOneRowPerDataLine) {
@@ -89,8 +103,7 @@ TEST(FileATable, ReadsTheHeaderAndOneRowPerDataLine) {
 }
 
 TEST(FileATable, LabelsFromTheCatalogue) {
-    std::istringstream in(kCatalogue);
-    const SummaryCatalogue c = SummaryEntries(in);
+    const SummaryCatalogue c = SummaryEntries(kCatalogue);
     const FileATable t = FileAFromText("@TRNO  hwam  LAID  ADAT\n     1  2500   3.1 91192\n");
     EXPECT_EQ(VariableLabels(t, c), (std::vector<std::string>{"Seed yield     ", "Label not found", "Anthesis date  "}));
 }

@@ -1,5 +1,6 @@
 // OBSMAKER as a whole program under key scripts, in the soybean directory
-// of a copy of the installed tree: the FILEA table from the catalogue,
+// of a copy of the installed tree: the FILEA table from the sample
+// catalogue DATA.CDE,
 // editing a value and saving, the time-course file as text, the catalogue
 // missing, TA.INI and the Configuration dialog, the arguments, the
 // placeholders, help, and its start from the menu shell.
@@ -16,21 +17,6 @@ using vortatest::operator+;
 using vortatest::readText;
 using vortatest::writeText;
 
-// A catalogue of the test: the summary codes it names, and one other
-// section.
-const char* const kCatalogue =
-    "*DATA CODES\n"
-    "\n"
-    "*SUMMARY\n"
-    "@CDE SHORT NAME      DESCRIPTION\n"
-    "ADAT Anthesis date   Anthesis date (YYDDD)\n"
-    "MDAT Maturity date   Physiological maturity date (YYDDD)\n"
-    "PWAM Pod weight      Pod weight at maturity (kg/ha)\n"
-    "GL%M Leaf N          Green leaf N at maturity (%)\n"
-    "*GROWTH\n"
-    "@CDE SHORT NAME      DESCRIPTION\n"
-    "PWAM Pod weight      Pod weight (kg/ha)\n";
-
 class ObsMakerTest : public vortatest::ScriptedProgramTest {
   protected:
     void SetUp() override {
@@ -38,7 +24,6 @@ class ObsMakerTest : public vortatest::ScriptedProgramTest {
         suite_ = dir_ / "VORTA35";
         fs::copy(vortatest::sourceRoot() / "data" / "VORTA35", suite_, fs::copy_options::recursive);
         fs::copy_file(vortatest::binDir() / "obsmaker", suite_ / "obsmaker");  // the help file is in the tree
-        writeText(suite_ / "DATA.CDE", kCatalogue);
         ::unsetenv("VORTA_DRIVE_C");
         work_ = suite_ / "SOYBEAN";
         fs::current_path(work_);
@@ -80,7 +65,7 @@ TEST_F(ObsMakerTest, TheSummaryFileListsItsVariablesByTheCataloguesNames) {
     const Frame& list = f[f.size() - 4];  // when Ctrl-PgDn is taken
     EXPECT_NE(all(list).find("Select Variable to Edit"), std::string::npos);
     EXPECT_EQ(cells(list, 6, 20, 15), "Anthesis date  ");
-    EXPECT_EQ(cells(list, 7, 20, 15), "Label not found");  // PD1T
+    EXPECT_EQ(cells(list, 7, 20, 15), "First pod date ");
     EXPECT_EQ(cells(list, 9, 20, 15), "Maturity date  ");
     for (const char* b : {"Edit", "Add treatment", "Delete treatment", "Add variable", "Delete variable", "Quit",
                           "Save and exit"}) {
@@ -88,7 +73,8 @@ TEST_F(ObsMakerTest, TheSummaryFileListsItsVariablesByTheCataloguesNames) {
     }
     // Ctrl-PgDn goes to the 21st variable.
     const Frame& last = f[f.size() - 3];
-    EXPECT_NE(all(last).find("Leaf N"), std::string::npos);
+    EXPECT_NE(all(last).find("Seed oil %"), std::string::npos);
+    EXPECT_EQ(shown(f, "Label not found"), nullptr);  // the catalogue names all 21
     EXPECT_EQ(readText(work_ / "VRKL9101.SBA"), sample_);
 }
 
@@ -170,7 +156,7 @@ TEST_F(ObsMakerTest, AddTreatmentAndThePlaceholders) {
     }
     const Frame* add = shown(f, "Select Variable to Add");
     ASSERT_NE(add, nullptr);
-    EXPECT_NE(all(*add).find("Anthesis date (YYDDD)"), std::string::npos);  // the descriptions
+    EXPECT_NE(all(*add).find("Simulation start date, YYDDD"), std::string::npos);  // the descriptions
     // The new treatment follows the last, all its values missing.
     std::string row = "     5";
     for (int k = 0; k < 21; ++k) row += "   -99";
@@ -224,7 +210,6 @@ TEST_F(ObsMakerTest, ADirectoryArgumentOpensTheOptionsOnItsMask) {
     fs::create_directories(dir_ / "DATA");
     writeText(dir_ / "DATA" / "PLOT1.TXT", "plot\n");
     ::setenv("VORTA_DRIVE_C", dir_.c_str(), 1);
-    writeText(suite_ / "DATA.CDE", kCatalogue);
     const Result r = obsmaker({"C:\\DATA\\"}, {"Enter", "Esc", "Enter", "Alt-X"});
     EXPECT_EQ(r.code, 0) << r.err;
     const auto f = frames();

@@ -51,10 +51,10 @@ class XFileReader {
     xTypes xType = xTypes::experiment;       // the kind of work
     std::string xFileName;                   // the file to read
     std::string msgBuf;                      // the current line
-    // The number of the last level read in the field, soil analysis,
-    // initial conditions, irrigation, fertilizer, residue, chemical,
-    // tillage and environment sections, and the row counter of the
-    // simulation controls (the line counter of the file information).
+    // Per-section memory while a section is read: for each section whose
+    // lines carry level numbers, the level seen last (so that a new number
+    // starts a new level), and for the simulation controls the row being
+    // filled (the file information uses it as its line counter).
     int16_t lastFld = 0, lastSoil = 0, lastInit = 0, lastIrr = 0, lastFert = 0, lastResi = 0,
             lastChem = 0, lastTill = 0, lastEnv = 0;
     int simRow = 0;

@@ -1,5 +1,7 @@
 // The writer of the experiment details file and the checks before a save.
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -42,6 +44,23 @@ class Line {
             if (static_cast<int>(std::string_view(buf).size()) <= w || dec == 0) break;
         }
         return lit(buf);
+    }
+    // An amount: a whole value without decimals ("%<w>.0f"), any other with
+    // the fewest decimals that give it back, as many as fit when none does,
+    // so that a fraction typed in a form is not rounded away.
+    Line& amount(float v, int w) {
+        if (v == std::floor(v)) return f(v, w, 0);
+        char buf[64];
+        int dec = 1;
+        for (; dec < w - 1; ++dec) {
+            std::snprintf(buf, sizeof buf, "%*.*f", w, dec, static_cast<double>(v));
+            if (static_cast<int>(std::string_view(buf).size()) > w) {
+                --dec;
+                break;
+            }
+            if (std::strtof(buf, nullptr) == v) break;
+        }
+        return f(v, w, std::max(dec, 0));
     }
     // "%-<w>s" (left) or "%<w>s".
     Line& s(std::string_view v, int w, bool left = true) {
@@ -175,13 +194,13 @@ void writeSimLevel(Writer& w, const simLv& s) {
                .lit(" ").f(s.ITHRU, 5, 0)
                .lit(" ").s(s.IROFF, 5)
                .lit(" ").s(s.IMETH, 5)
-               .lit(" ").f(s.IRAMT, 5, 0)
+               .lit(" ").amount(s.IRAMT, 5)
                .lit(" ").f(s.IREFF, 5, 2, true));
     w.line("@N NITROGEN    NMDEP NMTHR NAMNT NCODE NAOFF");
     w.line(head(s.labelNitrogen)
                .lit(" ").f(s.NMDEP, 5, 0)
                .lit(" ").f(s.NMTHR, 5, 0)
-               .lit(" ").f(s.NAMNT, 5, 0)
+               .lit(" ").amount(s.NAMNT, 5)
                .lit(" ").s(s.NCODE, 5)
                .lit(" ").s(s.NAOFF, 5));
     w.line("@N RESIDUES    RIPCN RTIME RIDEP");
@@ -354,7 +373,7 @@ std::string fileXText(fileX& x) {
                        .lit(" ").f(lv.IEPT, 5, 0)
                        .lit(" ").s(lv.IOFF, 5)
                        .lit(" ").s(lv.IAME, 5)
-                       .lit(" ").f(lv.IAMT, 5, 0));
+                       .lit(" ").amount(lv.IAMT, 5));
             if (lv.events.empty()) continue;
             w.line(lv.rice ? "@I IDATE  IROP IRVAL  IIRV" : "@I IDATE  IROP IRVAL");
             for (const irrLayer& e : lv.events) {
@@ -362,7 +381,7 @@ std::string fileXText(fileX& x) {
                 l.i2(lv.level)
                     .lit(" ").s(e.IDATE, 5)
                     .lit(" ").s(e.IROP, 5)
-                    .lit(" ").f(e.IRVAL, 5, 0);
+                    .lit(" ").amount(e.IRVAL, 5);
                 if (lv.rice) l.lit("    ").i2(e.IIRV);
                 w.line(l);
             }
@@ -379,11 +398,11 @@ std::string fileXText(fileX& x) {
                            .lit(" ").s(e.FMCD, 5)
                            .lit(" ").s(e.FACD, 5)
                            .lit(" ").f(e.FDEP, 5, 0)
-                           .lit(" ").f(e.FAMN, 5, 0)
-                           .lit(" ").f(e.FAMP, 5, 0)
-                           .lit(" ").f(e.FAMK, 5, 0)
-                           .lit(" ").f(e.FAMC, 5, 0)
-                           .lit(" ").f(e.FAMO, 5, 0)
+                           .lit(" ").amount(e.FAMN, 5)
+                           .lit(" ").amount(e.FAMP, 5)
+                           .lit(" ").amount(e.FAMK, 5)
+                           .lit(" ").amount(e.FAMC, 5)
+                           .lit(" ").amount(e.FAMO, 5)
                            .lit(" ").s(e.FOCD, 5));
     }
     if (!x.resis.empty()) {
@@ -395,7 +414,7 @@ std::string fileXText(fileX& x) {
                            .i2(lv.level)
                            .lit(" ").s(e.RDATE, 5)
                            .lit(" ").s(e.RCOD, 5)
-                           .lit(" ").f(e.RAMT, 5, 0)
+                           .lit(" ").amount(e.RAMT, 5)
                            .lit(" ").f(e.RESN, 5, 2, true)
                            .lit(" ").f(e.RESP, 5, 2, true)
                            .lit(" ").f(e.RESK, 5, 2, true)

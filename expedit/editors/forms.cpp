@@ -5,6 +5,8 @@
 
 #include "expedit/core/calendar.hpp"
 #include "expedit/core/lookups.hpp"
+#include "expedit/editors/datedforms.hpp"
+#include "expedit/editors/irrigation.hpp"
 
 namespace expedit {
 
@@ -272,6 +274,13 @@ void registerEditors(TMyApp& app) {
     app.registerEditor(cmEditCult, editor(editCult));
     app.registerEditor(cmEditPlt, editor(editPlt));
     app.registerEditor(cmEditHarv, editor(editHarv));
+    app.registerEditor(cmEditResi, editor(editResi));
+    app.registerEditor(cmEditFert, editor(editFert));
+    app.registerEditor(cmEditTill, editor(editTill));
+    app.registerEditor(cmEditChem, editor(editChem));
+    app.registerEditor(cmEditEnv, editor(editEnv));
+    app.registerEditor(cmEditIrr, editor(editIrr));
+    app.registerEditor(cmEditSoil, editor(editSoil));
 }
 
 }  // namespace expedit

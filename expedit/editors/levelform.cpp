@@ -8,9 +8,13 @@ namespace expedit {
 
 using namespace tv;
 
-void TLevelDialogBase::heading(int trtNo, int levelNo) {
+void TFieldForm::hints() {
     insert(new TStaticText(TRect(2, 2, 44, 3), "Use TAB key to skip to next data field"));
     insert(new TStaticText(TRect(2, 3, 44, 4), "    SHIFT-TAB for previous data field"));
+}
+
+void TLevelDialogBase::heading(int trtNo, int levelNo) {
+    hints();
     char buf[32];
     std::snprintf(buf, sizeof buf, "Trt No  : %2d", trtNo);
     insert(new TStaticText(TRect(46, 2, 62, 3), buf));
@@ -18,9 +22,9 @@ void TLevelDialogBase::heading(int trtNo, int levelNo) {
     insert(new TStaticText(TRect(46, 3, 62, 4), buf));
 }
 
-int TLevelDialogBase::addField(int row, const std::string& text, int chars, const std::string& shown) {
-    const int left = 54 - (chars + 3);
-    auto* in = new TInputLine(TRect(left, row, 54, row + 1), chars + 1);
+int TFieldForm::addField(int row, const std::string& text, int chars, const std::string& shown, int right) {
+    const int left = right - (chars + 3);
+    auto* in = new TInputLine(TRect(left, row, right, row + 1), chars + 1);
     insert(in);
     insert(new TLabel(TRect(3, row, left - 1, row + 1), text, in));
     in->setText(shown);
@@ -43,14 +47,14 @@ void TLevelDialogBase::buttons(bool newLevelOnly) {
     }
 }
 
-bool TLevelDialogBase::entered(int field, std::string& text) const {
+bool TFieldForm::entered(int field, std::string& text) const {
     const Field& f = fields_.at(static_cast<size_t>(field));
     text = f.input->data;
     if (text == f.shown) return false;
     return !blankStr(text);
 }
 
-std::optional<float> TLevelDialogBase::number(int field, double low, double high, bool closed, const char* message,
+std::optional<float> TFieldForm::number(int field, double low, double high, bool closed, const char* message,
                                               bool report) {
     std::string text;
     if (!entered(field, text)) return std::nullopt;
@@ -60,7 +64,7 @@ std::optional<float> TLevelDialogBase::number(int field, double low, double high
     return std::nullopt;
 }
 
-std::optional<std::string> TLevelDialogBase::date(int field, const char* message, bool report) {
+std::optional<std::string> TFieldForm::date(int field, const char* message, bool report) {
     std::string text;
     if (!entered(field, text)) return std::nullopt;
     std::string yyddd;
@@ -69,7 +73,20 @@ std::optional<std::string> TLevelDialogBase::date(int field, const char* message
     return std::nullopt;
 }
 
-std::optional<std::string> TLevelDialogBase::code(int field) {
+bool TFieldForm::allBlank() const {
+    for (const Field& f : fields_) {
+        if (!isBlank(f.input->data)) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> TFieldForm::typed(int field) {
+    std::string text;
+    if (!entered(field, text)) return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> TFieldForm::code(int field) {
     std::string text;
     if (!entered(field, text)) return std::nullopt;
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -64,14 +64,12 @@ bool sameFields(const Level& a, Level b) {
     return compStruct(a, b) == 1;
 }
 
-class TLevelDialogBase : public TFormDialog {
+// A data form of the editors: rows of a text and an input, and the
+// reading of what was entered.
+class TFieldForm : public TFormDialog {
   public:
-    TLevelDialogBase(const tv::TRect& bounds, const std::string& aTitle, Reporter& reporter)
+    TFieldForm(const tv::TRect& bounds, const std::string& aTitle, Reporter& reporter)
         : TFormDialog(bounds, aTitle), rep(reporter) {}
-
-    int16_t levelToDelete = -99;  // a level that may have lost its last user
-    int16_t trtNewLevel = -99;    // the level the treatment uses from now on (0: none)
-    int16_t identicalLevel = 0;   // the other level found equal to the edits
     Reporter& rep;
 
   protected:
@@ -80,27 +78,47 @@ class TLevelDialogBase : public TFormDialog {
         tv::TInputLine* input = nullptr;
         std::string shown;
     };
-    // The hint lines and the treatment and level numbers.
-    void heading(int trtNo, int levelNo);
-    // A row: its text from column 3, its input ending at column 54.
-    int addField(int row, const std::string& text, int chars, const std::string& shown);
-    // The buttons in a column at the right from row 5.
-    void buttons(bool newLevelOnly);
+    // The two hint lines at rows 2 and 3.
+    void hints();
+    // A row: its text from column 3, its input ending at column `right`.
+    int addField(int row, const std::string& text, int chars, const std::string& shown, int right = 54);
     // The input's text when the user entered something there: not blank
     // and not what the form showed (a shown value is never read back, so
     // that its rounding cannot change the level).
     bool entered(int field, std::string& text) const;
+    // True when every input is blank.
+    bool allBlank() const;
     // An entered number (read as the standard conversion reads it: "abc"
     // is 0): the value when it is in [low, high) (`high` included when
     // `closed`) or exactly -99; else the message (when `report`) and no
     // value.
     std::optional<float> number(int field, double low, double high, bool closed, const char* message, bool report);
     // An entered date (DD/MM/YY, or one holding -99) as YYDDD text; a date
-    // that is not valid gives its message and keeps the stored one.
+    // that is not valid gives its message (when `report`) and keeps the
+    // stored one.
     std::optional<std::string> date(int field, const char* message, bool report);
     // An entered text, trailing blanks cut, upper-cased.
     std::optional<std::string> code(int field);
+    // An entered text as typed, trailing blanks cut.
+    std::optional<std::string> typed(int field);
+    tv::TInputLine* input(int field) const { return fields_.at(static_cast<size_t>(field)).input; }
     std::vector<Field> fields_;
+};
+
+class TLevelDialogBase : public TFieldForm {
+  public:
+    TLevelDialogBase(const tv::TRect& bounds, const std::string& aTitle, Reporter& reporter)
+        : TFieldForm(bounds, aTitle, reporter) {}
+
+    int16_t levelToDelete = -99;  // a level that may have lost its last user
+    int16_t trtNewLevel = -99;    // the level the treatment uses from now on (0: none)
+    int16_t identicalLevel = 0;   // the other level found equal to the edits
+
+  protected:
+    // The hint lines and the treatment and level numbers.
+    void heading(int trtNo, int levelNo);
+    // The buttons in a column at the right from row 5.
+    void buttons(bool newLevelOnly);
 };
 
 template <class Level>

@@ -160,7 +160,10 @@ TEST_F(Soil, Profiles) {
     write("KB.SOL", "*SOILS: KB\n" + profile("KBXX990001", kThree));
     EXPECT_EQ(readSoil("KBXX990001").soil.id, "KBXX990001");
     EXPECT_EQ(readSoil("KBXX990002", 'N').NLAYR, 1);
-    EXPECT_KEYED(readSoil("KBXX990002"), "not in the soil file(.|\n)*KB.SOL(.|\n)*IPSOIL");
+    // The report names the profile and every file searched.
+    EXPECT_KEYED(readSoil("KBXX990002"),
+                 "Soil profile: KBXX990002   Files searched: SOIL.SOL KB.SOL(.|\n)*not in the soil "
+                 "file(.|\n)*IPSOIL");
 
     struct Bad {
         const char* what;

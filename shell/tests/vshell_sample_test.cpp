@@ -28,7 +28,7 @@ class VshellSampleTest : public vortatest::ScriptedProgramTest {
     fs::path install() {
         const fs::path suite = dir_ / "VORTA35";
         fs::copy(vortatest::sourceRoot() / "data" / "VORTA35", suite, fs::copy_options::recursive);
-        for (const char* file : {"vshell", "runbatch", "runmodel", "modinput", "grelmod", "MODEL.ERR"}) {
+        for (const char* file : {"vshell", "runbatch", "runmodel", "modinput", "grelmod", "kebplot", "MODEL.ERR"}) {
             fs::copy_file(vortatest::binDir() / file, suite / file);
         }
         fs::create_symlink("grelmod", suite / "SBLGM980");
@@ -163,7 +163,7 @@ TEST_F(VshellSampleTest, OpSystemStartsTheShellOnAClearScreen) {
     if (!tmux) GTEST_SKIP() << "no tmux to stand for a terminal";
     const fs::path suite = install();
     const fs::path seen = dir_ / "seen.txt";
-    writeText(dir_ / "standin.sh", "#!/bin/sh\nsleep 0.3\ntmux capture-pane -p -t \"$TMUX_PANE\" > '" +
+    writeText(dir_ / "standin.sh", "#!/bin/sh\nsleep 1\ntmux capture-pane -p -t \"$TMUX_PANE\" > '" +
                                        seen.string() + "'\n");
     fs::permissions(dir_ / "standin.sh", fs::perms::owner_all);
     const std::string socket = "vshell-test-" + std::to_string(::getpid());
@@ -198,6 +198,31 @@ TEST_F(VshellSampleTest, OpSystemStartsTheShellOnAClearScreen) {
     const std::string found = readText(seen);
     EXPECT_EQ(found.find("LAST-CHILD-OUTPUT"), std::string::npos) << found;
     EXPECT_EQ(found.find("Menu Shell"), std::string::npos) << found;
+}
+
+// DATA > Experiment > Legumes > Soybean > Perform. > Graph starts the series
+// graph program of the profile's DIS record in the soybean data directory;
+// leaving it brings the shell's menu back.
+TEST_F(VshellSampleTest, TheSeriesGraphStartsFromTheDataMenu) {
+    const fs::path suite = install();
+    writeText(dir_ / "keys.txt", "X\nL\nS\nP\nG\nEsc\ny\nEsc\nEsc\nEsc\nEsc\nEsc\nEsc\n");
+    const Result r = runAsIs(suite / "vshell", {});
+    EXPECT_EQ(r.code, 0) << r.err;
+    int graph = -1, after = -1;
+    const std::vector<Frame> f = frames();
+    for (size_t i = 0; i < f.size(); ++i) {
+        const bool kebplot = f[i].header.find("kebplot") != std::string::npos;
+        for (const std::string& row : f[i].rows) {
+            if (kebplot && graph < 0 && row.find("C:\\VORTA35\\SOYBEAN\\") != std::string::npos) {
+                graph = static_cast<int>(i);
+            }
+            if (!kebplot && graph >= 0 && after < 0 && row.find("Graph performance data (files A/T).") != std::string::npos) {
+                after = static_cast<int>(i);
+            }
+        }
+    }
+    EXPECT_GE(graph, 0) << "kebplot showed no soybean file screen";
+    EXPECT_GT(after, graph) << "the shell's Perform. menu did not come back";
 }
 
 }  // namespace

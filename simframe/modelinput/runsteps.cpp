@@ -36,6 +36,16 @@ Args parseArgs(const std::vector<std::string>& argv) {
     return a;
 }
 
+std::string usageText(std::string_view program) {
+    const std::string name(program);
+    return " Usage: " + name + " <model input file> <mode> <run mode> <run number>\n"
+           "   model input file  the file the input module wrote, such as TRELON35.INP\n"
+           "   mode              I (the only mode the model runs in)\n"
+           "   run mode          I interactive, A, N, Q, G, S or F\n"
+           "   run number        1 for the first run of a batch\n"
+           " Example: " + name + " TRELON35.INP I N 1\n";
+}
+
 void readSeasonFiles(fortio::Units& units, SimState& s, bool fallow, const StepCall& call) {
     if (!fallow && s.names.DISES == 'Y') {
         if (call) call("IPPARM");

@@ -24,6 +24,10 @@ struct Args {
 };
 Args parseArgs(const std::vector<std::string>& argv);
 
+// A model started without its model input file: the arguments it
+// expects, for the screen.
+std::string usageText(std::string_view program);
+
 // Receives the name of each routine a step calls, before the call (the run
 // control's trace and guard).
 using StepCall = std::function<void(std::string_view)>;

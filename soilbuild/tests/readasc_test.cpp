@@ -90,16 +90,47 @@ TEST_F(ReadascTest, FieldsThatDoNotMatch) {
         EXPECT_EQ(r.country, c.country) << c.what;
         EXPECT_EQ(r.classification, c.classification ? c.classification : std::string(50, 'X')) << c.what;
     }
-    // A layer field that does not parse leaves it and the rest of the line missing.
-    dump(std::string(kSite) + kProfile + " 1,  0, 15,A1,M#,20.0,abc,40.0, 1.00\n");
-    d.silt[0] = 33;
-    d.cec[0] = 7;
-    Console con;
-    ASSERT_EQ(soilbuild::readasc(con.s, d), 1);
-    EXPECT_FLOAT_EQ(d.clay[0], 20);
-    EXPECT_FLOAT_EQ(d.silt[0], -99);
-    EXPECT_FLOAT_EQ(d.sand[0], -99);
-    EXPECT_FLOAT_EQ(d.cec[0], -99);
+}
+
+// A value that is no number, out of its range, or a line with a field left
+// out refuses the file, naming the line and the field; the record keeps
+// no layer of it.
+TEST_F(ReadascTest, BadValuesAreRefusedNamingTheLineAndField) {
+    const std::string head = std::string(kSite) + kProfile;
+    const struct {
+        const char* what;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"a value that does not parse", head + " 1,  0, 15,A1,M#,20.0,abc,40.0, 1.00,-99.0, 6.5, 1.45,  0.0, 12.0,-99.0\n",
+         "ASCDUMP.dat line 3, silt: \"abc\" not a number"},
+        {"inf for a value", head + " 1,  0, 15,A1,M#,20.0,40.0,40.0, inf,-99.0, 6.5, 1.45,  0.0, 12.0,-99.0\n",
+         "line 3, org. carbon: \"inf\" not a number"},
+        {"nan for a value", head + " 1,  0, 15,A1,M#,20.0,40.0,40.0, 1.00,-99.0, nan, 1.45,  0.0, 12.0,-99.0\n",
+         "line 3, pH: \"nan\" not a number"},
+        {"a field left out", head + " 1,  0, 15,A1,M#,20.0,40.0,40.0, 1.00, 6.5, 1.45,  0.0, 12.0,-99.0\n",
+         "line 3: 14 fields, 15 expected"},
+        {"clay, silt and sand of 130 %", head + " 1,  0, 15,A1,M#,50.0,40.0,40.0, 1.00,-99.0, 6.5, 1.45,  0.0, 12.0,-99.0\n",
+         "line 3, clay+silt+sand: 130 % is above 100 %"},
+        {"a zero-thickness layer", head + " 1, 15, 15,A1,M#,20.0,40.0,40.0, 1.00,-99.0, 6.5, 1.45,  0.0, 12.0,-99.0\n",
+         "line 3, lower depth: 15 is not below the top, 15"},
+        {"a depth going backwards", head + kLayer1 + " 2, 10, 40,##,##,25.0,35.0,40.0, 0.60, 2.0, 6.2, 1.50, 5.0, 10.0, 6.8\n",
+         "line 4, upper depth: 10 is above"},
+        {"a bulk density of 1e30", head + " 1,  0, 15,A1,M#,20.0,40.0,40.0, 1.00,-99.0, 6.5, 1e30,  0.0, 12.0,-99.0\n",
+         "line 3, bulk density: \"1e30\" not in 0.1 to 3"},
+        {"a number longer than its field", head + " 1,  0, 15,A1,M#,20.0,40.0,40.0, 1.00,-99.0, 6.5, 1.45,  0.0, 12.0," + std::string(300, '9') + "\n",
+         "line 3, buffer pH: \"99999999..\" not a number"},
+        {"a year that is no number", "TL,0,0,Kenya\n" + std::string(kProfile) + kLayer1,
+         "line 1, year: \"TL\" not a number"},
+    };
+    for (const auto& c : cases) {
+        dump(c.text);
+        soil_data r;
+        Console con;
+        con.ks.type({"Enter"});
+        EXPECT_EQ(soilbuild::readasc(con.s, r), 0) << c.what;
+        EXPECT_NE(con.errRow().find(c.message), std::string::npos) << c.what << ": " << con.errRow();
+    }
 }
 
 TEST_F(ReadascTest, RefusedFiles) {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "bgi/bgi.hpp"
+#include "dos/dos.hpp"
 
 #include "kebplot_config.hpp"
 #include "vorta/sample_run.hpp"
@@ -369,6 +370,29 @@ TEST_F(KebplotTest, InformationAndViewFileBoxes) {
     EXPECT_NE(frames[static_cast<size_t>(view)].rows[8].find("*EXP. DATA (T): VRKL9101SB"),
               std::string::npos);
     EXPECT_NE(frames[static_cast<size_t>(view)].rows[19].find(" Created: "), std::string::npos);
+}
+
+// An empty key script: the program gets Esc until the layer ends it with
+// 124, through the program's exit procedure, which goes back to the start
+// directory and restores the screen.  With address randomisation off the
+// exit once reached a path object destroyed before it; every run must end
+// with 124.
+TEST_F(KebplotTest, AnEmptyKeyScriptEndsWith124EveryTime) {
+    const std::optional<fs::path> setarch = dos::findCommand("setarch");
+    for (int i = 0; i < 20; ++i) {
+        writeText(dir_ / "keys.txt", "");
+        ::setenv("VORTA_KEYS", (dir_ / "keys.txt").c_str(), 1);
+        ::setenv("VORTA_SCREEN", (dir_ / "screen.txt").c_str(), 1);
+        dos::RunOptions quiet;
+        quiet.input = dos::kNullDevice;
+        quiet.output = quiet.error = dir_ / "err.txt";
+        const int code = setarch ? dos::run(*setarch, {"-R", kKebplot.string()}, quiet).code
+                                 : dos::run(kKebplot, {}, quiet).code;
+        ASSERT_EQ(code, 124) << "run " << i << ": " << readText(dir_ / "err.txt");
+        EXPECT_EQ(readText(dir_ / "err.txt"), "key script ran out\n");
+    }
+    ::unsetenv("VORTA_KEYS");
+    ::unsetenv("VORTA_SCREEN");
 }
 
 }  // namespace

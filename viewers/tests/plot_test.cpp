@@ -131,8 +131,8 @@ TEST(Dates, ConvertDatesKeepsAnExistingDxAndSkipsTheMissingDate) {
     EXPECT_EQ(t.At(1).columnCount, 2);
     EXPECT_EQ(t.At(1).Column("DX"), 2);
 
-    // A missing date: the smallest date is -99, no label; the row without
-    // a date has no day count.
+    // A missing date takes no part in the axis: the days count from the
+    // smallest date there is, and the row without a date has no day count.
     SeriesTable m;
     m.entries.push_back(series({91150, -99, 91152}));
     ConfigState c2;
@@ -141,9 +141,14 @@ TEST(Dates, ConvertDatesKeepsAnExistingDxAndSkipsTheMissingDate) {
     c2.graphs[0].xLabel = "Old label";
     ConvertDates(m, c2);
     const std::vector<double> dx = column(m.At(1), m.At(1).Column("DX"));
-    EXPECT_EQ(dx[0], DaysBetween(-99, 91150));
-    EXPECT_EQ(dx[1], -99);
-    EXPECT_EQ(c2.graphs[0].xLabel, "Old label");
+    EXPECT_EQ(dx, (std::vector<double>{0, -99, 2}));
+    EXPECT_EQ(column(m.At(1), m.At(1).Column("CDAY")), (std::vector<double>{0, -99, 2}));
+    EXPECT_EQ(c2.graphs[0].xLabel, "Days from 30-May-91");
+    // A first row without a date: the days count from the first that has one.
+    SeriesTable m2;
+    m2.entries.push_back(series({-99, 91151, 91152}));
+    ConvertDates(m2, c2);
+    EXPECT_EQ(column(m2.At(1), m2.At(1).Column("CDAY")), (std::vector<double>{-99, 0, 1}));
 }
 
 TEST(Ranges, PointsAndRangesOfTheSlots) {

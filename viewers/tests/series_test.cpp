@@ -64,7 +64,11 @@ TEST_F(SeriesTest, BlocksTitlesAndValues) {
         " 91152  99  a third block with no header is ignored\n"
         " 91153  99\n";
     const int f = file("TWO.OUT", text);
+    // Two items were no number (the lone minus and the letters): the file
+    // screen says so, naming the file, and waits for a key.
+    keys({"Space"});
     LoadDataFile(table, files, f, false);
+    EXPECT_TRUE(shown("2 values of TWO.OUT not a number: skipped"));
     ASSERT_EQ(table.Count(), 2);
     EXPECT_TRUE(files.IsLoaded(f));
     EXPECT_EQ(titles(), (std::vector<std::string>{"FIRST TITLE", "FIRST TITLE"}));
@@ -86,6 +90,7 @@ TEST_F(SeriesTest, BlocksTitlesAndValues) {
     // Without a title line the title is the file name; the configured
     // missing value stands for what does not convert.
     SetMissingValue(-9);
+    keys({"Space"});
     LoadDataFile(table, files, file("PLAIN.OUT", "@A B\n 1 x\n 2 3\n"), false);
     ASSERT_EQ(table.Count(), 3);
     EXPECT_EQ(table.At(3).title, "PLAIN.OUT");
@@ -140,10 +145,13 @@ TEST_F(SeriesTest, FiftyNamesKeep43WithOneMessage) {
         if (fr.rows[12].find("Can only read a maximum of  43 data columns") != std::string::npos)
             ++messages;
     EXPECT_EQ(messages, 1u);
-    // Names are cut to 12 characters and upper-cased.
+    // Names are cut to 12 characters and upper-cased; a data item is kept
+    // whole, so that a number longer than the reader takes is no number.
     std::vector<std::string> items;
-    EXPECT_EQ(SplitItems("  abcdefghijklmnop  x\t y ", items, false), 3);
+    EXPECT_EQ(SplitItems("  abcdefghijklmnop  x\t y ", items, true), 3);
     EXPECT_EQ(items, (std::vector<std::string>{"ABCDEFGHIJKL", "X", "Y"}));
+    EXPECT_EQ(SplitItems("  abcdefghijklmnop  x\t y ", items, false), 3);
+    EXPECT_EQ(items, (std::vector<std::string>{"ABCDEFGHIJKLMNOP", "X", "Y"}));
 }
 
 TEST_F(SeriesTest, StoreLimitsOfSeriesAndRows) {

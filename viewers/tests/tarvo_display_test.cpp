@@ -292,6 +292,26 @@ TEST_F(DisplayProgram, EdgeCasesOfFixtureRuns) {
              EXPECT_TRUE(has(t.added(5), daysText(1)));
              EXPECT_TRUE(has(t.added(6), fertText(10)));
          }},
+        {"a missing layer value",
+         {{92120, 0, 0, {-99, 4, 3}}, {92121, 0, 0, {5, 4, 3}}},
+         {92120, 92125, -99, 92200, 92210},
+         {"Right", "Left"},
+         [](DisplayProgram& t) {
+             // It counts as none: the profile's green bars stay within the
+             // concentration plot, whose axis the other layers give.
+             for (int n = 3; n <= 5; ++n) {
+                 for (const std::string& s : t.list(n)) {
+                     std::istringstream in(s);
+                     std::string word, fill;
+                     int l = 0, top = 0, r = 0, bottom = 0, colour = 0;
+                     in >> word >> l >> top >> r >> bottom >> fill >> colour;
+                     if (word == "bar" && fill == "solid" && colour == 2 && l == m + 2) {
+                         EXPECT_LE(r, g + 1) << s;
+                     }
+                 }
+             }
+             EXPECT_TRUE(has(t.list(3), textLine(m + 2 * (g - m) / 5, m - 16, "horiz", "center", "top", 7, "4")));
+         }},
         {"no rain, no maturity",
          {{92120, 0, 0, {5, 4, 3}}, {92121, 0, 0, {5, 4, 3}}},
          {92120, 92125, -99, -99, 92210},

@@ -61,6 +61,18 @@ TEST_F(Profile, ReadPro) {
     }
 }
 
+// Comments of any bytes are text; only Ctrl-Z ends the file.
+TEST_F(Profile, OnlyCtrlZEndsTheProfile) {
+    writeText("own/VORTAPRO.FLE",
+              "! Station \xc3\x9apice \x8a\x8d\nSBD C: \\VORTA35\\SOYBEAN 0 0 0 0\n\x1a\nSLD C: \\GONE 0 0 0 0\n");
+    std::string path;
+    EXPECT_EQ(readPro(places, "SBD", path), 1);
+    EXPECT_EQ(path, "C:\\VORTA35\\SOYBEAN\\");
+    path = "unchanged";
+    EXPECT_EQ(readPro(places, "SLD", path), 0);
+    EXPECT_EQ(path, "unchanged");
+}
+
 TEST_F(Profile, OwnDirectoryFirstThenTheFallbackOnTheDrive) {
     std::string path = "unchanged";
     EXPECT_EQ(readPro(places, "SBD", path), 0);  // no profile file anywhere

@@ -100,6 +100,36 @@ TEST_F(XFileWrite, FractionsAndMissingValues) {
     EXPECT_EQ(lineAfter(l, "@C  ICBL"), " 1     5   -99 -99.0 -99.0");
 }
 
+// Amounts keep a fraction typed in a form; whole amounts are written as
+// before.
+TEST_F(XFileWrite, AmountsKeepTheirFractions) {
+    const struct {
+        float amount;
+        const char* written;
+    } cases[] = {{35, "   35"}, {5.5f, "  5.5"}, {5.25f, " 5.25"}, {-99, "  -99"}, {1234.5f, " 1234"}, {0.125f, "0.125"}};
+    for (const auto& c : cases) {
+        fileX x = experiment();
+        fertLv f;
+        f.level = 1;
+        fertLayer e;
+        e.FDATE = "91146";
+        e.FAMN = c.amount;
+        f.entries.push_back(e);
+        x.ferts.push_back(f);
+        std::string line;
+        for (const std::string& l : linesOf(x)) {
+            if (l.rfind(" 1 91146", 0) == 0) line = l;
+        }
+        ASSERT_FALSE(line.empty());
+        EXPECT_EQ(line.substr(27, 5), c.written) << c.amount;
+        const fileX y = readBack(x, rep);
+        ASSERT_EQ(y.ferts.size(), 1u);
+        if (c.amount != 1234.5f) {
+            EXPECT_EQ(y.ferts.front().entries.front().FAMN, c.amount);
+        }
+    }
+}
+
 TEST_F(XFileWrite, IrrigationEventsCarryTheRiceColumnWhereARiceCropUsesTheLevel) {
     fileX x = experiment();
     cultivar rice, maize;
