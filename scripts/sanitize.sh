@@ -34,9 +34,11 @@ cmake --build build-asan -j"$jobs"
 excluded="^(EditorTest.AFileTooLargeForMemoryGivesTheMessage|TxtEditTest.AFileTooLargeForMemorySaysSo)$"
 # Run without the leak check (still under the address and undefined-behaviour
 # checks):
-#  - the picture in an SDL window: SDL's video drivers, which SDL loads and
-#    unloads itself, leave allocations whose code is gone by the time the
-#    leaks are counted, so they cannot be told from the suite's.
+#  - the picture in an SDL window (SDL's offscreen driver standing in for a
+#    desktop): the libraries that SDL loads and unloads itself leave
+#    allocations that the leak check can trace only to code gone by then
+#    (or to a strdup in libstdc++ and no further), so they cannot be told
+#    from the suite's by a suppression.
 noLeakCheck="^(Window.ShowsThePictureAndTakesKeysButtonsAndTheScript)$"
 
 cd build-asan
