@@ -156,6 +156,21 @@ TEST_F(InitCalc, AProfileEndsWhereItsDepthsStopIncreasing) {
     EXPECT_EQ(level.layers.back().ICBL, 180);
 }
 
+TEST_F(InitCalc, EditedLayersGiveANewTotalOnly) {
+    // Layers edited by hand: the total follows them over the profile's
+    // thicknesses and densities; layers and index stay.
+    soilFile({layer(15, 0.10, 0.30, 1.2, 1.0), layer(30, 0.20, 0.35, 1.4, 0.5)});
+    Work w;
+    initC level;
+    level.swIndex = 0.3f;
+    level.layers = {{15, 0.25f, 1.0f, 9.0f}, {30, 0.30f, 1.0f, 4.0f}};
+    const auto layers = level.layers;
+    expedit::reCalcMinN(w, "TEST000001", level);
+    EXPECT_EQ(level.totalMinN, 29);  // 1.8 x 10 + 2.1 x 5 = 28.5
+    EXPECT_EQ(level.layers, layers);
+    EXPECT_EQ(level.swIndex, 0.3f);
+}
+
 TEST_F(InitCalc, MissingProfilesLeaveTheLevel) {
     soilFile({layer(15, 0.10, 0.30, 1.2, 1.0)});
     struct Case {

@@ -107,9 +107,13 @@ TEST_F(InitAndField, TooLittleNitrogenAndDoneWithoutCalc) {
     // Total 1 kg/ha: the minimums with the box; the total then comes out
     // above it (3).  A total typed and left with Done is dropped.
     twoLayerSoil();
-    const Result r = runIn("SOYBEAN", kOpen + kModify + Keys{"text:1", "Enter", "Enter", "text:70", "Alt-D", "Esc"} +
+    // The missing value is no number for the calculation: -99 as index is
+    // refused.
+    const Result r = runIn("SOYBEAN", kOpen + kModify + Keys{"Tab", "text:-99", "Enter", "Enter"} +
+                                          Keys{"text:1", "Enter", "Enter", "text:70", "Alt-D", "Esc"} +
                                           kModify + Keys{"Alt-D", "Esc"} + kSave + kQuit);
     ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(shown("Invalid soil water index value specified."));
     EXPECT_TRUE(shown("Mineral N is too low, setting values for NO3 to minimums."));
     EXPECT_GE(frames("Mineral N (kg/ha) 3 "), 1);
     EXPECT_EQ(frames("Mineral N (kg/ha) 70"), 1);  // typed, never taken

@@ -2,6 +2,7 @@
 // the input module and the soybean model see exactly the edits.
 #include <stdlib.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,50 @@ TEST_F(Suite, IrrigationRemoveAndCancel) {
     // none; no copy stayed.
     EXPECT_EQ(mi, (std::vector<int>{1, 0, 1, 0, 0}));
     for (const auto& l : sectionLines(rpt, "*IRRIGATION")) EXPECT_EQ(l.substr(0, 2), " 1") << l;
+}
+
+TEST_F(Suite, EveryControlsFormKeepsTheKeptTextsAndOtherTreatments) {
+    // Treatment 2 alone uses level 2: OK in the general (name), options
+    // (tillage), methods (light), management (residues automatic, then its
+    // form: time 3) and output forms (files not named by the experiment,
+    // the long output file).
+    const fs::path soybean = suite_ / "SOYBEAN";
+    const fs::path shipped = dir_ / "SHIPPED";
+    fs::copy(soybean, shipped);
+    const Keys keys = Keys{"Enter", "Alt-S", "Esc", "Alt-M", "T", "Down", "Alt-S", "Esc"} +
+                      Keys{"Alt-C", "G", "text:rainfed, edited", "Alt-K", "Esc"} +
+                      Keys{"Alt-C", "O", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "text:Y", "Alt-K", "Esc"} +
+                      Keys{"Alt-C", "M", "Tab", "Tab", "text:H", "Alt-K", "Esc"} +
+                      Keys{"Alt-C", "N", "Tab", "Tab", "Tab", "text:A", "Alt-K", "Tab", "text:3", "Enter", "Esc"} +
+                      Keys{"Alt-C", "P", "text:N", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab",
+                           "text:Y", "Alt-K", "Esc", "F7", "y", "Esc"} +
+                      kQuit;
+    const Result r = runIn("SOYBEAN", keys);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(shown("Automatic Residue Management"));
+    std::map<std::string, std::string> level2;
+    for (const auto& l : sectionLines(soybean / "VRKL9101.SBX", "*SIMULATION")) {
+        if (l.rfind(" 2 ", 0) == 0) level2[l.substr(3, 2)] = l;
+    }
+    // The kept texts stay: GENERAL's option letter, the METHODS columns.
+    EXPECT_EQ(level2["GE"], " 2 GE              1     1     S 91130  2150 RAINFED, EDITED               M");
+    EXPECT_EQ(level2["OP"], " 2 OP              Y     Y     Y     N     N     N     N     Y");
+    EXPECT_EQ(level2["ME"], " 2 ME              M     M     H     R     S     C     R     1     G");
+    EXPECT_EQ(level2["MA"], " 2 MA              R     N     R     A     R");
+    EXPECT_EQ(level2["RE"], " 2 RE            100     3    20");
+    EXPECT_EQ(level2["OU"],
+              " 2 OU              N     Y     Y     1     Y     Y     Y     Y     N     N     Y     N     Y");
+    // The input module: the other treatments' model input files as they
+    // were; treatment 2's names its generic files and the long output.
+    for (int t = 1; t <= 5; ++t) {
+        SCOPED_TRACE("treatment " + std::to_string(t));
+        const std::string a = modelInput(shipped, t), b = modelInput(soybean, t);
+        if (t == 2) {
+            EXPECT_NE(a, b);
+        } else {
+            EXPECT_EQ(a, b);
+        }
+    }
 }
 
 }  // namespace
