@@ -1,6 +1,7 @@
 // The simulation control forms through the program: shared levels, new
 // levels, the Management form's New Lvl, the water-with-nitrogen rule and
 // the checks of the general form.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,28 @@ TEST_F(Controls, WaterFollowsNitrogenAndCodesAreUpperCase) {
     EXPECT_TRUE(shown("Turning WATER routines ON since NITROGEN routines are ON."));
     EXPECT_EQ(row(1, "OP").substr(19, 1), "Y");
     EXPECT_EQ(row(1, "ME").substr(19, 1), "X");
+}
+
+TEST_F(Controls, WaterAfterCancelAndTheYears) {
+    // Level 1 with water N and nitrogen Y: Cancel of the Options form
+    // still turns water on.  Years -5 refused (the two-character input
+    // cannot take 100), 99 taken.
+    const fs::path x = suite_ / "SOYBEAN" / "VRKL9101.SBX";
+    std::string text = readText(x);
+    const std::string from = "\n 1 OP              Y     Y";
+    text.replace(text.find(from), from.size(), "\n 1 OP              N     Y");
+    writeText(x, text);
+    const Keys general = {"Alt-C", "G", "Tab"};
+    const Result r = runIn("SOYBEAN", kOpen + Keys{"Alt-C", "O", "Esc", "Enter", "Esc"} + general +
+                                          Keys{"text:-5", "Alt-K", "Enter", "Esc"} + general +
+                                          Keys{"text:99", "Alt-K", "Esc", "F7", "y", "Esc"} + kQuit);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(shown("Turning WATER routines ON since NITROGEN routines are ON."));
+    EXPECT_TRUE(shown("Invalid number of simulation years specified."));
+    std::map<std::string, std::string> lines;
+    for (const auto& l : sectionLines(x, "*SIMULATION")) lines[l.substr(0, 5)] = l;
+    EXPECT_EQ(lines[" 1 OP"].substr(0, 26), " 1 OP              Y     Y");
+    EXPECT_EQ(lines[" 1 GE"].substr(0, 26), " 1 GE             99     1");
 }
 
 }  // namespace
