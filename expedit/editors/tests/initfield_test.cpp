@@ -139,6 +139,21 @@ TEST_F(InitAndField, LayersReadFromTheFileAreListedNotRecomputed) {
     EXPECT_NEAR(layers(1)[0][1], 0.180, 1e-6);
 }
 
+TEST_F(InitAndField, ACopyOfTheSharedLevel) {
+    // Yes to the copy question: the form edits the copy (previous crop
+    // MZ), and treatment 1 ends on one new level with the nine layers.
+    const Result r = runIn("SOYBEAN", kOpen + Keys{"Alt-M", "I", "y", "Tab", "text:mz", "Enter", "n", "Alt-X", "Esc"} +
+                                          kSave + kQuit);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(column("*TREATMENTS", 44), (std::vector<int>{2, 1, 1, 1, 1}));
+    EXPECT_EQ(layers(2).size(), 9u);
+    EXPECT_EQ(layers(1).size(), 9u);
+    const auto ic = sectionLines(file(), "*INITIAL");
+    bool copied = false;
+    for (const auto& l : ic) copied = copied || l.rfind(" 2    MZ ", 0) == 0;
+    EXPECT_TRUE(copied);
+}
+
 TEST_F(InitAndField, TheFieldFormsLimits) {
     // Edge values accepted (field 1 for every treatment): slope 100, area
     // 999999999999999.9, elevation -1000, ratio 999, -99 as obstruction;
