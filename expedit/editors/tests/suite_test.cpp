@@ -225,6 +225,22 @@ TEST_F(Suite, EveryControlsFormKeepsTheKeptTextsAndOtherTreatments) {
             EXPECT_EQ(a, b);
         }
     }
+    // The model run of treatment 2 writes the generic file names.
+    for (const fs::path& d : {shipped, soybean}) {
+        fs::current_path(d);
+        fs::remove("VRKL9101.SBS");
+        writeText("BATCH.RUN", " 1 2\n");  // experiment 1, treatment 2
+        EXPECT_EQ(vortatest::runProgram((suite_ / "runbatch").string(), {"MODINPUT.EXE", "SBLGM980.EXE", "I", "N"}, "",
+                                        dir_ / "runbatch.log"),
+                  0)
+            << readText(dir_ / "runbatch.log");
+        fs::current_path(dir_);
+    }
+    EXPECT_TRUE(fs::exists(shipped / "VRKL9101.SBS"));
+    EXPECT_FALSE(fs::exists(shipped / "SUMMARY.OUT"));
+    EXPECT_TRUE(fs::exists(soybean / "SUMMARY.OUT"));
+    EXPECT_TRUE(fs::exists(soybean / "GROWTH.OUT"));
+    EXPECT_FALSE(fs::exists(soybean / "VRKL9101.SBS"));
 }
 
 }  // namespace
