@@ -64,7 +64,13 @@ struct DatedKind {
     const char* noMatch;
     const char* noDelete;
     const char* noDeleteMatch;
-    bool narrow = false;  // the narrow list of the environment modifications
+    bool narrow = false;      // the narrow list of the environment modifications
+    bool irrigation = false;  // the list of irrigation events: no Remove Level
+    bool layers = false;      // the list of soil analysis layers: no Remove Level
+    // Lists whose lines carry the entry's position (the soil layers): new
+    // entries are appended, never sorted, and the lines are made again
+    // after each change.
+    std::function<std::string(const Entry&, int position)> positionLine = {};
 };
 
 // Sorts the entries by their date text, byte by byte; entries of one date
@@ -98,7 +104,11 @@ class TDatedLayerDialog : public tv::TDialog {
   public:
     TDatedLayerDialog(const DatedKind<Entry>& aKind, int trtNo, int levelNo, tv::TStringCollection* lines,
                       bool centred, Reporter& reporter)
-        : TDialog(aKind.narrow ? tv::TRect(3, 1, 41, 19) : tv::TRect(3, 2, 52, 20), aKind.listTitle),
+        : TDialog(aKind.narrow       ? tv::TRect(3, 1, 41, 19)
+                  : aKind.irrigation ? tv::TRect(3, 3, 47, 21)
+                  : aKind.layers     ? tv::TRect(3, 3, 38, 21)
+                                     : tv::TRect(3, 2, 52, 20),
+                  aKind.listTitle),
           kind(aKind), lines_(lines), rep_(reporter) {
         using namespace tv;
         if (centred) options |= ofCentered;
@@ -108,14 +118,18 @@ class TDatedLayerDialog : public tv::TDialog {
         std::snprintf(buf, sizeof buf, "Level No: %2d", levelNo);
         insert(new TStaticText(TRect(3, 3, 17, 4), buf));
         // The list, its scroll bar and the buttons' columns.
-        const int listRight = kind.narrow ? 15 : 32, left = kind.narrow ? 23 : 34, removeLeft = kind.narrow ? 17 : 28;
-        insert(new TStaticText(kind.narrow ? TRect(4, 5, 15, 6) : TRect(3, 5, 32, 6), kind.header));
+        const int listRight = kind.narrow ? 15 : kind.irrigation ? 27 : kind.layers ? 19 : 32;
+        const int left = kind.narrow ? 23 : kind.irrigation ? 29 : kind.layers ? 21 : 34;
+        const int removeLeft = kind.narrow ? 17 : 28;
+        insert(new TStaticText(kind.narrow ? TRect(4, 5, 15, 6) : TRect(3, 5, listRight, 6), kind.header));
         auto* bar = new TScrollBar(TRect(listRight, 6, listRight + 1, 16));
         insert(bar);
         listBox = new TListBox(TRect(kind.narrow ? 3 : 2, 6, listRight, 16), 1, bar);
         listBox->newList(lines);
         insert(listBox);
-        insert(new TButton(TRect(removeLeft, 3, left + 12, 5), "~R~emove Level", cmRemoveLvl, bfNormal));
+        if (!kind.irrigation && !kind.layers) {
+            insert(new TButton(TRect(removeLeft, 3, left + 12, 5), "~R~emove Level", cmRemoveLvl, bfNormal));
+        }
         insert(new TButton(TRect(left, 6, left + 12, 8), "~A~dd", cmNewLvl, bfNormal));
         insert(new TButton(TRect(left, 8, left + 12, 10), "~E~dit", cmEdit, bfDefault));
         insert(new TButton(TRect(left, 10, left + 12, 12), "~D~elete", cmRemove, bfNormal));
@@ -159,6 +173,11 @@ class TDatedLayerDialog : public tv::TDialog {
         const auto stored = runForm(*fresh);
         if (!stored) return;
         entries->push_back(*stored);
+        if (kind.positionLine) {
+            changed = true;
+            relist();
+            return;
+        }
         sortIt();
         lines_->insert(kind.line(*stored));
         listBox->setRange(lines_->getCount());
@@ -178,6 +197,11 @@ class TDatedLayerDialog : public tv::TDialog {
         const auto stored = runForm(*it);
         if (!stored) return;
         *it = *stored;
+        if (kind.positionLine) {
+            changed = true;
+            relist();
+            return;
+        }
         sortIt();
         lines_->atRemove(listBox->focused);
         lines_->insert(kind.line(*stored));
@@ -198,6 +222,11 @@ class TDatedLayerDialog : public tv::TDialog {
         entries->erase(it);
         changed = true;
         const int at = listBox->focused;
+        if (kind.positionLine) {
+            relist();
+            if (at >= lines_->getCount() && at > 0) listBox->focusItem(at - 1);
+            return;
+        }
         lines_->atRemove(at);
         listBox->setRange(lines_->getCount());
         if (at >= lines_->getCount() && at > 0) listBox->focusItem(at - 1);
@@ -215,8 +244,21 @@ class TDatedLayerDialog : public tv::TDialog {
     bool changed = false;
 
   private:
-    // The first entry whose line is the focused one, compared whole.
+    // The lines made again from the entries (positional lists).
+    void relist() {
+        lines_->freeAll();
+        int n = 0;
+        for (const Entry& e : *entries) lines_->insert(kind.positionLine(e, ++n));
+        listBox->setRange(lines_->getCount());
+        listBox->drawView();
+    }
+    // The first entry whose line is the focused one, compared whole; in a
+    // positional list the entry at the focused position.
     typename std::list<Entry>::iterator focusedEntry() {
+        if (kind.positionLine) {
+            if (listBox->focused < 0 || listBox->focused >= static_cast<int>(entries->size())) return entries->end();
+            return std::next(entries->begin(), listBox->focused);
+        }
         const std::string& text = lines_->at(listBox->focused);
         return std::find_if(entries->begin(), entries->end(), [&](const Entry& e) { return kind.line(e) == text; });
     }
@@ -247,13 +289,11 @@ class TDatedLayerDialog : public tv::TDialog {
 // for Exit, Remove Level, Cancel), 0 when the level is missing or the
 // dialog cannot be made.
 template <class Entry>
-uint16_t editDatedLayer(TMyApp& app, const DatedKind<Entry>& kind, int16_t number) {
-    auto& levels = (*app.curFileX).*kind.levels;
-    const auto level = std::find_if(levels.begin(), levels.end(), [&](const auto& l) { return l.level == number; });
-    if (level == levels.end()) return 0;
+uint16_t runDatedList(TMyApp& app, const DatedKind<Entry>& kind, int16_t number, std::list<Entry>& entries) {
     tv::TStringCollection lines(5, 5);
     lines.duplicates = true;
-    for (const Entry& e : level->entries) lines.insert(kind.line(e));
+    int position = 0;
+    for (const Entry& e : entries) lines.insert(kind.positionLine ? kind.positionLine(e, ++position) : kind.line(e));
     TDatedLayerDialog<Entry>* d = nullptr;
     try {
         d = new TDatedLayerDialog<Entry>(kind, app.curTrt->N, number, &lines, false, app.rep);
@@ -265,11 +305,22 @@ uint16_t editDatedLayer(TMyApp& app, const DatedKind<Entry>& kind, int16_t numbe
         return 0;
     }
     d->helpCtx = kind.listHelp;
-    d->entries = &level->entries;
+    d->entries = &entries;
     d->changed = false;
     const uint16_t result = app.deskTop->execView(d);
     tv::TObject::destroy(d);
     return result;
+}
+
+// Runs the list of the treatment's level: the command that ended it (OK
+// for Exit, Remove Level, Cancel), 0 when the level is missing or the
+// dialog cannot be made.
+template <class Entry>
+uint16_t editDatedLayer(TMyApp& app, const DatedKind<Entry>& kind, int16_t number) {
+    auto& levels = (*app.curFileX).*kind.levels;
+    const auto level = std::find_if(levels.begin(), levels.end(), [&](const auto& l) { return l.level == number; });
+    if (level == levels.end()) return 0;
+    return runDatedList(app, kind, number, level->entries);
 }
 
 // The command of a dated factor for the current treatment.

@@ -482,4 +482,18 @@ TEST_F(HardCopyTest, APageThatCannotBeWrittenIsToldAndTheProgramGoesOn) {
     EXPECT_NE(box.find("Cannot write"), std::string::npos) << box;
 }
 
+TEST_F(HardCopyTest, TheExitHandlerShowsAnExitCodeAboveZero) {
+    keys_.type({"Enter"});
+    exitHandler(3);
+    ASSERT_FALSE(keys_.backend->frames.empty());
+    std::string box;
+    for (const auto& r : keys_.backend->frames.back().rows) box += r + "\n";
+    EXPECT_NE(box.find("A runtime error has occurred"), std::string::npos) << box;
+    EXPECT_NE(box.find("Exitcode = 003"), std::string::npos) << box;
+    // Exit code 0: nothing to tell.
+    const size_t before = keys_.backend->frames.size();
+    exitHandler(0);
+    EXPECT_EQ(keys_.backend->frames.size(), before);
+}
+
 }  // namespace

@@ -156,6 +156,24 @@ TEST_F(ObservedTest, SummaryValidationPairsFromTheOverviewTable) {
     EXPECT_EQ(st_.plot.SimY[2][0], 192);
 }
 
+TEST_F(ObservedTest, ACerealOrderedOverviewReadsTheSameWay) {
+    writeText("O.MZO", "*MAIN GROWTH AND DEVELOPMENT VARIABLES\n\n"
+                       "@     VARIABLE                        PREDICTED     MEASURED\n"
+                       "      --------                        ---------     --------\n"
+                       "      Silking Date (dap)                   71           70\n"
+                       "      Physiological Maturity (dap)        120          118\n"
+                       "      Grain Yield (kg/ha;dry)            9875         9420\n"
+                       "\n");
+    st_.reader.slots[1] = "O.MZO";
+    ReadOverviewRows(st_);
+    ASSERT_EQ(st_.reader.OutputVarTable.size(), 3u);
+    EXPECT_EQ(st_.reader.OutputVarTable[0].description, "Silking Date (dap)");
+    ReadOverviewPairs(st_, 3, 0);
+    ASSERT_EQ(st_.plot.SimCount[1], 1);
+    EXPECT_EQ(st_.plot.SimX[1][0], 9420);
+    EXPECT_EQ(st_.plot.SimY[1][0], 9875);
+}
+
 TEST_F(ObservedTest, SummaryResponseFromTheSummaryFileAndFileA) {
     const std::string header =
         "*SUMMARY : VRKL9101SB SOYBEAN TEST\n\n"
