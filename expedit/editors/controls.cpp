@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "expedit/core/calendar.hpp"
+#include "expedit/editors/automgt.hpp"
 
 namespace expedit {
 
@@ -225,6 +226,7 @@ void editMeth(TMyApp& app) {
 }
 void editMan(TMyApp& app) {
     editControls(app, TEditManDialog, "No simulation control management level = %2d found.", 62);
+    chkAutoMgt(app);
 }
 void editOut(TMyApp& app) {
     editControls(app, TEditOutDialog, "No simulation control output level = %2d found.", 69);

@@ -79,10 +79,22 @@ TEST_F(Controls, NewLevels) {
     EXPECT_EQ(row(4, "OP").substr(49, 1), "Y") << row(4, "OP");  // DISES
 
     // Management: New Lvl without a change still gives the treatment a
-    // level of its own (treatment 3 shares level 1 with treatment 5).
-    r = runIn("SOYBEAN", kOpen + select(3) + Keys{"Alt-C", "N", "Alt-N", "Esc"} + kQuit);
+    // level of its own (treatment 3 shares level 1 with treatment 5), on
+    // which the automatic irrigation form (code F) then runs: a new
+    // threshold keeps it apart, none folds it back into level 1.
+    text = readText(suite_ / "SOYBEAN" / "VRKL9101.SBX");
+    const std::string ma = "\n 1 MA              R     R";
+    text.replace(text.find(ma), ma.size(), "\n 1 MA              R     F");
+    writeText(suite_ / "SOYBEAN" / "VRKL9101.SBX", text);
+    r = runIn("SOYBEAN", kOpen + select(3) + Keys{"Alt-C", "N", "Alt-N", "Enter", "Esc"} + kQuit);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(sm(), (std::vector<int>{0, 2, 1, 3, 1}));
+    EXPECT_EQ(row(4, "MA"), "");
+    r = runIn("SOYBEAN", kOpen + select(3) + Keys{"Alt-C", "N", "Alt-N", "Tab", "text:60", "Enter", "Esc"} + kQuit);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(sm(), (std::vector<int>{0, 2, 4, 3, 1}));
+    EXPECT_EQ(row(4, "IR").substr(20, 6), "    60") << row(4, "IR");
+    EXPECT_EQ(row(1, "IR").substr(20, 6), "    50") << row(1, "IR");
 }
 
 TEST_F(Controls, WaterFollowsNitrogenAndCodesAreUpperCase) {
