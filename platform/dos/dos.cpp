@@ -265,6 +265,14 @@ std::optional<fs::path> findCommand(std::string_view name) {
     return std::nullopt;
 }
 
+PrintHandOver handToPrintProgram(const fs::path& file) {
+    const char* printer = std::getenv("VORTA_PRINT");
+    if (!printer || !*printer) return PrintHandOver::NotSet;
+    const auto program = findCommand(printer);
+    if (!program || run(*program, {file.string()}) < 0) return PrintHandOver::Failed;
+    return PrintHandOver::Started;
+}
+
 std::vector<std::string> splitCommand(std::string_view text) {
     std::vector<std::string> words;
     std::size_t pos = 0;

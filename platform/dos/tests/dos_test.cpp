@@ -400,6 +400,36 @@ TEST_F(DosRun, RunsInWorkDirectory) {
     EXPECT_EQ(lines[1], relative.string());
 }
 
+TEST_F(DosRun, AFileIsHandedToThePrintProgramOnce) {
+    // A stand-in print program that notes its arguments.
+    const fs::path log = root_ / "printed.txt";
+    const fs::path printer = root_ / "lpstand";
+    {
+        std::ofstream sh(printer);
+        sh << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" << log.string() << "'\n";
+    }
+    fs::permissions(printer, fs::perms::owner_all);
+    const fs::path page = root_ / "a page; $(id).prn";
+    file("a page; $(id).prn");
+    const char* before = std::getenv("VORTA_PRINT");
+    const std::string saved = before ? before : "";
+    ::unsetenv("VORTA_PRINT");
+    EXPECT_EQ(dos::handToPrintProgram(page), dos::PrintHandOver::NotSet);
+    ::setenv("VORTA_PRINT", "", 1);
+    EXPECT_EQ(dos::handToPrintProgram(page), dos::PrintHandOver::NotSet);
+    ::setenv("VORTA_PRINT", (root_ / "nosuch").c_str(), 1);
+    EXPECT_EQ(dos::handToPrintProgram(page), dos::PrintHandOver::Failed);
+    EXPECT_FALSE(fs::exists(log));
+    ::setenv("VORTA_PRINT", printer.c_str(), 1);
+    EXPECT_EQ(dos::handToPrintProgram(page), dos::PrintHandOver::Started);
+    EXPECT_EQ(readLines(log), (std::vector<std::string>{"1", page.string()}));
+    if (before) {
+        ::setenv("VORTA_PRINT", saved.c_str(), 1);
+    } else {
+        ::unsetenv("VORTA_PRINT");
+    }
+}
+
 TEST_F(DosRun, FailedStartGivesMinusOne) {
     file("notexec");
     fs::create_directories(root_ / "dir");
