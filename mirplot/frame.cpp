@@ -5,11 +5,13 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <unistd.h>
 
 #include "bgi/bgi.hpp"
 #include "device.hpp"
 #include "dos/dos.hpp"
 #include "ini.hpp"
+#include "options.hpp"
 #include "select.hpp"
 
 namespace mirplot {
@@ -32,7 +34,9 @@ const std::set<uint16_t> kBuilt = {cmQuit,       cmAbout,         cmSaveOptions,
                                    cmMonoScheme, cmBWScheme,      cmOutputDevice, cmGrowth,      cmWater,
                                    cmNitrogen,   cmPhosphorus,    cmPests,        cmCarbon,      cmSelectedFile,
                                    cmUserFile,   cmSelectSimulation, cmFieldDataFile, cmSingleValidation,
-                                   cmDoubleValidation, cmSummaryResponse, cmGraphIt};
+                                   cmDoubleValidation, cmSummaryResponse, cmGraphIt, cmXVariable, cmGraphOption,
+                                   cmDirectories, cmGraphOptions, cmGraphColor, cmColorSetting, cmDisplayAgain,
+                                   cmChangeMinMax, cmMultipliers, cmGrid, cmOutputGraph};
 
 const std::set<uint16_t> kAllCommands = {
     cmAbout, cmGrowth, cmWater, cmNitrogen, cmPhosphorus, cmPests, cmCarbon, cmSelectedFile, cmUserFile,
@@ -317,6 +321,10 @@ void MirplotApp::handleEvent(TEvent& event) {
             if (st_.settings.plot != 'D') TimeCourseDialog(*this, st_, 7);
             break;
         case cmFieldDataFile: SelectFieldDataFile(*this, st_); break;
+        case cmDirectories: ChangePath(st_); break;
+        case cmGraphOptions: ChangeGraphOptions(*this, st_); break;
+        case cmGraphColor: GraphColor(st_); break;
+        case cmColorSetting: CustomColors(*this); break;
         case cmSingleValidation: SummaryDialog(*this, st_, 8, 1); break;
         case cmDoubleValidation: SummaryDialog(*this, st_, 8, 2); break;
         case cmSummaryResponse:
@@ -375,10 +383,35 @@ uint16_t MirplotApp::graphLocalMenu(TPoint where) {
     uint16_t result = execView(box);
     gridItem_ = nullptr;
     delete box;
-    // Cancel, Esc and nothing chosen all leave the menu quietly.
-    if (result == cmCancel || result == kbEsc) result = 0;
+    // Cancel and Esc leave the menu; the lines on standard output are for
+    // runs whose output is not the terminal the menus are drawn on.
+    if (result == cmCancel || result == kbEsc) {
+        if (!::isatty(1)) std::printf(result == cmCancel ? "This is command Cancel\n" : "This is a keycode ESC\n");
+        result = 0;
+    }
     if (result == cmGrid) st_.settings.grid = !st_.settings.grid;
     return result;
+}
+
+void MirplotApp::localCommand(uint16_t /*command*/) {}
+
+void MirplotApp::rebuildMenuBar() {
+    if (menuBar) {
+        remove(menuBar);
+        delete menuBar;
+        menuBar = nullptr;
+    }
+    building = &st_;
+    menuBar = initMenuBar(getExtent());
+    building = nullptr;
+    insert(menuBar);
+    RenameSelectedFileItem(st_);
+    // The clock sits on the bar's row: in front of the new bar again.
+    if (clock_) {
+        clock_->makeFirst();
+        clock_->drawView();
+    }
+    updateCommands();
 }
 
 TWindow* MirplotApp::showProgress(const std::string& text) {

@@ -67,6 +67,10 @@ class MirplotApp : public tv::TApplication {
     // The graph's local menu at a point of the desktop: the command chosen
     // (passed on to the program), 0 when none.
     uint16_t graphLocalMenu(tv::TPoint where);
+    // A local menu command the option dialogs do not carry out.
+    void localCommand(uint16_t command);
+    // Builds the menu bar again for the plot mode, the clock in front.
+    void rebuildMenuBar();
     // A framed "Progress" window centred on the desktop showing `text`,
     // drawn at once; closeProgress removes it.
     tv::TWindow* showProgress(const std::string& text);

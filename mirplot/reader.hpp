@@ -109,6 +109,7 @@ struct ReaderMessages {
 struct ReaderState {
     std::vector<RunEntry> RunTable;       // runs 1.. at [0..]
     std::vector<VarEntry> OutputVarTable;  // variables 1.. at [0..]
+    std::vector<VarEntry> UserVarTable;    // the user-selected variables 1.. at [0..]
     bool cday = false;      // the current header has a CDAY column
     bool truncated = false;  // a series stopped at MaxPoints
     // The file slots 1-10: 1-8 output files, 9 DATA.CDE, 10 the observed file.

@@ -10,6 +10,7 @@
 #include "frame.hpp"
 #include "ini.hpp"
 #include "observed.hpp"
+#include "options.hpp"
 #include "plot.hpp"
 #include "bgi/bgi.hpp"
 #include "summary.hpp"
@@ -303,13 +304,16 @@ bool SelectDataFile(MirplotApp& /*app*/, ProgramState& st) {
         st.selectedOutputFile = dos::toDos(name);
         st.selectedFilePicked = true;
     }
-    if (TProgram::menuBar) {
-        if (TMenuItem* item = findItem(TProgram::menuBar->menu, cmSelectedFile)) {
-            item->name = st.selectedFilePicked ? "~S~elected File... " + ShortFileName(st.selectedOutputFile)
-                                               : "~S~elected file... (None)";
-        }
-    }
+    RenameSelectedFileItem(st);
     return st.selectedFilePicked;
+}
+
+void RenameSelectedFileItem(const ProgramState& st) {
+    if (!TProgram::menuBar) return;
+    if (TMenuItem* item = findItem(TProgram::menuBar->menu, cmSelectedFile)) {
+        item->name = st.selectedFilePicked ? "~S~elected File... " + ShortFileName(st.selectedOutputFile)
+                                           : "~S~elected file... (None)";
+    }
 }
 
 void TimeCourseDialog(MirplotApp& app, ProgramState& st, int type) {
@@ -317,6 +321,8 @@ void TimeCourseDialog(MirplotApp& app, ProgramState& st, int type) {
     const std::string title = fieldData ? "FIELD DATA" : TypeName(type);
     st.plot.xVariable = -99;
     st.plot.xNotTime = false;
+    st.plot.xVariableName.clear();
+    st.graphShown = 'S';
     TWindow* progress = app.showProgress("Retrieving\navailable variables and runs");
     if (fieldData) {
         st.reader.ColumnTable.clear();
@@ -376,7 +382,11 @@ void TimeCourseDialog(MirplotApp& app, ProgramState& st, int type) {
         d->insert(new TButton(TRect(53, 19, 63, 21), "~R~eset", cmResetMarks, bfNormal));
         d->insert(new TButton(TRect(64, 19, 75, 21), "~O~ption", cmGraphOption, bfNormal));
         // The Option button waits for a graph shown from this dialog.
-        if (st.graphShown != 'E') TView::disableCommand(cmGraphOption);
+        if (st.graphShown == 'E') {
+            TView::enableCommand(cmGraphOption);
+        } else {
+            TView::disableCommand(cmGraphOption);
+        }
         d->selectNext(false);
         const uint16_t r = TProgram::deskTop->execView(d.get());
         if (varBoxes) varMarks[static_cast<size_t>(page)] = static_cast<uint16_t>(varBoxes->value);
@@ -392,17 +402,19 @@ void TimeCourseDialog(MirplotApp& app, ProgramState& st, int type) {
                 page = 1;
                 st.plot.xVariable = -99;
                 st.plot.xNotTime = false;
+                st.plot.xVariableName.clear();
                 break;
-            case cmGraphOption: app.graphLocalMenu(TPoint{30, 10}); break;
+            case cmGraphOption: GraphLocalMenuLoop(app, st); break;
             case cmGraphIt:
                 graphTimeCourse(app, st, type, marked(varMarks, static_cast<int>(vars.size())),
                                 marked(runMarks, static_cast<int>(runs.size())));
                 page = 1;
                 break;
-            case cmXVariable: break;  // the X variable dialog comes with the graph's options
+            case cmXVariable: XVariableDialog(app, st); break;
             default:
                 st.plot.xVariable = -99;
                 st.plot.xNotTime = false;
+                st.plot.xVariableName.clear();
                 return;
         }
     }
@@ -434,10 +446,17 @@ bool SelectFieldDataFile(MirplotApp& /*app*/, ProgramState& st) {
 void SummaryDialog(MirplotApp& app, ProgramState& st, int type, int series) {
     st.plot.xVariable = -99;
     st.plot.xNotTime = false;
+    st.plot.xVariableName.clear();
+    st.graphShown = 'S';
     const bool fieldData = st.settings.plot == 'D';
     if (type == 8 || !fieldData) {
         if (FileExistsOrWarn(st, OutputFileName(st, type), 1, 1)) return;
     }
+    // The multipliers belong to the time courses.
+    struct MultipliersOff {
+        MultipliersOff() { TView::disableCommand(cmMultipliers); }
+        ~MultipliersOff() { TView::enableCommand(cmMultipliers); }
+    } multipliersOff;
     TWindow* progress = app.showProgress("Retrieving\navailable variables");
     st.plot.SeriesScale[1] = 1.0f;
     st.plot.SeriesScale[2] = 2.0f;
@@ -494,6 +513,11 @@ void SummaryDialog(MirplotApp& app, ProgramState& st, int type, int series) {
         d->insert(new TButton(TRect(42, 19, 52, 21), "~G~raph", cmGraphIt, bfDefault));
         d->insert(new TButton(TRect(53, 19, 63, 21), "~R~eset", cmResetMarks, bfNormal));
         d->insert(new TButton(TRect(64, 19, 75, 21), "~O~ption", cmGraphOption, bfNormal));
+        if (st.graphShown == 'E') {
+            TView::enableCommand(cmGraphOption);
+        } else {
+            TView::disableCommand(cmGraphOption);
+        }
         d->selectNext(false);
         const uint16_t r = TProgram::deskTop->execView(d.get());
         if (xList && single) radio = (page - 1) * PageSize + static_cast<int>(xList->value);
@@ -505,7 +529,7 @@ void SummaryDialog(MirplotApp& app, ProgramState& st, int type, int series) {
                 if (page * PageSize < static_cast<int>(vars.size()) && page < MaxPages) ++page;
                 break;
             case cmResetMarks: page = 1; break;  // the marks stay
-            case cmGraphOption: app.graphLocalMenu(TPoint{30, 10}); break;
+            case cmGraphOption: GraphLocalMenuLoop(app, st); break;
             case cmGraphIt: {
                 std::vector<int> xs = single ? std::vector<int>{radio} : marked(xMarks, static_cast<int>(vars.size()));
                 graphSummary(app, st, type, single, xs, marked(yMarks, static_cast<int>(vars.size())));

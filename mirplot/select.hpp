@@ -30,6 +30,9 @@ std::vector<std::string> SimulationResults(const std::string& dataDir, const std
 // characters with its directory as "\...\".
 std::string ShortFileName(const std::string& name);
 
+// The menu item of the selected file names it (after a pick, and on a new bar).
+void RenameSelectedFileItem(const ProgramState& st);
+
 // Crop and simulation result (Ctrl-F2): true when a choice was made.
 bool SelectSimulation(MirplotApp& app, ProgramState& st);
 // The file dialog for a data file: true when one was picked.

@@ -20,78 +20,21 @@
 #include <vector>
 
 #include "sampletree.hpp"
+#include "vorta/mutator.hpp"
 
 namespace {
 
 using vortatest::lines;
 using vortatest::readText;
 using vortatest::writeText;
+using vortatest::Mutator;
 
-double envNumber(const char* name, double fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::atof(v) : fallback;
-}
+using vortatest::envNumber;
 
 struct Target {
     const char* name;
     const char* file;  // below VORTA35
     const char* program;
-};
-
-// The bits a mutation puts into a line: parts of numbers, the missing
-// marker, values no field can hold, blanks and stray characters.  (Not
-// "NaN" itself: in a text field it would reach the outputs as text, where
-// the check below looks for the writers' NaN.)
-const char* const kPieces[] = {"1.E30", "-1.E30", "-99",   "0",     "-",    ".",    " ",
-                               "     ", "9",      "99999", "00000", "E",    "*",    "@",
-                               "!",     "nan",    "inf",   "\t",    "\x1a", "\xff", "\r",
-                               "1.5",   "-0.250", "1E39",  ","};
-
-class Mutator {
-  public:
-    explicit Mutator(uint32_t seed) : rng_(seed) {}
-
-    std::string mutate(const std::string& text) {
-        std::vector<std::string> l = lines(text);
-        if (l.empty()) l.push_back("");
-        const int n = 1 + pick(3);
-        for (int k = 0; k < n; ++k) {
-            const size_t i = static_cast<size_t>(pick(static_cast<int>(l.size())));
-            std::string& line = l[i];
-            switch (pick(7)) {
-                case 0:
-                case 1:
-                case 2: {  // a piece put over the line's columns
-                    const std::string piece = kPieces[pick(std::size(kPieces))];
-                    const size_t at = static_cast<size_t>(pick(static_cast<int>(line.size()) + 2));
-                    if (line.size() < at + piece.size()) line.resize(at + piece.size(), ' ');
-                    line.replace(at, piece.size(), piece);
-                    break;
-                }
-                case 3:  // the line cut short
-                    line.resize(static_cast<size_t>(pick(static_cast<int>(line.size()) + 1)));
-                    break;
-                case 4:  // the line dropped
-                    l.erase(l.begin() + static_cast<long>(i));
-                    if (l.empty()) l.push_back("");
-                    break;
-                case 5:  // the line doubled
-                    l.insert(l.begin() + static_cast<long>(i), line);
-                    break;
-                case 6:  // two lines swapped
-                    std::swap(line, l[static_cast<size_t>(pick(static_cast<int>(l.size())))]);
-                    break;
-            }
-        }
-        std::string out;
-        for (const std::string& t : l) out += t + "\n";
-        return out;
-    }
-
-    int pick(int n) { return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-
-  private:
-    std::mt19937 rng_;
 };
 
 // The end of a run: its exit code, or the signal that ended it (SIGALRM
@@ -134,6 +77,15 @@ class FuzzTest : public SampleTreeTest, public testing::WithParamInterface<Targe
         if (program == "grelmod") return {"TRELON35.INP", "I", "N", "2"};
         if (program == "modinput") return {"SBLGM980.EXE", "TRELON35.INP", "I", "N", "1", "1"};
         return {"MODINPUT.EXE", "SBLGM980.EXE", "I", "N"};
+    }
+
+    // A keyed report names a file and its line (the file changed, or the
+    // one the change led to), or the routine and day of a value that
+    // became non-finite, or the crop of a season cut short.
+    static bool namesWhat(const std::string& screen) {
+        static const std::regex named(
+            R"(File: [^\n]+ +Line: +\d+ +Error key: |Routine: \S+ +Day: \d{5}|Crop: [A-Z]{2} )");
+        return std::regex_search(screen, named);
     }
 
     // The outputs a run that succeeded wrote: none holds a NaN or infinity.
@@ -186,7 +138,11 @@ TEST_P(FuzzTest, EveryRunEndsWithSuccessOrAKeyedError) {
                               screen.find("runtime error:") != std::string::npos;
         const bool ok =
             !reported && end.signal == 0 && (end.code == 0 || end.code == (batch ? 1 : 99));
-        const std::string bad = ok && end.code == 0 ? nonFiniteOutput() : std::string();
+        std::string bad = ok && end.code == 0 ? nonFiniteOutput() : std::string();
+        // A refusal says what it refuses.
+        if (ok && end.code != 0 && !batch && !namesWhat(screen)) {
+            bad = "a refusal that names neither the file and line nor the routine";
+        }
         if (!ok || !bad.empty()) {
             const fs::path kept = keep / ("vorta_fuzz_" + std::string(t.name) + "_" +
                                           std::to_string(seed) + "_" + std::to_string(runs));

@@ -5,6 +5,7 @@
 
 #include "expedit/core/calendar.hpp"
 #include "expedit/core/lookups.hpp"
+#include "expedit/editors/controls.hpp"
 #include "expedit/editors/datedforms.hpp"
 #include "expedit/editors/irrigation.hpp"
 
@@ -233,7 +234,7 @@ void editCult(TMyApp& app) {
     blank.CR = "";
     blank.INGENO = "";
     blank.CNAME = "";
-    runLevelCommand<cultivar>(app, {app.curFileX->cults, &trt::CU, "cultivar", 21, blank,
+    runLevelCommand<cultivar>(app, {app.curFileX->cults, &trt::CU, "No matching cultivar level = %2d found.", 21, blank,
                                     [&](int n, cultivar* l, bool only) {
                                         return new TEditCultDialog(n, l, only, app.rep);
                                     }});
@@ -246,7 +247,7 @@ void editPlt(TMyApp& app) {
     blank.PPOP = blank.PPOE = blank.PLRS = blank.PLDP = blank.PLWT = blank.PAGE = blank.PENV = blank.PLPH = -99;
     blank.PLRD = 0;
     blank.SPRL = 0;
-    runLevelCommand<pltLv>(app, {app.curFileX->plts, &trt::MP, "planting", 33, blank,
+    runLevelCommand<pltLv>(app, {app.curFileX->plts, &trt::MP, "No matching planting level = %2d found.", 33, blank,
                                  [&](int n, pltLv* l, bool only) { return new TEditPltDialog(n, l, only, app.rep); }});
 }
 
@@ -258,7 +259,7 @@ void editHarv(TMyApp& app) {
     blank.HPC = 100;
     blank.HBPC = 0;
     const std::string crop = getCrop(*app.curFileX, *app.curTrt);
-    runLevelCommand<harvLv>(app, {app.curFileX->harvs, &trt::MH, "harvest", 54, blank,
+    runLevelCommand<harvLv>(app, {app.curFileX->harvs, &trt::MH, "No matching harvest level = %2d found.", 54, blank,
                                   [&](int n, harvLv* l, bool only) {
                                       return new TEditHarvDialog(n, l, only, crop, app.rep);
                                   }});
@@ -281,6 +282,11 @@ void registerEditors(TMyApp& app) {
     app.registerEditor(cmEditEnv, editor(editEnv));
     app.registerEditor(cmEditIrr, editor(editIrr));
     app.registerEditor(cmEditSoil, editor(editSoil));
+    app.registerEditor(cmEditGenC, editor(editGenC));
+    app.registerEditor(cmEditOpt, editor(editOpt));
+    app.registerEditor(cmEditMeth, editor(editMeth));
+    app.registerEditor(cmEditMan, editor(editMan));
+    app.registerEditor(cmEditOut, editor(editOut));
 }
 
 }  // namespace expedit

@@ -47,6 +47,16 @@ void TLevelDialogBase::buttons(bool newLevelOnly) {
     }
 }
 
+void TLevelDialogBase::buttonsWithoutRemove(bool newLevelOnly, int row) {
+    insert(new TButton(TRect(56, row, 68, row + 2), "~N~ew Lvl", cmNewLvl, newLevelOnly ? bfDefault : bfNormal));
+    row += 2;
+    if (!newLevelOnly) {
+        insert(new TButton(TRect(56, row, 68, row + 2), "O~K~", cmOK, bfDefault));
+        row += 2;
+    }
+    insert(new TButton(TRect(56, row, 68, row + 2), "~C~ancel", cmCancel, bfNormal));
+}
+
 bool TFieldForm::entered(int field, std::string& text) const {
     const Field& f = fields_.at(static_cast<size_t>(field));
     text = f.input->data;

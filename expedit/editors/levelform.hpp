@@ -13,6 +13,7 @@
 // the levels are numbered 1, 2, 3 ... again, the treatments following.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <list>
@@ -82,6 +83,10 @@ class TFieldForm : public TFormDialog {
     void hints();
     // A row: its text from column 3, its input ending at column `right`.
     int addField(int row, const std::string& text, int chars, const std::string& shown, int right = 54);
+    // A row whose input starts at column `left`.
+    int addFieldAt(int row, const std::string& text, int chars, const std::string& shown, int left) {
+        return addField(row, text, chars, shown, left + chars + 3);
+    }
     // The input's text when the user entered something there: not blank
     // and not what the form showed (a shown value is never read back, so
     // that its rounding cannot change the level).
@@ -119,6 +124,8 @@ class TLevelDialogBase : public TFieldForm {
     void heading(int trtNo, int levelNo);
     // The buttons in a column at the right from row 5.
     void buttons(bool newLevelOnly);
+    // New Lvl, OK and Cancel (New Lvl and Cancel for a new level) from `row`.
+    void buttonsWithoutRemove(bool newLevelOnly, int row);
 };
 
 template <class Level>
@@ -129,6 +136,7 @@ class TLevelDialog : public TLevelDialogBase {
 
     Level* editing;                       // the level shown (the blank working level for a new one)
     std::list<Level>* levels = nullptr;   // the factor's levels
+    bool alwaysNew = false;               // New Lvl appends even without a change
 
     // The level with the form's entries laid over it; `report` shows the
     // messages of refused entries.
@@ -157,9 +165,14 @@ class TLevelDialog : public TLevelDialogBase {
     }
     void makeNewLevel() {
         Level edits = getData(true);
-        edits.level = static_cast<int16_t>(levels->empty() ? 1 : levels->back().level + 1);
+        // One more than the largest: levels kept in file order need not
+        // ascend.
+        int16_t largest = 0;
+        for (const Level& l : *levels) largest = std::max(largest, l.level);
+        edits.level = static_cast<int16_t>(largest + 1);
+        const bool first = levels->empty();
         levels->push_back(std::move(edits));
-        levelToDelete = editing->level;
+        levelToDelete = first && editing->level == 0 ? int16_t{-99} : editing->level;
         trtNewLevel = levels->back().level;
     }
     void delLevel() {
@@ -180,7 +193,7 @@ class TLevelDialog : public TLevelDialogBase {
                     if (dupLevel()) {
                         switchLevel();
                         endModal(tv::cmOK);
-                    } else if (!noChangesLevel()) {
+                    } else if (alwaysNew || !noChangesLevel()) {
                         makeNewLevel();
                         endModal(tv::cmOK);
                     } else {
@@ -206,7 +219,7 @@ template <class Level>
 struct LevelCommand {
     std::list<Level>& levels;
     int16_t trt::*column;
-    const char* word;  // in "No matching %s level = %2d found."
+    const char* missing;  // "No matching ... level = %2d found."
     uint16_t helpCtx;
     Level blank;       // the blank working level
     // Builds the form (treatment number, level, new-level-only).
@@ -228,7 +241,7 @@ void runLevelCommand(TMyApp& app, LevelCommand<Level> c) {
         }
         if (!level) {
             char buf[80];
-            std::snprintf(buf, sizeof buf, "No matching %s level = %2d found.", c.word, n);
+            std::snprintf(buf, sizeof buf, c.missing, n);
             app.rep.error(buf);
             return;
         }

@@ -12,12 +12,14 @@
 
 #include "bgi/bgi.hpp"
 #include "graphwin.hpp"
+#include "options.hpp"
 #include "plot.hpp"
 #include "reader.hpp"
 #include "state.hpp"
 #include "vorta/sample_run.hpp"
 #include "vorta/scripted.hpp"
 #include "vorta/tooltree.hpp"
+#include "dos/dos.hpp"
 
 namespace {
 
@@ -433,6 +435,321 @@ TEST_F(MirplotSampleTest, ASeriesReadsTheFilesColumn) {
     EXPECT_EQ(st.plot.SimX[1][values.size() - 1], dates.back());
     for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(st.plot.SimY[1][i], values[i]) << i;
     EXPECT_GT(values.back(), 1000);  // a season's seed
+}
+
+// ---- the X variable, the local menu and the option dialogs
+
+// Keys from the start to the growth dialog of VRKL9101 with GWAD of run 1 marked.
+std::vector<std::string> seedWeightOfRun1() {
+    std::vector<std::string> k = {"Ctrl-F2"};
+    for (int i = 0; i < 11; ++i) k.push_back("Down");
+    for (const char* x : {"Enter", "Enter", "Alt-S", "Enter", "Down", "Down", "Down", "Down", "Down", "Space", "Tab",
+                          "Space"}) {
+        k.push_back(x);
+    }
+    return k;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The dotted lines of a display list (the grid).
+int dottedLines(const fs::path& list) {
+    int n = 0;
+    for (const auto& w : drawn(list, "line")) n += std::find(w.begin(), w.end(), "dotted") != w.end();
+    return n;
+}
+
+TEST_F(MirplotSampleTest, TheLocalMenuRedrawsWithNewRangesAndGridAndPrintsToAFile) {
+    vortatest::writeText(suite_ / "GRAPH.INI", "[Mirplot]\r\ndriver=31\r\nport=4\r\nfile=SEED\r\n");
+    const auto keys = seedWeightOfRun1() +
+                      std::vector<std::string>{"Alt-G", "Enter", "Alt-O", "d", "Enter",               // again
+                                               "c", "Tab", "Tab", "text:0", "Tab", "text:3000", "Enter",  // y 0-3000
+                                               "d", "Enter", "g", "d", "Enter", "g", "d", "Enter",    // grid off, on
+                                               "o", "Enter", "Esc", "Esc", "Esc", "Alt-X"};
+    const auto f = mirplot(keys);
+    const auto lists = pictures(dir_);
+    ASSERT_EQ(lists.size(), 5u);
+    // Drawn again with the same ranges: the same picture.
+    EXPECT_EQ(readText(lists[1]), readText(lists[0]));
+    const auto t = texts(lists[2]);
+    EXPECT_NE(std::find(t.begin(), t.end(), "3.00k"), t.end());
+    EXPECT_EQ(texts(lists[1]) == t, false);
+    // The grid starts on; the first switch turns it off, the second on.
+    EXPECT_GT(dottedLines(lists[2]), 0);
+    EXPECT_EQ(dottedLines(lists[3]), 0);
+    EXPECT_EQ(dottedLines(lists[4]), dottedLines(lists[2]));
+    EXPECT_TRUE(find(f, "Grid OFF"));
+    const Frame* confirm = find(f, "Print Confirmation");
+    ASSERT_TRUE(confirm);
+    EXPECT_TRUE(contains(*confirm, "Device Driver : "));
+    EXPECT_TRUE(contains(*confirm, "Filename      : "));
+    // The driver record and the PostScript page in the data directory.
+    const fs::path aux = soybean_ / "AUXSTAT.BIN";
+    ASSERT_TRUE(fs::exists(aux));
+    EXPECT_EQ(fs::file_size(aux), 88u);
+    const std::string record = readText(aux);
+    fs::path page;
+    for (const auto& e : fs::directory_iterator(soybean_)) {
+        if (e.path().filename().string().rfind("SEED", 0) == 0) page = e.path();
+    }
+    ASSERT_FALSE(page.empty());
+    EXPECT_NE(record.find(page.filename().string()), std::string::npos);
+    EXPECT_EQ(readText(page).rfind("%!PS", 0), 0u);
+    const auto gs = dos::findCommand("gs");
+    ASSERT_TRUE(gs);
+    dos::RunOptions quiet;
+    quiet.output = dir_ / "gs.log";
+    quiet.errorToOutput = true;
+    const auto r = dos::run(*gs, {"-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=ppmraw", "-r20",
+                                  "-sOutputFile=" + (dir_ / "p.ppm").string(), page.string()},
+                            quiet);
+    EXPECT_EQ(r.code, 0) << readText(dir_ / "gs.log");
+}
+
+// The position (0-based) of a code in the growth file's variable list.
+int indexOf(const std::vector<std::string>& codes, const std::string& code) {
+    return static_cast<int>(std::find(codes.begin(), codes.end(), code) - codes.begin());
+}
+
+// The legend entries of a picture, in order.
+std::vector<std::string> legend(const fs::path& list) {
+    std::vector<std::string> out;
+    for (const std::string& t : texts(list)) {
+        if (t.rfind("  (", 0) == 0) out.push_back(t);
+    }
+    return out;
+}
+
+TEST_F(MirplotSampleTest, AVariableOnTheXAxisDrawsSymbolsAndResetReturnsToTime) {
+    vortatest::writeText(suite_ / "GRAPH.INI", "[Mirplot]\r\nexp=N\r\n");
+    const auto codes = header(soybean_ / "VRKL9101.SBG");
+    const int lai = indexOf(codes, "LAID");
+    ASSERT_LT(lai, static_cast<int>(codes.size()));
+    auto keys = seedWeightOfRun1() + std::vector<std::string>{"Alt-X"};
+    for (int i = 0; i < lai; ++i) keys.push_back("Down");
+    keys = keys + std::vector<std::string>{"Enter", "Alt-G", "Enter", "Alt-X", "Enter", "Alt-R", "Alt-X", "Esc",
+                                           "Esc", "Alt-X"};
+    const auto f = mirplot(keys);
+    const Frame* xDialog = find(f, "Select X Variables");
+    ASSERT_TRUE(xDialog);
+    EXPECT_FALSE(contains(*xDialog, "Next"));  // one page of the short record
+    const Frame* chosen = find(f, "X-Var.: LAI");
+    ASSERT_TRUE(chosen);
+    // One symbol (a square of four sides) at each of run 1's days.
+    int days = 0;
+    bool inside = false;
+    for (const std::string& l : vortatest::lines(readText(soybean_ / "VRKL9101.SBG"))) {
+        if (l.rfind("@DATE", 0) == 0) {
+            if (inside) break;
+            inside = true;
+        } else if (inside) {
+            if (l.find_first_not_of(" \r") == std::string::npos) break;
+            ++days;
+        }
+    }
+    const auto lists = pictures(dir_);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(thinLines(lists[0], "14"), 4 * days);
+    // The dialog opens again on the variable chosen; Reset clears the
+    // marks and returns the axis to time.
+    size_t at = 0;
+    for (size_t i = 0; i < f.size(); ++i) {
+        if (contains(f[i], "Select X Variables")) at = i;
+    }
+    ASSERT_GT(at, 0u);
+    const Frame& again = f[at - 1];  // the second X dialog, before the Esc
+    (void)again;
+    std::vector<const Frame*> growth;
+    for (const Frame& g : f) {
+        if (contains(g, "═ GROWTH ═") && !contains(g, "Select X Variables")) growth.push_back(&g);
+    }
+    ASSERT_GE(growth.size(), 3u);
+    const Frame* afterReset = nullptr;
+    for (size_t i = 0; i + 1 < f.size(); ++i) {
+        if (contains(f[i], "X-Var.: LAI") && contains(f[i + 1], "X-Var.: Time") && contains(f[i + 1], "═ GROWTH ═")) {
+            afterReset = &f[i + 1];
+        }
+    }
+    ASSERT_TRUE(afterReset);
+    for (int row = 4; row <= 18; ++row) {
+        EXPECT_NE(cells(*afterReset, row, 3, 3), "[X]") << row;
+        EXPECT_NE(cells(*afterReset, row, 46, 3), "[X]") << row;
+    }
+}
+
+TEST_F(MirplotSampleTest, TheXVariableDialogPagesPastFifteenAndEscReturnsToTime) {
+    const std::vector<std::string> keys = {"Ctrl-F2", "Enter", "Alt-S", "Enter", "Alt-X", "PgDn", "Enter",
+                                           "Alt-X", "Esc", "Esc", "Alt-X"};
+    const auto f = mirplot(keys);
+    const Frame* first = find(f, "Select X Variables");
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(contains(*first, "Next"));
+    EXPECT_TRUE(contains(*first, "Previous"));
+    // Page 2 begins with the 16th variable: Ok takes it.
+    const auto codes = header(soybean_ / "GROWTH.OUT");
+    ASSERT_GT(codes.size(), 15u);
+    std::string name;
+    for (const std::string& l : vortatest::lines(readText(suite_ / "DATA.CDE"))) {
+        if (l.rfind(codes[15] + " ", 0) == 0 && l.size() > 20) {
+            name = l.substr(5, 15);
+            break;
+        }
+    }
+    name.erase(name.find_last_not_of(' ') + 1);
+    ASSERT_FALSE(name.empty());
+    EXPECT_TRUE(find(f, "X-Var.: " + name.substr(0, 12))) << name;  // as wide as the view
+    // Esc in the dialog returns the axis to time.
+    EXPECT_TRUE(contains(f[f.size() - 3], "X-Var.: Time"));
+}
+
+TEST_F(MirplotSampleTest, TwoVariablesOfThreeRunsGiveSixSeriesRunByRun) {
+    vortatest::writeText(suite_ / "GRAPH.INI", "[Mirplot]\r\nexp=N\r\n");
+    const auto codes = header(soybean_ / "VRKL9101.SBG");
+    const int lai = indexOf(codes, "LAID"), gwad = indexOf(codes, "GWAD");
+    std::vector<std::string> keys = {"Ctrl-F2"};
+    for (int i = 0; i < 11; ++i) keys.push_back("Down");
+    keys = keys + std::vector<std::string>{"Enter", "Enter", "Alt-S", "Enter"};
+    for (int i = 0; i < std::min(lai, gwad); ++i) keys.push_back("Down");
+    keys.push_back("Space");
+    for (int i = std::min(lai, gwad); i < std::max(lai, gwad); ++i) keys.push_back("Down");
+    keys = keys + std::vector<std::string>{"Space", "Tab", "Space", "Down", "Space", "Down", "Space", "Alt-G", "Enter",
+                                           "Esc", "Alt-X"};
+    const auto f = mirplot(keys);
+    const Frame* dialog = find(f, "═ GROWTH ═");
+    ASSERT_TRUE(dialog);
+    const auto lists = pictures(dir_);
+    ASSERT_EQ(lists.size(), 1u);
+    const auto entries = legend(lists[0]);
+    ASSERT_EQ(entries.size(), 6u);
+    const std::string first = lai < gwad ? "LAI" : "Seed kg/ha";
+    const std::string second = lai < gwad ? "Seed kg/ha" : "LAI";
+    for (size_t k = 0; k < 6; ++k) {
+        std::string title = cells(*dialog, 4 + static_cast<int>(k / 2), 50, 25);
+        title.erase(title.find_last_not_of(' ') + 1);
+        EXPECT_NE(entries[k].find(") " + (k % 2 ? second : first) + " - " + title), std::string::npos) << entries[k];
+    }
+}
+
+TEST_F(MirplotSampleTest, OptionWaitsForAGraphAndSummaryResponseTakesOnePair) {
+    auto keys = soybean();
+    for (const char* k : {"Enter", "Alt-S", "Enter", "Alt-O", "Esc", "Alt-S", "r", "Space", "Down", "Space", "Tab",
+                          "Space", "Alt-G", "Enter", "Space", "Alt-G", "Enter", "Alt-O", "m", "Esc", "Esc",
+                          "Esc", "Alt-X"}) {
+        keys.push_back(k);
+    }
+    const auto f = mirplot(keys);
+    // No local menu before a graph was shown.
+    size_t growthAt = 0;
+    for (size_t i = 0; i < f.size(); ++i) {
+        if (contains(f[i], "═ GROWTH ═") && !growthAt) growthAt = i;
+    }
+    ASSERT_GT(growthAt, 0u);
+    for (size_t i = growthAt; i < f.size() && contains(f[i], "═ GROWTH ═"); ++i) {
+        EXPECT_FALSE(contains(f[i], "Display Graph Again"));
+    }
+    EXPECT_TRUE(find(f, "You can only select one"));
+    // After the graph the local menu opens; its multipliers item is off here.
+    EXPECT_EQ(pictures(dir_).size(), 1u);
+    EXPECT_TRUE(find(f, "Display Graph Again"));
+    EXPECT_FALSE(find(f, "Change Multipliers"));
+}
+
+TEST_F(MirplotSampleTest, RangesAndMultipliersTakeOnlyValidValues) {
+    vortatest::writeText(suite_ / "GRAPH.INI", "[Mirplot]\r\nexp=N\r\n");
+    const auto keys = seedWeightOfRun1() +
+                      std::vector<std::string>{"Alt-G", "Enter", "Alt-O",
+                                               // min equal to max: the y pair stays
+                                               "c", "Tab", "Tab", "text:100", "Tab", "text:100", "Enter", "d", "Enter",
+                                               // 0 and a text: the multiplier stays; 2 is taken
+                                               "m", "text:0", "Enter", "d", "Enter", "m", "text:x", "Enter", "d",
+                                               "Enter", "m", "text:2", "Enter", "d", "Enter", "Esc", "Esc", "Alt-X"};
+    const auto f = mirplot(keys);
+    const auto lists = pictures(dir_);
+    ASSERT_EQ(lists.size(), 5u);
+    for (size_t i = 1; i <= 3; ++i) EXPECT_EQ(readText(lists[i]), readText(lists[0])) << i;
+    const auto entries = legend(lists[4]);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].rfind("  (    2.00) Seed kg/ha", 0), 0u) << entries[0];
+    const Frame* minMax = find(f, "Change Min. & Max.");
+    ASSERT_TRUE(minMax);
+    EXPECT_TRUE(contains(*minMax, "    0.0000"));  // 4 decimals in 10
+    const Frame* multipliers = find(f, "Change Multipliers");
+    ASSERT_TRUE(multipliers);
+    EXPECT_TRUE(contains(*multipliers, "Multiplier #1:"));
+    EXPECT_TRUE(contains(*multipliers, "1.00"));
+}
+
+TEST_F(MirplotSampleTest, GraphColorOfLineOneColoursTheNextCurve) {
+    vortatest::writeText(suite_ / "GRAPH.INI", "[Mirplot]\r\nexp=N\r\n");
+    const auto thick = [](const fs::path& list, const std::string& colour) {
+        int n = 0;
+        for (const auto& w : drawn(list, "line")) n += w[5] == colour && w[8] == "3";
+        return n;
+    };
+    auto keys = std::vector<std::string>{"Esc", "Alt-O", "c", "g", "Down", "Tab", "Down", "Tab", "Left", "Enter", "Esc"};
+    keys = keys + seedWeightOfRun1() + std::vector<std::string>{"Alt-G", "Enter", "Esc", "Alt-X"};
+    const auto f = mirplot(keys);
+    const Frame* dialog = find(f, "═ Graph Color ═");
+    ASSERT_TRUE(dialog);
+    for (const char* t : {"BackGround", "Graph", "Group", "Item", "Color"}) EXPECT_TRUE(contains(*dialog, t)) << t;
+    const auto lists = pictures(dir_);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(thick(lists[0], "14"), 0);
+    EXPECT_GT(thick(lists[0], "13"), 0);
+}
+
+TEST_F(MirplotSampleTest, GraphOptionsNeedSomethingToPlotAndPathsEndInABackslash) {
+    const std::vector<std::string> keys = {
+        "Esc", "Alt-O", "g", "Tab", "Tab", "Tab", "Down", "Enter",  // simulated: Don't plot, measured: Plot
+        "Esc", "Alt-S", "Esc",                                      // the bar of field-data mode
+        "Alt-O", "g", "Tab", "Tab", "Down", "Enter", "Enter", "Esc",  // both Don't plot: refused
+        "d", "text:C:\\DATA", "Enter", "d", "Esc", "Esc", "Alt-X"};
+    const auto f = mirplot(keys);
+    EXPECT_TRUE(find(f, "Field Data..."));
+    const Frame* refused = find(f, "No data plotting option selected!");
+    ASSERT_TRUE(refused);
+    // OK leaves the dialog open.
+    size_t at = 0;
+    for (size_t i = 0; i < f.size(); ++i) {
+        if (&f[i] == refused) at = i;
+    }
+    ASSERT_LT(at + 1, f.size());
+    EXPECT_TRUE(contains(f[at + 1], "Graph Options"));
+    EXPECT_FALSE(contains(f[at + 1], "No data plotting option selected!"));
+    std::vector<const Frame*> paths;
+    for (const Frame& g : f) {
+        if (contains(g, "Change Default Data Path")) paths.push_back(&g);
+    }
+    ASSERT_GE(paths.size(), 2u);
+    EXPECT_TRUE(contains(*paths.back(), "C:\\DATA\\ "));
+}
+
+TEST(MirplotOptions, PathsAndNumbersAsTheDialogsTakeThem) {
+    const struct {
+        const char* typed;
+        const char* stored;
+    } paths[] = {{"C:\\DATA", "C:\\DATA\\"}, {"  C:\\X\\  ", "C:\\X\\"}, {"   ", ""}, {"A:", "A:\\"}};
+    for (const auto& c : paths) EXPECT_EQ(mirplot::PathWithBackslash(c.typed), c.stored) << c.typed;
+    const struct {
+        const char* text;
+        bool number;
+        float value;
+    } numbers[] = {{" 3000 ", true, 3000}, {"-1.5", true, -1.5f}, {"x", false, 0}, {"", false, 0}, {"12a", false, 0}};
+    for (const auto& c : numbers) {
+        float v = 0;
+        EXPECT_EQ(mirplot::NumberOf(c.text, v), c.number) << c.text;
+        if (c.number) {
+            EXPECT_EQ(v, c.value);
+        }
+    }
+    // Simulated data not plotted needs measured data plotted.
+    EXPECT_TRUE(mirplot::PlottingOptionsValid('P', 'N'));
+    EXPECT_TRUE(mirplot::PlottingOptionsValid('D', 'A'));
+    EXPECT_FALSE(mirplot::PlottingOptionsValid('D', 'N'));
+    EXPECT_FALSE(mirplot::PlottingOptionsValid('D', 'P'));
 }
 
 }  // namespace

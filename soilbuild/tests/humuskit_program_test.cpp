@@ -240,6 +240,48 @@ TEST_F(HumuskitTest, ASaveThatDidNotHappenKeepsTheDump) {
     }
 }
 
+// A dump with a value no soil holds is refused on reading, naming the line
+// and the field: the soil file and the dump stay as they were, and nothing
+// else is written.
+TEST_F(HumuskitTest, ABadDumpIsRefusedNamingItsLineAndNothingIsWritten) {
+    const std::string head =
+        "91,-1.25,36.80,Kenya\n"
+        "KEN0017,03,1.5,3,4,BN,fine loamy, mixed oxic paleustalf\n";
+    const std::string layer = " 1,  0, 15,A1,M#,20.0,40.0,40.0, 1.00,  0.0, 6.5, 1.45,  0.0, 12.0,  6.0\n";
+    const auto with = [&](std::string from, std::string to) {
+        std::string l = layer;
+        l.replace(l.find(from), from.size(), to);
+        return head + l;
+    };
+    const struct {
+        const char* what;
+        std::string dump;
+        const char* message;
+    } cases[] = {
+        {"inf for the organic carbon", with(" 1.00,", "  inf,"), "line 3, org. carbon: \"inf\" not a number"},
+        {"nan for the pH", with(" 6.5,", " nan,"), "line 3, pH: \"nan\" not a number"},
+        {"a field left out", with("  0.0, 6.5,", " 6.5,"), "line 3: 14 fields, 15 expected"},
+        {"clay, silt and sand of 130 %", with("20.0,40.0,40.0", "50.0,40.0,40.0"), "130 % is above 100 %"},
+        {"a bulk density of 1e30", with(" 1.45,", " 1e30,"), "bulk density: \"1e30\" not in 0.1 to 3"},
+        {"a year that is no number", "TL,0,0,Kenya\n" + head.substr(head.find('\n') + 1) + layer,
+         "line 1, year: \"TL\" not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        vortatest::writeText(dir_ / "ASCDUMP.dat", c.dump);
+        vortatest::writeText(dir_ / "SOIL.SOL", "*SOILS: a soil file\n");
+        // The key for the message, then N to starting again.
+        const Result r = run(prog_, {}, "x\nN\n");
+        EXPECT_EQ(r.code, 0) << r.err;
+        const auto f = frames();
+        EXPECT_TRUE(std::any_of(f.begin(), f.end(), [&](const Frame& fr) { return shows(fr, c.message); }));
+        EXPECT_EQ(vortatest::readText(dir_ / "ASCDUMP.dat"), c.dump);
+        EXPECT_EQ(vortatest::readText(dir_ / "SOIL.SOL"), "*SOILS: a soil file\n");
+        EXPECT_EQ(files(), (std::vector<std::string>{"ASCDUMP.dat", "SOIL.SOL"}));
+    }
+}
+
 // The first report message of a run cannot begin REPORT.ERR (a directory
 // holds its name): the message, then the builder's fatal exit code, with
 // the dump and the soil file as they were.

@@ -165,4 +165,21 @@ TEST_F(Suite, SoilAnalysisLevels) {
     EXPECT_EQ(sectionLines(rpt, "*TREATMENTS")[2].substr(41, 2), " 0");
 }
 
+TEST_F(Suite, IrrigationRemoveAndCancel) {
+    // Treatment 3 shares level 1: Yes, then Cancel puts it back on level 1
+    // without a copy.  Treatment 5: Yes, then Remove detaches it.
+    const Result r = runIn("SOYBEAN", Keys{"Enter", "Alt-S", "Esc", "Alt-M", "T", "Down", "Down", "Alt-S", "Esc", "Alt-M",
+                                           "G", "y", "Esc", "Esc", "Alt-M", "T", "Down", "Down", "Alt-S", "Esc", "Alt-M",
+                                           "G", "y", "Alt-R", "y", "Esc"} +
+                                          kQuit);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const fs::path rpt = suite_ / "SOYBEAN" / "FILEX.RPT";
+    std::vector<int> mi;
+    for (const auto& t : sectionLines(rpt, "*TREATMENTS")) mi.push_back(std::stoi(t.substr(50, 2)));
+    // Treatment 3 is back on level 1 after the Cancel, treatment 5 has
+    // none; no copy stayed.
+    EXPECT_EQ(mi, (std::vector<int>{1, 0, 1, 0, 0}));
+    for (const auto& l : sectionLines(rpt, "*IRRIGATION")) EXPECT_EQ(l.substr(0, 2), " 1") << l;
+}
+
 }  // namespace
