@@ -124,23 +124,6 @@ bool finiteState(const State& st) {
     return finiteSoilAndWeather(st.sim) && allFinite(plant);
 }
 
-// The stage of the latest date reached ("Start Sim" before any other),
-// with its date.
-std::pair<std::string, int32_t> lastStage(const RUNDAT& r) {
-    // Two-digit years: 50-99 are the 1900s, 00-49 the 2000s.
-    const auto order = [](int32_t d) {
-        const int32_t yy = d / 1000 % 100;
-        return (yy < 50 ? yy + 100 : yy) * 1000 + d % 1000;
-    };
-    size_t best = 13;
-    for (size_t k = 0; k < static_cast<size_t>(kStageSlots); ++k) {
-        const int32_t d = r.STGDAT[k];
-        if (k == 14 || k == 19 || d <= 0 || d == kNotReached) continue;
-        if (order(d) >= order(r.STGDAT[best])) best = k;
-    }
-    return {rtrim(r.STNAME[best]), r.STGDAT[best]};
-}
-
 }  // namespace
 
 void seasonCut(fortio::Units& units, State& st, std::string_view fileName,
@@ -163,7 +146,7 @@ void seasonCut(fortio::Units& units, State& st, std::string_view fileName,
     call("CSEASN");
     CSEASN(units, st);
     r.CURDAT = lastDay;
-    const auto [stage, date] = lastStage(r);
+    const auto [stage, date] = lastStageReached(r);
     std::cout << " Crop: " << s.ids.CROP << "   Stage reached: " << stage << " ("
               << fortio::fmt("(I5.5)", date % 100000) << ")";
     if (st.unreachable) {

@@ -122,12 +122,19 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
         }
         if (!startSeasonDays(s, fallow)) ERRSTP("GRELMO", 2, " ", 0);
 
-        // The days of the season.
+        // The days of the season.  Weather that ends before the harvest
+        // ends the season on its last day (weatherEnded below).
+        bool weatherEnded = false;
         do {
+            const int32_t yesterday = r.CURDAT;
             nextDay(s);
 
             call("WEATHR");
-            WEATHR(units, s, rc.SEASON, rc.DOY);
+            WEATHR(units, s, rc.SEASON, rc.DOY, r.CURDAT == r.SDATE ? nullptr : &weatherEnded);
+            if (weatherEnded) {
+                r.CURDAT = yesterday;
+                break;
+            }
             if (r.CURDAT == r.SDATE) {
                 takeStationPlace(s);
                 startSoil(units, s, HumusRatio::FromSoilNitrogen, call);
@@ -189,6 +196,20 @@ int run(const Args& args, fortio::Units& units, State& st, const Trace& trace) {
         if (fn.NITRO == 'Y' && fn.NIOUT == 'Y') {
             call("WRNBAL end");
             WRNBAL(units, s, NbalMode::End, plantNBalance(plant));
+        }
+        if (weatherEnded) {
+            // No harvest: the summary's harvest date is the missing value,
+            // as are the dates of the stages not reached.
+            const int32_t lastDay = r.CURDAT;
+            r.CURDAT = -99;
+            call("SEASUM");
+            SEASUM(units, s, st.phsums, plantSeason(plant));
+            const auto [stage, date] = lastStageReached(r);
+            std::cout << " Crop: " << s.ids.CROP << "   Stage reached: " << stage << " ("
+                      << fortio::fmt("(I5.5)", date % 100000)
+                      << ")   Last day of the weather: " << fortio::fmt("(I5.5)", lastDay % 100000)
+                      << "\n";
+            ERRSTP("GRELMO", 3, fn.weather.name, s.weatherReader.LINWTH);
         }
         call("SEASUM");
         SEASUM(units, s, st.phsums, plantSeason(plant));

@@ -575,7 +575,10 @@ void IPEXP(ExpState& s, fortio::Units& units, Console& con, std::string_view exp
     s.FILEA = s.EXPER + "." + s.ECROP + "A";
     s.FILET = s.EXPER + "." + s.ECROP + "T";
     if (units.open(kFilexUnit, s.FILEX, fortio::OpenStatus::Old) != fortio::kOk) {
-        ERRSTP("IPEXP", ioerr::kOpen, s.FILEX, 0);
+        // A name from a damaged list may begin with a blank, which the
+        // report would take for no file: it is shown in quotes.
+        const bool blankLed = s.FILEX.empty() || s.FILEX.front() == ' ';
+        ERRSTP("IPEXP", ioerr::kOpen, blankLed ? "\"" + s.FILEX + "\"" : s.FILEX, 0);
     }
     if (s.RNMODE == 'I') {
         simframe::CLRSCR(out);

@@ -523,6 +523,15 @@ void IPCROP(fortio::Units& units, simframe::SimState& s, LegumeState& p) {
             ERRSTP("IPCROP", ioerr::kField, file, lnum);
         }
         checkValues(layout, line, values, file, lnum);
+        // The reproductive partitioning follows the seeds or the pods.
+        if (layout.layout == LineLayout::Code) {
+            std::string code = simframe::rtrim(text[static_cast<size_t>(n - 1)]);
+            code.erase(0, code.find_first_not_of(' '));
+            simframe::upcase(code);
+            if (code != "SD" && code != "PD") {
+                simframe::fieldError("IPCROP", ioerr::kRange, file, lnum, "REPMOD", code);
+            }
+        }
         if (layout.layout == LineLayout::Phase) {
             // The phase number chooses the row, so the lines may come in any
             // order; every phase once, with a known response type and an

@@ -246,11 +246,13 @@ void TTarvoApp::openSummaryWindow() {
 }
 
 void TTarvoApp::information() {
+    // "\x03" centres a line; where the line starts with a hex digit the mark
+    // stands in a literal of its own, else the digit joins the escape.
     textBox(50, 21, "",
             "\x03Welcome to\n\x03VORTA 3.5\n\x03the crop simulation suite\n\n"
             "\x03TARVO\n\x03the nitrogen display\n\n"
             "\x03Written by the soil nitrogen and the crop\n\x03modelling groups of the VORTA project\n"
-            "\x03for the suite's agronomists, extension\n\x03staff and students.");
+            "\x03" "for the suite's agronomists, extension\n\x03staff and students.");
     textBox(50, 19, "Program Description",
             "  TARVO was developed as an aid to visualize the changes in nitrate concentration that "
             "occur in a soil profile as a result of fertilizer N applications. It can also demonstrate "

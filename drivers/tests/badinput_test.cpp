@@ -235,8 +235,9 @@ TEST_F(BadInputTest, WeatherFile) {
         {"station latitude 1e30", kWth, "  VRKL ", 0, put(8, "   1.E30"), "grelmod", "IPWTH",
          "LAT"},
         {"station latitude 95", kWth, "  VRKL ", 0, put(8, "  95.000"), "grelmod", "IPWTH", "LAT"},
-        {"the file ends before the season", kWth, "91200 ", 0, endFile(), "grelmod", "IPWTH",
-         nullptr, 1},
+        // The season ends on the weather's last day, with its summary record.
+        {"the file ends before the season", kWth, "91200 ", 0, endFile(), "grelmod", "GRELMO",
+         nullptr, 0},
         // Through the batch driver, which reports the model's failure.
         {"rain 1e30, batch", kWth, "91150 ", 0, put(25, "1.E30"), "runbatch", "IPWTH", "RAIN"},
     };

@@ -162,6 +162,17 @@ TEST_F(UserFaultTest, SeasonsThatCannotEnd) {
         const std::string summary = readText(dir_ / "VORTA35" / crop / "VRKL9101.WHS");
         EXPECT_NE(summary.find("  -99   -99   -99"), std::string::npos) << summary;
     }
+    // The legume's season whose weather ends in the middle.
+    checkAll({
+        {"soybean weather that ends on 19 July", "WEATHER/VRKL9101.WTH",
+         [](const std::string& text) { return text.substr(0, text.find("\n91200 ") + 1); }, "SOYBEAN",
+         "runbatch", 1,
+         {"Crop: SB", "Stage reached: First Flwr", "Last day of the weather: 91199", "VRKL9101.WTH",
+          "Error key: GRELMO"}},
+    });
+    // Its summary record: maturity and harvest -99.
+    const std::string sbs = readText(dir_ / "VORTA35" / "SOYBEAN" / "VRKL9101.SBS");
+    EXPECT_NE(sbs.find("   -99   -99"), std::string::npos) << sbs;
 }
 
 // The cereal species file's tables: ascending levels, every value there.

@@ -322,6 +322,18 @@ TEST_F(TxtEditTest, MenusStatusLineAndTheirCommands) {
     }
 }
 
+// The status line carries no Alt-X: the Exit item's key ends the program
+// from an open menu as it does with the menus closed.
+TEST_F(TxtEditTest, AltXEndsItFromAnOpenMenu) {
+    writeText(work_ / "PLOT.TXT", "plot 1\n");
+    for (const char* menu : {"Alt-F", "Alt-W", "F10"}) {
+        SCOPED_TRACE(menu);
+        const Result r = txtedit({"PLOT.TXT"}, {menu, "Alt-X"});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(frames().size(), 3u);
+    }
+}
+
 TEST_F(TxtEditTest, TheOpenCommandKeepsTheMaskItStartedWith) {
     const Result r = txtedit({"*.SBX"}, {"Esc", "F3", "Esc", "Alt-X"});
     EXPECT_EQ(r.code, 0) << r.err;

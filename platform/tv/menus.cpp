@@ -223,7 +223,11 @@ uint16_t TMenuView::execute() {
                     }
                     continue;
                 }
+                // An Alt key that no item of the bar carries may be an item's
+                // own key (Alt-X: Exit): it chooses that item, as it does with
+                // the menus closed.
                 autoOpen_ = false;
+                if (TMenuItem* q = hotKey(alt); q && !q->isDisabled()) result = q->command;
                 break;
             }
             autoOpen_ = false;

@@ -244,6 +244,10 @@ void checkLetter(std::string_view key, std::string_view file, int32_t line, std:
         "WATER", "NITRO", "SYMBI", "PHOSP", "POTAS", "DISES", "CHEM",  "TILL",
         "WTHER", "INCON", "LIGHT", "EVAPO", "INFIL", "PHOTO", "HYDRO", "SOMDY",
         "PLANT", "IRRIG", "FERTI", "RESID", "HARVS", "FNAME", "OVVEW", "SUMRY"};
+    // The weather methods the weather routine knows.
+    if (field == "WTHER" && letter != ' ' && std::string_view("MGSW").find(letter) == std::string_view::npos) {
+        fieldError(key, ioerr::kRange, file, line, field, std::string(1, letter));
+    }
     if (letter != ' ' && letter != '\0') return;
     if (std::find(std::begin(kRequired), std::end(kRequired), field) == std::end(kRequired)) return;
     fieldError(key, ioerr::kBlank, file, line, field);

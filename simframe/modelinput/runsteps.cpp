@@ -128,6 +128,22 @@ void stopNonFinite(std::string_view key, std::string_view routine, int32_t day) 
     ERRSTP(key, ioerr::kNonFinite, " ", 0);
 }
 
+std::pair<std::string, int32_t> lastStageReached(const RUNDAT& r) {
+    // Two-digit years: 50-99 are the 1900s, 00-49 the 2000s.
+    const auto order = [](int32_t d) {
+        const int32_t yy = d / 1000 % 100;
+        return (yy < 50 ? yy + 100 : yy) * 1000 + d % 1000;
+    };
+    size_t best = 13;
+    for (size_t k = 0; k < r.STGDAT.size(); ++k) {
+        const int32_t d = r.STGDAT[k];
+        const std::string name = rtrim(r.STNAME[k]);
+        if (d <= 0 || d >= 100000 || name.empty() || name == "End Sim" || name == "Harvest") continue;
+        if (order(d) >= order(r.STGDAT[best])) best = k;
+    }
+    return {rtrim(r.STNAME[best]), r.STGDAT[best]};
+}
+
 void closeSeasonFiles(fortio::Units& units, const SimState& s) {
     const char sumry = s.names.SUMRY;
     if (sumry == 'N') {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fortio/units.hpp"
@@ -75,6 +76,11 @@ bool finiteSoilAndWeather(const SimState& s);
 // The guard's stop: names the routine that left a value that is not
 // finite and the day, then the keyed error under the model's key.
 [[noreturn]] void stopNonFinite(std::string_view key, std::string_view routine, int32_t day);
+
+// For the message of a season cut short: the stage of the latest date the
+// season reached ("Start Sim", slot 14 of both models, before any other)
+// and that date; the end of the simulation and the harvest do not count.
+std::pair<std::string, int32_t> lastStageReached(const RUNDAT& r);
 
 // The end of a run: the operations and summary files (and the unit beside
 // them) are closed when the summary switch is "Y" or "A"; with "N" they

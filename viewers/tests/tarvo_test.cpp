@@ -384,6 +384,15 @@ TEST_F(TarvoProgram, InformationAndHelpBoxes) {
     const auto f = frames();
     ASSERT_EQ(f.size(), 9u);
     EXPECT_TRUE(shows(f[1], "TARVO"));
+    // The welcome box's lines stand whole and centred in the box.
+    EXPECT_TRUE(shows(f[1], "for the suite's agronomists, extension"));
+    for (int row = 3; row <= 19; ++row) {
+        const std::string inside = cells(f[1], row, 16, 48);
+        const size_t first = inside.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        const size_t trailing = inside.size() - 1 - inside.find_last_not_of(' ');
+        EXPECT_LE(first > trailing ? first - trailing : trailing - first, 1u) << "row " << row << ": " << inside;
+    }
     EXPECT_TRUE(shows(f[2], "Program Description"));
     EXPECT_TRUE(shows(f[3], "Instructions"));
     EXPECT_TRUE(shows(f[3], "The treatment to be displayed is selected"));
