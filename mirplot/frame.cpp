@@ -12,6 +12,7 @@
 #include "dos/dos.hpp"
 #include "ini.hpp"
 #include "options.hpp"
+#include "uservars.hpp"
 #include "select.hpp"
 
 namespace mirplot {
@@ -36,7 +37,8 @@ const std::set<uint16_t> kBuilt = {cmQuit,       cmAbout,         cmSaveOptions,
                                    cmUserFile,   cmSelectSimulation, cmFieldDataFile, cmSingleValidation,
                                    cmDoubleValidation, cmSummaryResponse, cmGraphIt, cmXVariable, cmGraphOption,
                                    cmDirectories, cmGraphOptions, cmGraphColor, cmColorSetting, cmDisplayAgain,
-                                   cmChangeMinMax, cmMultipliers, cmGrid, cmOutputGraph};
+                                   cmChangeMinMax, cmMultipliers, cmGrid, cmOutputGraph, cmDefineVars,
+                                   cmUserVars, cmPrintData};
 
 const std::set<uint16_t> kAllCommands = {
     cmAbout, cmGrowth, cmWater, cmNitrogen, cmPhosphorus, cmPests, cmCarbon, cmSelectedFile, cmUserFile,
@@ -321,6 +323,13 @@ void MirplotApp::handleEvent(TEvent& event) {
             if (st_.settings.plot != 'D') TimeCourseDialog(*this, st_, 7);
             break;
         case cmFieldDataFile: SelectFieldDataFile(*this, st_); break;
+        case cmDefineVars:
+            DefineUserVariables(*this, st_);
+            if (st_.userVariableCount > 0) TimeCourseDialog(*this, st_, 10);
+            break;
+        case cmUserVars:
+            if (st_.userVariableCount > 0) TimeCourseDialog(*this, st_, 10);
+            break;
         case cmDirectories: ChangePath(st_); break;
         case cmGraphOptions: ChangeGraphOptions(*this, st_); break;
         case cmGraphColor: GraphColor(st_); break;
@@ -393,7 +402,9 @@ uint16_t MirplotApp::graphLocalMenu(TPoint where) {
     return result;
 }
 
-void MirplotApp::localCommand(uint16_t /*command*/) {}
+void MirplotApp::localCommand(uint16_t command) {
+    if (command == cmPrintData) PrintXYData(st_);
+}
 
 void MirplotApp::rebuildMenuBar() {
     if (menuBar) {

@@ -106,10 +106,18 @@ struct ReaderMessages {
     std::function<void(const std::string& name, int message)> notFound;
 };
 
+// Where a user-selected variable is read: its column in its file's
+// variable list and the output type (1-7) of that file.
+struct UserPlace {
+    int column = 0;
+    int type = 0;
+};
+
 struct ReaderState {
     std::vector<RunEntry> RunTable;       // runs 1.. at [0..]
     std::vector<VarEntry> OutputVarTable;  // variables 1.. at [0..]
     std::vector<VarEntry> UserVarTable;    // the user-selected variables 1.. at [0..]
+    std::vector<UserPlace> UserVarPlace;   // ... and where each is read
     bool cday = false;      // the current header has a CDAY column
     bool truncated = false;  // a series stopped at MaxPoints
     // The file slots 1-10: 1-8 output files, 9 DATA.CDE, 10 the observed file.

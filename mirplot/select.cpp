@@ -11,6 +11,7 @@
 #include "ini.hpp"
 #include "observed.hpp"
 #include "options.hpp"
+#include "uservars.hpp"
 #include "plot.hpp"
 #include "bgi/bgi.hpp"
 #include "summary.hpp"
@@ -165,6 +166,8 @@ void graphTimeCourse(MirplotApp& app, ProgramState& st, int type, const std::vec
             const int32_t x = p.xVariable >= 1 ? position(p.xVariable, trno) : -99;
             if (y != 0 && x != 0) ReadObservedSeries(st, trno, x, y, s);
         }
+    } else if (st.userVariableMode) {
+        ReadUserVariableSeries(st);
     } else {
         for (int s = 1; s <= series;) s = ReadSimulatedSeries(st, s);
     }
@@ -318,13 +321,26 @@ void RenameSelectedFileItem(const ProgramState& st) {
 
 void TimeCourseDialog(MirplotApp& app, ProgramState& st, int type) {
     const bool fieldData = st.settings.plot == 'D';
-    const std::string title = fieldData ? "FIELD DATA" : TypeName(type);
+    const bool user = type == 10;
+    const std::string title = fieldData ? "FIELD DATA" : user ? "USER-SELECTED VARIABLES" : TypeName(type);
     st.plot.xVariable = -99;
     st.plot.xNotTime = false;
     st.plot.xVariableName.clear();
     st.graphShown = 'S';
-    TWindow* progress = app.showProgress("Retrieving\navailable variables and runs");
-    if (fieldData) {
+    // The user variables read no file here: the runs are those of the
+    // definition's last scan, and the variables are the user table.
+    struct UserMode {
+        ProgramState& st;
+        bool on;
+        ~UserMode() {
+            if (on) st.userVariableMode = false;
+        }
+    } userMode{st, user};
+    TWindow* progress = user ? nullptr : app.showProgress("Retrieving\navailable variables and runs");
+    if (user) {
+        st.userVariableMode = true;
+        st.reader.OutputVarTable = st.reader.UserVarTable;
+    } else if (fieldData) {
         st.reader.ColumnTable.clear();
         st.reader.OutputVarTable.clear();
         const bool read = ReadObservedHeader(st, 1);

@@ -7,6 +7,8 @@
 #include "expedit/core/lookups.hpp"
 #include "expedit/editors/controls.hpp"
 #include "expedit/editors/datedforms.hpp"
+#include "expedit/editors/fields.hpp"
+#include "expedit/editors/initcond.hpp"
 #include "expedit/editors/irrigation.hpp"
 
 namespace expedit {
@@ -282,6 +284,9 @@ void registerEditors(TMyApp& app) {
     app.registerEditor(cmEditEnv, editor(editEnv));
     app.registerEditor(cmEditIrr, editor(editIrr));
     app.registerEditor(cmEditSoil, editor(editSoil));
+    app.registerEditor(cmEditInit, editor(editInit));
+    app.registerEditor(cmEditFld, [](TMyApp& a) { return editFld(a) ? 1 : 0; });
+    app.registerNewMinN([](TMyApp& a, initC* level) { newMinN(a, level); });
     app.registerEditor(cmEditGenC, editor(editGenC));
     app.registerEditor(cmEditOpt, editor(editOpt));
     app.registerEditor(cmEditMeth, editor(editMeth));

@@ -13,13 +13,13 @@ void TFieldForm::hints() {
     insert(new TStaticText(TRect(2, 3, 44, 4), "    SHIFT-TAB for previous data field"));
 }
 
-void TLevelDialogBase::heading(int trtNo, int levelNo) {
+void TLevelDialogBase::heading(int trtNo, int levelNo, int column) {
     hints();
     char buf[32];
     std::snprintf(buf, sizeof buf, "Trt No  : %2d", trtNo);
-    insert(new TStaticText(TRect(46, 2, 62, 3), buf));
+    insert(new TStaticText(TRect(column, 2, column + 16, 3), buf));
     std::snprintf(buf, sizeof buf, "Level No: %2d", levelNo);
-    insert(new TStaticText(TRect(46, 3, 62, 4), buf));
+    insert(new TStaticText(TRect(column, 3, column + 16, 4), buf));
 }
 
 int TFieldForm::addField(int row, const std::string& text, int chars, const std::string& shown, int right) {
@@ -32,9 +32,9 @@ int TFieldForm::addField(int row, const std::string& text, int chars, const std:
     return static_cast<int>(fields_.size()) - 1;
 }
 
-void TLevelDialogBase::buttons(bool newLevelOnly) {
+void TLevelDialogBase::buttons(bool newLevelOnly, int left) {
     const auto button = [&](int top, const char* text, uint16_t command, bool deflt) {
-        insert(new TButton(TRect(56, top, 68, top + 2), text, command, deflt ? bfDefault : bfNormal));
+        insert(new TButton(TRect(left, top, left + 12, top + 2), text, command, deflt ? bfDefault : bfNormal));
     };
     if (newLevelOnly) {
         button(5, "~N~ew Lvl", cmNewLvl, true);

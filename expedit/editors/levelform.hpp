@@ -121,9 +121,9 @@ class TLevelDialogBase : public TFieldForm {
 
   protected:
     // The hint lines and the treatment and level numbers.
-    void heading(int trtNo, int levelNo);
+    void heading(int trtNo, int levelNo, int column = 46);
     // The buttons in a column at the right from row 5.
-    void buttons(bool newLevelOnly);
+    void buttons(bool newLevelOnly, int left = 56);
     // New Lvl, OK and Cancel (New Lvl and Cancel for a new level) from `row`.
     void buttonsWithoutRemove(bool newLevelOnly, int row);
 };
@@ -187,6 +187,9 @@ class TLevelDialog : public TLevelDialogBase {
                     // The dialog then ends with OK.
                     if (dupLevel()) switchLevel();
                     else if (!noChangesLevel()) saveLevelData();
+                    // Entries that were all refused still get their
+                    // messages.
+                    else getData(true);
                     break;
                 case cmNewLvl:
                     clearEvent(event);
@@ -226,8 +229,9 @@ struct LevelCommand {
     std::function<TLevelDialog<Level>*(int, Level*, bool)> form;
 };
 
+// The command that ended the form (cmCancel when there was none).
 template <class Level>
-void runLevelCommand(TMyApp& app, LevelCommand<Level> c) {
+uint16_t runLevelCommand(TMyApp& app, LevelCommand<Level> c) {
     trt& t = *app.curTrt;
     const int16_t n = t.*c.column;
     Level* level = nullptr;
@@ -243,7 +247,7 @@ void runLevelCommand(TMyApp& app, LevelCommand<Level> c) {
             char buf[80];
             std::snprintf(buf, sizeof buf, c.missing, n);
             app.rep.error(buf);
-            return;
+            return tv::cmCancel;
         }
     } else {
         blank = std::make_unique<Level>(c.blank);
@@ -259,7 +263,7 @@ void runLevelCommand(TMyApp& app, LevelCommand<Level> c) {
     }
     if (!d || !app.validView(d)) {
         app.rep.error(kNoMemory);
-        return;
+        return tv::cmCancel;
     }
     d->helpCtx = c.helpCtx;
     d->levels = &c.levels;
@@ -277,6 +281,7 @@ void runLevelCommand(TMyApp& app, LevelCommand<Level> c) {
         reNumLevels(c.levels, trts, c.column);
     }
     tv::TObject::destroy(d);
+    return result;
 }
 
 }  // namespace expedit

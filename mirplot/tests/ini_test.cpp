@@ -141,13 +141,17 @@ TEST_F(IniTest, AFileThatCanNeitherBeReadNorCreatedGivesNoObject) {
 }
 
 TEST_F(IniTest, AWriteThatFailsLeavesTheFileAsItWas) {
-    writeText("T.INI", "[Mirplot]\r\nplot=P\r\n");
-    auto ini = IniFile::Init("T", "Mirplot");
+    fs::create_directories("D");
+    writeText("D/T.INI", "[Mirplot]\r\nplot=P\r\n");
+    auto ini = IniFile::Init("D/T", "Mirplot");
+    ASSERT_TRUE(ini);
     ini->WriteString("plot", "D");
-    // The temporary file beside it cannot be made: a directory has its name.
-    fs::create_directories("T.INI.$$$/x");
+    // No temporary file can be made beside it: its directory has moved away
+    // and a regular file stands in its place.
+    fs::rename("D", "E");
+    writeText("D", "");
     EXPECT_FALSE(ini->Done());
-    EXPECT_EQ(readText("T.INI"), "[Mirplot]\r\nplot=P\r\n");
+    EXPECT_EQ(readText("E/T.INI"), "[Mirplot]\r\nplot=P\r\n");
 }
 
 TEST(Beeps, EachSignalRingsTheBellOnce) {

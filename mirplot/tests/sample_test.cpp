@@ -13,6 +13,7 @@
 #include "bgi/bgi.hpp"
 #include "graphwin.hpp"
 #include "options.hpp"
+#include "uservars.hpp"
 #include "plot.hpp"
 #include "reader.hpp"
 #include "state.hpp"
@@ -750,6 +751,186 @@ TEST(MirplotOptions, PathsAndNumbersAsTheDialogsTakeThem) {
     EXPECT_TRUE(mirplot::PlottingOptionsValid('D', 'A'));
     EXPECT_FALSE(mirplot::PlottingOptionsValid('D', 'N'));
     EXPECT_FALSE(mirplot::PlottingOptionsValid('D', 'P'));
+}
+
+// ---- user-selected variables and the XY data listing
+
+// Keys that move a check-box list from its first entry to entry `index`
+// of the page holding it, paging with Alt-N first.
+std::vector<std::string> toEntry(int index) {
+    std::vector<std::string> k;
+    for (int p = 0; p < index / 15; ++p) k.push_back("Alt-N");
+    for (int i = 0; i < index % 15; ++i) k.push_back("Down");
+    return k;
+}
+
+int pagesOf(size_t count) {
+    return static_cast<int>(std::max<size_t>(1, (std::min<size_t>(count, 45) + 14) / 15));
+}
+
+TEST_F(MirplotSampleTest, UserVariablesOfTwoFilesMakeOneGraphAndAreSavedAndRetrieved) {
+    vortatest::writeText(suite_ / "GRAPH.INI", "[Mirplot]\r\nexp=N\r\n");
+    const auto growth = header(soybean_ / "GROWTH.OUT"), water = header(soybean_ / "WATER.OUT");
+    const int gwad = indexOf(growth, "GWAD"), sw3d = indexOf(water, "SW3D");
+    ASSERT_LT(gwad, static_cast<int>(growth.size()));
+    ASSERT_LT(sw3d, static_cast<int>(water.size()));
+    ASSERT_LT(gwad, 15);
+    // Default names; Select Graph, User-Selected Variables, Define.
+    auto keys = std::vector<std::string>{"Ctrl-F2", "Enter", "Esc", "Alt-S", "v", "d"} + toEntry(gwad);
+    keys.push_back("Space");
+    for (int p = 0; p < pagesOf(growth.size()); ++p) keys.push_back("Alt-N");  // on to the water file
+    keys = keys + toEntry(sw3d) + std::vector<std::string>{"Space", "Alt-S", "Alt-Y", "Esc",
+                                                           // the graph of both, run 1
+                                                           "Space", "Down", "Space", "Tab", "Space", "Alt-G", "Enter",
+                                                           "Esc", "Alt-X"};
+    auto f = mirplot(keys);
+    EXPECT_TRUE(find(f, "User-Selected - (GROWTH)"));
+    EXPECT_TRUE(find(f, "User-Selected - (WATER)"));
+    EXPECT_TRUE(find(f, "Save the selected variables as the"));
+    const Frame* dialog = find(f, "USER-SELECTED VARIABLES");
+    ASSERT_TRUE(dialog);
+    const auto lists = pictures(dir_);
+    ASSERT_EQ(lists.size(), 1u);
+    const auto entries = legend(lists[0]);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_NE(entries[0].find(") Seed kg/ha - "), std::string::npos) << entries[0];
+    const auto thick = [&](const std::string& colour) {
+        int n = 0;
+        for (const auto& w : drawn(lists[0], "line")) n += w[5] == colour && w[8] == "3";
+        return n;
+    };
+    EXPECT_GT(thick("14"), 10);  // both curves
+    EXPECT_GT(thick("12"), 10);
+    // USER.VAR beside the program: three lines of seven masks.
+    const std::string saved = readText(suite_ / "USER.VAR");
+    if (const char* u = std::getenv("VORTA_UPDATE_GOLDEN"); u && std::string(u) == "1") {
+        vortatest::writeText(vortatest::sourceRoot() / "mirplot" / "tests" / "golden" / "USER.VAR", saved);
+    }
+    EXPECT_EQ(saved, readText(vortatest::sourceRoot() / "mirplot" / "tests" / "golden" / "USER.VAR"));
+
+    // A second start asks, and Yes gives back the same set: saved again unchanged.
+    fs::remove(suite_ / "GRAPH.INI");
+    f = mirplot({"Ctrl-F2", "Enter", "Esc", "Alt-S", "v", "d", "Alt-Y", "Alt-S", "Alt-Y", "Esc", "Esc", "Alt-X"});
+    EXPECT_TRUE(find(f, "Retrieve the default set of user"));
+    const Frame* retrieved = find(f, "User-Selected - (GROWTH)");
+    ASSERT_TRUE(retrieved);
+    EXPECT_TRUE(contains(*retrieved, "[X] Seed dry weight, kg/ha"));
+    int chosen = 0;
+    for (int row = 4; row <= 18; ++row) chosen += cells(*retrieved, row, 42, 3) == "[X]";
+    EXPECT_EQ(chosen, 2);
+    EXPECT_EQ(readText(suite_ / "USER.VAR"), saved);
+}
+
+TEST_F(MirplotSampleTest, FifteenUserVariablesAreKeptAndASixteenthWarned) {
+    auto keys = std::vector<std::string>{"Ctrl-F2", "Enter", "Esc", "Alt-S", "v", "d", "Space"};
+    for (int i = 1; i < 15; ++i) {
+        keys.push_back("Down");
+        keys.push_back("Space");
+    }
+    keys = keys + std::vector<std::string>{"Alt-O", "Alt-N", "Space", "Alt-O", "Enter", "Esc", "Esc", "Alt-X"};
+    const auto f = mirplot(keys);
+    std::vector<size_t> oks;
+    const Frame* warned = find(f, "Only the first 15 variables");
+    ASSERT_TRUE(warned);
+    // Before the 16th: fifteen chosen, no warning.
+    int before = -1;
+    for (size_t i = 0; i < f.size() && &f[i] != warned; ++i) {
+        if (contains(f[i], "User-Selected - (GROWTH)")) {
+            int n = 0;
+            for (int row = 4; row <= 18; ++row) n += cells(f[i], row, 42, 3) == "[X]";
+            before = std::max(before, n);
+        }
+    }
+    EXPECT_EQ(before, 15);
+    EXPECT_EQ(beeps(*warned), 0);  // sound is off
+}
+
+TEST_F(MirplotSampleTest, TheGraphDataGoToAFileOrThroughThePrintProgram) {
+    vortatest::writeText(suite_ / "GRAPH.INI", "[Mirplot]\r\nexp=A\r\n");
+    const fs::path log = dir_ / "printed.txt", printer = dir_ / "lpstand";
+    vortatest::writeText(printer, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" + log.string() + "'\n");
+    fs::permissions(printer, fs::perms::owner_all);
+    ::setenv("VORTA_PRINT", printer.c_str(), 1);
+    const auto keys = seedWeightOfRun1() + std::vector<std::string>{"Alt-G", "Enter", "Alt-O", "p", "Alt-F", "Enter",
+                                                                    "p", "Enter", "Esc", "Esc", "Alt-X"};
+    const auto f = mirplot(keys);
+    ::unsetenv("VORTA_PRINT");
+    const Frame* dialog = find(f, "Print XY Data");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(contains(*dialog, "(•) Print data to printer"));
+    EXPECT_TRUE(contains(*dialog, "XYOUT.DAT"));
+    const auto lines = vortatest::lines(readText(soybean_ / "XYOUT.DAT"));
+    ASSERT_GT(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "@Day      GWAD Day      GWAD");
+    EXPECT_EQ(lines[1], "@ X1        Y1 OX1       OY1");
+    // The five measured seed weights fill the observed columns of rows 0-4.
+    EXPECT_EQ(lines[2 + 4].size(), 28u);
+    EXPECT_EQ(lines[2 + 5].substr(14), std::string(14, ' '));
+    // The printer's copy ends with the form feed and went to the print program once.
+    const std::string prn = readText(soybean_ / "XYOUT.PRN");
+    EXPECT_EQ(prn, readText(soybean_ / "XYOUT.DAT") + "\f\n");
+    EXPECT_EQ(vortatest::lines(readText(log)), (std::vector<std::string>{"1", (soybean_ / "XYOUT.PRN").string()}));
+}
+
+TEST(MirplotListing, TwoSeriesOfTenSimulatedAndThreeObservedPoints) {
+    mirplot::ProgramState st;
+    mirplot::allocateSeries(st.plot);
+    st.reader.OutputVarTable = {{"LAID", "LAI", "Leaf area index"}, {"GWAD", "Seed kg/ha", "Seed weight"}};
+    auto& p = st.plot;
+    p.seriesCount = 2;
+    p.plotVar[1] = 1;
+    p.plotVar[2] = 2;
+    p.observedToo = true;
+    // Ten days across a new year, and three measurements of each.
+    const float days[] = {99360, 99361, 99362, 99363, 99364, 99365, 1, 2, 3, 4};
+    for (size_t s = 1; s <= 2; ++s) {
+        p.SimCount[s] = 10;
+        p.ObsCount[s] = 3;
+        p.SeriesStart[s] = 0;
+        for (size_t k = 0; k < 10; ++k) {
+            p.SimX[s][k] = days[k];
+            p.SimY[s][k] = static_cast<float>(s) * 0.5f * static_cast<float>(k);
+        }
+        for (size_t k = 0; k < 3; ++k) {
+            p.ObsX[s][k] = days[3 * k];
+            p.ObsY[s][k] = 100.25f * static_cast<float>(s) + static_cast<float>(k);
+        }
+    }
+    mirplot::MakeDaysContinuous(st);
+    const auto lines = mirplot::XYDataLines(st);
+    const std::string golden = vortatest::readText(vortatest::sourceRoot() / "mirplot" / "tests" / "golden" / "XYOUT.DAT");
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    if (const char* u = std::getenv("VORTA_UPDATE_GOLDEN"); u && std::string(u) == "1") {
+        vortatest::writeText(vortatest::sourceRoot() / "mirplot" / "tests" / "golden" / "XYOUT.DAT", text);
+    }
+    EXPECT_EQ(text, golden);
+    ASSERT_EQ(lines.size(), 12u);
+    for (size_t k = 3; k <= 9; ++k) EXPECT_EQ(lines[2 + k].substr(28), std::string(28, ' ')) << k;
+    // Nothing to list: no lines.
+    p.SimCount.fill(0);
+    p.ObsCount.fill(0);
+    EXPECT_TRUE(mirplot::XYDataLines(st).empty());
+}
+
+TEST(MirplotUserVar, TheFileHoldsThreeLinesOfSevenMasks) {
+    mirplot::UserMarks marks{};
+    marks[1][1] = 0x20;
+    marks[2][3] = 0x4001;
+    marks[7][2] = 1;
+    EXPECT_EQ(mirplot::UserVarText(marks), "32 0 0 0 0 0 0\n0 0 0 0 0 0 1\n0 16385 0 0 0 0 0\n");
+    const fs::path dir = fs::temp_directory_path() / ("uservar_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    ASSERT_TRUE(mirplot::WriteUserVarFile(dir / "USER.VAR", marks));
+    EXPECT_EQ(mirplot::ReadUserVarFile(dir / "USER.VAR"), marks);
+    // Files that do not hold three lines of seven masks are refused.
+    for (const char* bad : {"1 2 3\n", "0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n", "0 0 0 0 0 0 x\n0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n",
+                            "0 0 0 0 0 0 70000\n0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n"}) {
+        vortatest::writeText(dir / "BAD.VAR", bad);
+        EXPECT_FALSE(mirplot::ReadUserVarFile(dir / "BAD.VAR")) << bad;
+    }
+    EXPECT_FALSE(mirplot::ReadUserVarFile(dir / "NONE.VAR"));
+    fs::remove_all(dir);
 }
 
 }  // namespace

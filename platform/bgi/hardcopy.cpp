@@ -136,11 +136,8 @@ int printPage(const std::vector<std::string>& list, int index, const DriverParam
     }
     // Port File (or a port the record does not know) leaves the file.
     if (parameters.port < portLPT1 || parameters.port > portCOM2) return grOk;
-    const char* printer = std::getenv("VORTA_PRINT");
-    if (!printer || !*printer) return grOk;
-    const auto program = dos::findCommand(printer);
-    if (!program || dos::run(*program, {file.string()}) < 0) {
-        message = std::string("Cannot start the print program ") + printer;
+    if (dos::handToPrintProgram(file) == dos::PrintHandOver::Failed) {
+        message = std::string("Cannot start the print program ") + std::getenv("VORTA_PRINT");
         return grIOerror;
     }
     return grOk;

@@ -1,6 +1,7 @@
 #include "dos/dos.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -262,6 +263,14 @@ std::optional<fs::path> findCommand(std::string_view name) {
         dirs.remove_prefix(colon + 1);
     }
     return std::nullopt;
+}
+
+PrintHandOver handToPrintProgram(const fs::path& file) {
+    const char* printer = std::getenv("VORTA_PRINT");
+    if (!printer || !*printer) return PrintHandOver::NotSet;
+    const auto program = findCommand(printer);
+    if (!program || run(*program, {file.string()}) < 0) return PrintHandOver::Failed;
+    return PrintHandOver::Started;
 }
 
 std::vector<std::string> splitCommand(std::string_view text) {
@@ -597,18 +606,36 @@ WriteResult writeWholeText(const fs::path& path, std::string_view text) {
         const fs::path to = fs::read_symlink(target, ec);
         if (!ec) target = to.is_absolute() ? to : target.parent_path() / to;
     }
-    fs::path temp = target;
-    temp += ".$$$";
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return WriteResult::CreateFailed;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
+    // A temporary name of its own beside the file, so that no other file
+    // (a user's NAME.$$$, say) is ever overwritten by the save.
+    std::string name = target.string() + ".XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return WriteResult::CreateFailed;
+    const fs::path temp = name;
+    bool written = true;
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            written = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) written = false;
+    if (!written) {
         fs::remove(temp, ec);
         return WriteResult::WriteFailed;
     }
+    // The file keeps its mode; a new one gets the mode a plain create gives.
     const fs::file_status old = fs::status(target, ec);
-    if (!ec && fs::is_regular_file(old)) fs::permissions(temp, old.permissions(), ec);
+    if (!ec && fs::is_regular_file(old)) {
+        fs::permissions(temp, old.permissions(), ec);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        fs::permissions(temp, static_cast<fs::perms>(0666 & ~mask), ec);
+    }
     fs::rename(temp, target, ec);
     if (ec) {
         fs::remove(temp, ec);

@@ -75,6 +75,14 @@ std::optional<fs::path> findProgram(const fs::path& dir, std::string_view name);
 // found as findProgram finds it.
 std::optional<fs::path> findCommand(std::string_view name);
 
+// Hands a finished file to the print program that the environment
+// variable VORTA_PRINT names (found as findCommand finds it), started
+// without a shell with the file's path as its one argument and waited for;
+// its exit code is not looked at.  NotSet when the variable is unset or
+// empty, Failed when the program cannot be found or started.
+enum class PrintHandOver { NotSet, Started, Failed };
+PrintHandOver handToPrintProgram(const fs::path& file);
+
 // Splits a DOS command text into words the way the command interpreter does:
 // runs of blanks (and tabs) separate words; nothing else is special.
 std::vector<std::string> splitCommand(std::string_view text);

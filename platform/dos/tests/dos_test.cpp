@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -399,6 +400,36 @@ TEST_F(DosRun, RunsInWorkDirectory) {
     EXPECT_EQ(lines[1], relative.string());
 }
 
+TEST_F(DosRun, AFileIsHandedToThePrintProgramOnce) {
+    // A stand-in print program that notes its arguments.
+    const fs::path log = root_ / "printed.txt";
+    const fs::path printer = root_ / "lpstand";
+    {
+        std::ofstream sh(printer);
+        sh << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" << log.string() << "'\n";
+    }
+    fs::permissions(printer, fs::perms::owner_all);
+    const fs::path page = root_ / "a page; $(id).prn";
+    file("a page; $(id).prn");
+    const char* before = std::getenv("VORTA_PRINT");
+    const std::string saved = before ? before : "";
+    ::unsetenv("VORTA_PRINT");
+    EXPECT_EQ(dos::handToPrintProgram(page), dos::PrintHandOver::NotSet);
+    ::setenv("VORTA_PRINT", "", 1);
+    EXPECT_EQ(dos::handToPrintProgram(page), dos::PrintHandOver::NotSet);
+    ::setenv("VORTA_PRINT", (root_ / "nosuch").c_str(), 1);
+    EXPECT_EQ(dos::handToPrintProgram(page), dos::PrintHandOver::Failed);
+    EXPECT_FALSE(fs::exists(log));
+    ::setenv("VORTA_PRINT", printer.c_str(), 1);
+    EXPECT_EQ(dos::handToPrintProgram(page), dos::PrintHandOver::Started);
+    EXPECT_EQ(readLines(log), (std::vector<std::string>{"1", page.string()}));
+    if (before) {
+        ::setenv("VORTA_PRINT", saved.c_str(), 1);
+    } else {
+        ::unsetenv("VORTA_PRINT");
+    }
+}
+
 TEST_F(DosRun, FailedStartGivesMinusOne) {
     file("notexec");
     fs::create_directories(root_ / "dir");
@@ -761,6 +792,21 @@ TEST_F(TempTree, WritesAWholeTextKeepingModeAndLinks) {
     EXPECT_EQ(dos::writeWholeText(root_ / "DIR.TXT", "A"), dos::WriteResult::WriteFailed);
     EXPECT_TRUE(fs::is_directory(root_ / "DIR.TXT" / "SUB"));
     EXPECT_EQ(text(f), "LINKED\n");
-    EXPECT_FALSE(fs::exists(root_ / "DIR.TXT.$$$"));
-    EXPECT_FALSE(fs::exists(root_ / "SOIL.CDE.$$$"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 3);  // no temporary left
+}
+
+TEST_F(TempTree, AWholeTextSaveLeavesEveryOtherFileAlone) {
+    // Files named like a temporary of the file saved stay as they are, and a
+    // new file gets the mode of a plain create.
+    const fs::path f = root_ / "NOTES.TXT";
+    for (const char* other : {"NOTES.TXT.$$$", "NOTES.TXT.BAK", "NOTES.$$$"}) std::ofstream(root_ / other) << "MINE";
+    ASSERT_EQ(dos::writeWholeText(f, "NEW\n"), dos::WriteResult::Ok);
+    for (const char* other : {"NOTES.TXT.$$$", "NOTES.TXT.BAK", "NOTES.$$$"}) {
+        std::ifstream in(root_ / other, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "MINE") << other;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 4);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(fs::status(f).permissions() & fs::perms::all, static_cast<fs::perms>(0666 & ~mask));
 }
