@@ -100,6 +100,25 @@ TMenuItem* findItem(TMenu* menu, uint16_t command) {
 }
 
 
+// The Previous and Next buttons of a selection dialog with more than one page.
+void insertPageButtons(TDialog& d) {
+    d.insert(new TButton(TRect(2, 19, 14, 21), "~P~revious", cmPrevPage, bfNormal));
+    d.insert(new TButton(TRect(15, 19, 25, 21), "~N~ext", cmNextPage, bfNormal));
+}
+
+// The Graph, Reset and Option buttons that end both selection dialogs.  The
+// Option button waits for a graph shown from this dialog.
+void insertGraphButtons(TDialog& d, const ProgramState& st) {
+    d.insert(new TButton(TRect(42, 19, 52, 21), "~G~raph", cmGraphIt, bfDefault));
+    d.insert(new TButton(TRect(53, 19, 63, 21), "~R~eset", cmResetMarks, bfNormal));
+    d.insert(new TButton(TRect(64, 19, 75, 21), "~O~ption", cmGraphOption, bfNormal));
+    if (st.graphShown == 'E') {
+        TView::enableCommand(cmGraphOption);
+    } else {
+        TView::disableCommand(cmGraphOption);
+    }
+}
+
 // A message of the selection dialogs, after the error beep when sound is on.
 void tell(const ProgramState& st, const std::string& text, uint16_t kind = mfError) {
     if (st.settings.sound) ErrorBeep();
@@ -389,20 +408,9 @@ void TimeCourseDialog(MirplotApp& app, ProgramState& st, int type) {
             d->insert(runBoxes);
             d->insert(new TLabel(TRect(45, 2, 58, 3), fieldData ? "Trt Numbers" : "Run Numbers", runBoxes));
         }
-        if (paged) {
-            d->insert(new TButton(TRect(2, 19, 14, 21), "~P~revious", cmPrevPage, bfNormal));
-            d->insert(new TButton(TRect(15, 19, 25, 21), "~N~ext", cmNextPage, bfNormal));
-        }
+        if (paged) insertPageButtons(*d);
         d->insert(new TButton(TRect(27, 19, 41, 21), "~X~ Variable", cmXVariable, bfNormal));
-        d->insert(new TButton(TRect(42, 19, 52, 21), "~G~raph", cmGraphIt, bfDefault));
-        d->insert(new TButton(TRect(53, 19, 63, 21), "~R~eset", cmResetMarks, bfNormal));
-        d->insert(new TButton(TRect(64, 19, 75, 21), "~O~ption", cmGraphOption, bfNormal));
-        // The Option button waits for a graph shown from this dialog.
-        if (st.graphShown == 'E') {
-            TView::enableCommand(cmGraphOption);
-        } else {
-            TView::disableCommand(cmGraphOption);
-        }
+        insertGraphButtons(*d, st);
         d->selectNext(false);
         const uint16_t r = TProgram::deskTop->execView(d.get());
         if (varBoxes) varMarks[static_cast<size_t>(page)] = static_cast<uint16_t>(varBoxes->value);
@@ -522,18 +530,8 @@ void SummaryDialog(MirplotApp& app, ProgramState& st, int type, int series) {
                 d->insert(new TLabel(TRect(45, 2, 58, 3), "Y Variables", yList));
             }
         }
-        if (paged) {
-            d->insert(new TButton(TRect(2, 19, 14, 21), "~P~revious", cmPrevPage, bfNormal));
-            d->insert(new TButton(TRect(15, 19, 25, 21), "~N~ext", cmNextPage, bfNormal));
-        }
-        d->insert(new TButton(TRect(42, 19, 52, 21), "~G~raph", cmGraphIt, bfDefault));
-        d->insert(new TButton(TRect(53, 19, 63, 21), "~R~eset", cmResetMarks, bfNormal));
-        d->insert(new TButton(TRect(64, 19, 75, 21), "~O~ption", cmGraphOption, bfNormal));
-        if (st.graphShown == 'E') {
-            TView::enableCommand(cmGraphOption);
-        } else {
-            TView::disableCommand(cmGraphOption);
-        }
+        if (paged) insertPageButtons(*d);
+        insertGraphButtons(*d, st);
         d->selectNext(false);
         const uint16_t r = TProgram::deskTop->execView(d.get());
         if (xList && single) radio = (page - 1) * PageSize + static_cast<int>(xList->value);
