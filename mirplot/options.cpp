@@ -139,13 +139,7 @@ class GraphColorDialog : public TDialog {
 // shown until a key or a mouse button's release.
 void displayAgain(ProgramState& st) {
     if (!PlotGraph(st, 'S', true)) return;
-    for (;;) {
-        if (bgi::keypressed()) {
-            if (bgi::readkey() == 0) bgi::readkey();
-            break;
-        }
-        if (bgi::mouseReleased()) break;
-    }
+    WaitKeyOrRelease();
     CloseGraphWindows(st.graphics);
     if (TProgram::application) TProgram::application->redraw();
 }

@@ -129,13 +129,7 @@ void tell(const ProgramState& st, const std::string& text, uint16_t kind = mfErr
 // mouse button's release, and closes graphics again.
 void showGraph(ProgramState& st) {
     if (!PlotGraph(st, 'S', false)) return;
-    for (;;) {
-        if (bgi::keypressed()) {
-            if (bgi::readkey() == 0) bgi::readkey();
-            break;
-        }
-        if (bgi::mouseReleased()) break;
-    }
+    WaitKeyOrRelease();
     CloseGraphWindows(st.graphics);
     st.graphShown = 'E';
     st.reader.truncated = false;
