@@ -11,6 +11,7 @@
 #include "ini.hpp"
 #include "observed.hpp"
 #include "options.hpp"
+#include "pagedlg.hpp"
 #include "uservars.hpp"
 #include "plot.hpp"
 #include "bgi/bgi.hpp"
@@ -33,34 +34,18 @@ std::string upper(std::string s) {
 
 // A dialog that ends on the selection buttons, on PgUp and PgDn (as
 // Previous and Next) and on a double click in a list (as Ok).
-class ChoiceDialog : public TDialog {
+class ChoiceDialog : public PagedDialog {
   public:
-    ChoiceDialog(const TRect& r, const std::string& aTitle, bool paged) : TDialog(r, aTitle), paged_(paged) {}
+    ChoiceDialog(const TRect& r, const std::string& aTitle, bool paged)
+        : PagedDialog(r, aTitle, paged,
+                      {cmPrevPage, cmNextPage, cmXVariable, cmGraphIt, cmResetMarks, cmGraphOption}) {}
     void handleEvent(TEvent& event) override {
-        if (event.what == evKeyDown && paged_ &&
-            (event.keyDown.keyCode == kbPgDn || event.keyDown.keyCode == kbPgUp)) {
-            endModal(event.keyDown.keyCode == kbPgDn ? cmNextPage : cmPrevPage);
-            clearEvent(event);
-            return;
-        }
-        TDialog::handleEvent(event);
-        if (event.what == evCommand) {
-            switch (event.message.command) {
-                case cmPrevPage: case cmNextPage: case cmXVariable: case cmGraphIt: case cmResetMarks:
-                case cmGraphOption:
-                    endModal(event.message.command);
-                    clearEvent(event);
-                    break;
-                default: break;
-            }
-        } else if (event.what == evBroadcast && event.message.command == cmListItemSelected) {
+        PagedDialog::handleEvent(event);
+        if (event.what == evBroadcast && event.message.command == cmListItemSelected) {
             endModal(cmOK);
             clearEvent(event);
         }
     }
-
-  private:
-    bool paged_;
 };
 
 // A list box dialog: the index chosen, -1 for Esc.

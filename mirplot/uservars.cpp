@@ -10,6 +10,7 @@
 #include "frame.hpp"
 #include "ini.hpp"
 #include "options.hpp"
+#include "pagedlg.hpp"
 #include "reader.hpp"
 #include "select.hpp"
 #include "state.hpp"
@@ -55,28 +56,6 @@ fs::path userVarPath(const ProgramState& st) {
     return f.path;
 }
 
-// The definition dialog: ends on each of its buttons.
-class UserDialog : public TDialog {
-  public:
-    UserDialog(const TRect& r, const std::string& aTitle) : TDialog(r, aTitle) {}
-    void handleEvent(TEvent& event) override {
-        if (event.what == evKeyDown && (event.keyDown.keyCode == kbPgDn || event.keyDown.keyCode == kbPgUp)) {
-            endModal(event.keyDown.keyCode == kbPgDn ? cmNextPage : cmPrevPage);
-            clearEvent(event);
-            return;
-        }
-        TDialog::handleEvent(event);
-        if (event.what == evCommand) {
-            switch (event.message.command) {
-                case cmPrevPage: case cmNextPage: case cmUserOk: case cmUserReset: case cmUserSave:
-                    endModal(event.message.command);
-                    clearEvent(event);
-                    break;
-                default: break;
-            }
-        }
-    }
-};
 
 TSItem* items(const std::vector<std::string>& texts) {
     TSItem* head = nullptr;
@@ -199,7 +178,8 @@ void DefineUserVariables(MirplotApp& app, ProgramState& st) {
     }
     int type = 1, page = 1;
     for (;;) {
-        auto d = std::make_unique<UserDialog>(TRect(0, 0, 80, 23), "User-Selected - (" + TypeName(type) + ")");
+        auto d = std::make_unique<PagedDialog>(TRect(0, 0, 80, 23), "User-Selected - (" + TypeName(type) + ")", true,
+                                               std::vector<uint16_t>{cmPrevPage, cmNextPage, cmUserOk, cmUserReset, cmUserSave});
         d->options |= ofCentered;
         const auto& vars = list.vars[static_cast<size_t>(type)];
         std::vector<std::string> onPage, chosen;
