@@ -56,13 +56,6 @@ fs::path userVarPath(const ProgramState& st) {
     return f.path;
 }
 
-
-TSItem* items(const std::vector<std::string>& texts) {
-    TSItem* head = nullptr;
-    for (auto it = texts.rbegin(); it != texts.rend(); ++it) head = new TSItem(*it, head);
-    return head;
-}
-
 }  // namespace
 
 std::string UserVarText(const UserMarks& marks) {
@@ -188,13 +181,13 @@ void DefineUserVariables(MirplotApp& app, ProgramState& st) {
         }
         for (const VarEntry& v : st.reader.UserVarTable) chosen.push_back(v.description);
         TCheckBoxes* boxes = nullptr;
-        if (TSItem* head = items(onPage)) {
+        if (TSItem* head = itemChain(onPage)) {
             boxes = new TCheckBoxes(TRect(2, 3, 40, 3 + static_cast<int>(onPage.size())), head);
             boxes->value = marks[static_cast<size_t>(type)][static_cast<size_t>(page)];
             d->insert(boxes);
             d->insert(new TLabel(TRect(2, 2, 13, 3), "Variables", boxes));
         }
-        if (TSItem* head = items(chosen)) {
+        if (TSItem* head = itemChain(chosen)) {
             auto* shown = new TCheckBoxes(TRect(41, 3, 78, 3 + static_cast<int>(chosen.size())), head);
             shown->value = (1u << chosen.size()) - 1;
             d->insert(shown);
@@ -345,7 +338,7 @@ std::vector<std::string> XYDataLines(const ProgramState& st) {
 void PrintXYData(ProgramState& st) {
     auto d = std::make_unique<TDialog>(TRect(0, 0, 64, 13), "Print XY Data");
     d->options |= ofCentered;
-    auto* where = new TRadioButtons(TRect(3, 3, 40, 5), items({"Print data to ~f~ile", "Print data to ~p~rinter"}));
+    auto* where = new TRadioButtons(TRect(3, 3, 40, 5), itemChain({"Print data to ~f~ile", "Print data to ~p~rinter"}));
     where->value = 1;
     d->insert(where);
     d->insert(new TLabel(TRect(2, 2, 22, 3), "Print Destination", where));
