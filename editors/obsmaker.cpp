@@ -36,9 +36,7 @@ std::string centred(const std::vector<std::string>& lines) {
 ObsMaker::ObsMaker(fs::path programDir)
     : TProgInit(&ObsMaker::initStatusLine, &ObsMaker::initMenuBar, &TApplication::initDeskTop),
       programDir_(std::move(programDir)) {
-    for (int w : {apColor, apBlackWhite, apMonochrome}) {
-        palettes_[static_cast<size_t>(w)] = standardAppPalette(w) + helpAppPaletteEntries(w);
-    }
+    palettes_ = helpAppPalettes();
     // The clock at the right end of the top line, the memory figure one
     // column from the right end of the bottom line.
     TRect r = getExtent();

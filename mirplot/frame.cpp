@@ -176,9 +176,7 @@ MirplotApp::MirplotApp(ProgramState& st, uint16_t startMode, bool fieldDataArgum
                 &TApplication::initDeskTop),
       st_(st),
       startMode_(startMode) {
-    for (int w : {apColor, apBlackWhite, apMonochrome}) {
-        palettes_[static_cast<size_t>(w)] = standardAppPalette(w) + helpAppPaletteEntries(w);
-    }
+    palettes_ = helpAppPalettes();
     TRect r = getExtent();
     r.a.x = r.b.x - 13;
     r.b.y = r.a.y + 1;

@@ -458,6 +458,16 @@ void InitGraphWindows(Graphics& g, const std::string& driverPath, int driver, in
     SetWorldRange(g, 0, 0, 100, 100);
 }
 
+void WaitKeyOrRelease() {
+    for (;;) {
+        if (bgi::keypressed()) {
+            if (bgi::readkey() == 0) bgi::readkey();
+            break;
+        }
+        if (bgi::mouseReleased()) break;
+    }
+}
+
 int CloseGraphWindows(Graphics& g) {
     return CloseGraphics(g.device);
 }

@@ -88,6 +88,9 @@ void MinMax(const float* values, int count, float& min, float& max);
 // and gives a hard copy's error (0 when none).
 void InitGraphWindows(Graphics& g, const std::string& driverPath, int driver, int mode);
 int CloseGraphWindows(Graphics& g);
+// Waits for a key (an extended key's second byte read too) or the release of
+// a mouse button while a graph is shown.
+void WaitKeyOrRelease();
 
 // Opens graphics for a graph on the screen ('S') or the output device
 // ('P'): the font of the settings, AUXSTAT.BIN for a printer, the ten

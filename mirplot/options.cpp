@@ -84,13 +84,6 @@ TInputLine* inputLine(TDialog& d, int row, int labelWidth, int width, const std:
     return line;
 }
 
-TSItem* itemList(std::initializer_list<const char*> texts) {
-    TSItem* head = nullptr;
-    std::vector<const char*> all(texts);
-    for (auto it = all.rbegin(); it != all.rend(); ++it) head = new TSItem(*it, head);
-    return head;
-}
-
 // The graph colour dialog: the colour parts laid out with a foreground
 // selector only, over a palette of the eight graph colours.
 class GraphColorDialog : public TDialog {
@@ -139,13 +132,7 @@ class GraphColorDialog : public TDialog {
 // shown until a key or a mouse button's release.
 void displayAgain(ProgramState& st) {
     if (!PlotGraph(st, 'S', true)) return;
-    for (;;) {
-        if (bgi::keypressed()) {
-            if (bgi::readkey() == 0) bgi::readkey();
-            break;
-        }
-        if (bgi::mouseReleased()) break;
-    }
+    WaitKeyOrRelease();
     CloseGraphWindows(st.graphics);
     if (TProgram::application) TProgram::application->redraw();
 }
@@ -251,20 +238,20 @@ bool ChangeGraphOptions(MirplotApp& app, ProgramState& st) {
         return false;
     });
     d->options |= ofCentered;
-    days = new TRadioButtons(TRect(3, 3, 30, 5), itemList({"Day of ~Y~ear", "~D~ays after planting"}));
+    days = new TRadioButtons(TRect(3, 3, 30, 5), itemChain({"Day of ~Y~ear", "~D~ays after planting"}));
     days->value = s.days == 'D' ? 1 : 0;
     d->insert(days);
     d->insert(new TLabel(TRect(2, 2, 20, 3), "X-Axis Label", days));
     symbols = new TRadioButtons(TRect(32, 3, 61, 6),
-                                itemList({"Conn~e~ct points ", "~S~ymbols ", "~B~oth symbols & points"}));
+                                itemChain({"Conn~e~ct points ", "~S~ymbols ", "~B~oth symbols & points"}));
     symbols->value = static_cast<uint32_t>(std::max<ptrdiff_t>(0, std::string_view(symbolCodes).find(s.symbols) == std::string_view::npos ? 0 : static_cast<ptrdiff_t>(std::string_view(symbolCodes).find(s.symbols))));
     d->insert(symbols);
     d->insert(new TLabel(TRect(31, 2, 50, 3), "X vs Y Plotting", symbols));
-    exp = new TRadioButtons(TRect(3, 8, 30, 11), itemList({"~P~lot", "Do~n~'t plot", "Prompt if ~a~vailable"}));
+    exp = new TRadioButtons(TRect(3, 8, 30, 11), itemChain({"~P~lot", "Do~n~'t plot", "Prompt if ~a~vailable"}));
     exp->value = s.exp == 'N' ? 1 : s.exp == 'P' ? 2 : 0;
     d->insert(exp);
     d->insert(new TLabel(TRect(2, 7, 22, 8), "Experimental data", exp));
-    sim = new TRadioButtons(TRect(32, 8, 61, 10), itemList({"P~l~ot", "Don'~t~ plot"}));
+    sim = new TRadioButtons(TRect(32, 8, 61, 10), itemChain({"P~l~ot", "Don'~t~ plot"}));
     sim->value = s.plot == 'D' ? 1 : 0;
     d->insert(sim);
     d->insert(new TLabel(TRect(31, 7, 50, 8), "Simulated Data", sim));

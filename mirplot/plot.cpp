@@ -94,6 +94,26 @@ void grid(ProgramState& st) {
     bgi::setlinestyle(bgi::SOLID_LINE, 0, bgi::NORM_WIDTH);
 }
 
+// The start of the two x-y plots: the output font, the background and the
+// square plot window.  False when the font cannot be had.
+bool openXYPlot(ProgramState& st, char target) {
+    if (!SelectOutputFont(st.graphics, st, target)) return false;
+    opening(st, target);
+    plotWindow(st.graphics, 1.0f, 0.2f, 0.2f, 0.2f, 0.2f);
+    return true;
+}
+
+// The x-y plots' grid, numbered axes and closing axes, after their titles.
+void labelXYAxes(ProgramState& st, float xStep, float yStep) {
+    Graphics& g = st.graphics;
+    grid(st);
+    SetAxisCrossing(g, st.plot.xmin, st.plot.ymin);
+    bgi::setcolor(st.settings.color[1]);
+    LabelYAxis(g, st.settings.tics, 0);
+    LabelXAxis(g, st.settings.tics, 0);
+    closingAxes(st, xStep, yStep);
+}
+
 float step(float lo, float hi, const GraphSettings& s) {
     const int n = static_cast<int16_t>(s.interval * s.tics);
     return n != 0 ? (hi - lo) / static_cast<float>(n) : hi - lo;
@@ -466,9 +486,7 @@ bool PlotMeasuredVsSimulated(ProgramState& st, char target, bool redisplay) {
     Graphics& g = st.graphics;
     PlotState& p = st.plot;
     const GraphSettings& set = st.settings;
-    if (!SelectOutputFont(g, st, target)) return false;
-    opening(st, target);
-    plotWindow(g, 1.0f, 0.2f, 0.2f, 0.2f, 0.2f);
+    if (!openXYPlot(st, target)) return false;
     const int n = p.seriesCount;
     if (!redisplay) {
         float xmin = 99999.0f, xmax = -99999.0f, ymin = 99999.0f, ymax = -99999.0f;
@@ -499,12 +517,7 @@ bool PlotMeasuredVsSimulated(ProgramState& st, char target, bool redisplay) {
         if (const VarEntry* v = variable(st, p.plotVar[1])) TitleXAxis(g, trimmedRight(v->description), 0);
         if (const VarEntry* v = variable(st, p.plotVar[2])) TitleYAxis(g, trimmedRight(v->description), 0);
     }
-    grid(st);
-    SetAxisCrossing(g, p.xmin, p.ymin);
-    bgi::setcolor(set.color[1]);
-    LabelYAxis(g, set.tics, 0);
-    LabelXAxis(g, set.tics, 0);
-    closingAxes(st, xStep, yStep);
+    labelXYAxes(st, xStep, yStep);
     std::vector<LegendEntry> entries;
     std::vector<std::string> texts;
     for (int i = 1; i <= std::min(n, 2); ++i) {
@@ -527,9 +540,7 @@ bool PlotSummaryXY(ProgramState& st, char target, bool redisplay) {
     Graphics& g = st.graphics;
     PlotState& p = st.plot;
     const GraphSettings& set = st.settings;
-    if (!SelectOutputFont(g, st, target)) return false;
-    opening(st, target);
-    plotWindow(g, 1.0f, 0.2f, 0.2f, 0.2f, 0.2f);
+    if (!openXYPlot(st, target)) return false;
     const bool sim = set.plot == 'P' && p.SimCount[1] > 0;
     const bool obs = (set.exp == 'P' || set.exp == 'A') && p.ObsCount[1] > 0;
     if (!redisplay) {
@@ -555,12 +566,7 @@ bool PlotSummaryXY(ProgramState& st, char target, bool redisplay) {
     axes(st, xStep, yStep);
     if (const VarEntry* v = variable(st, p.plotVar[1])) TitleXAxis(g, trimmedRight(v->description), 0);
     if (const VarEntry* v = variable(st, p.plotVar[2])) TitleYAxis(g, trimmedRight(v->description), 0);
-    grid(st);
-    SetAxisCrossing(g, p.xmin, p.ymin);
-    bgi::setcolor(set.color[1]);
-    LabelYAxis(g, set.tics, 0);
-    LabelXAxis(g, set.tics, 0);
-    closingAxes(st, xStep, yStep);
+    labelXYAxes(st, xStep, yStep);
     SetSymbolScale(g, 0.75f);
     SetClipping(g.device, false);
     if (sim) PlotSymbols(g, 0, set.color[2], p.SimCount[1], p.SimX[1].data(), p.SimY[1].data());

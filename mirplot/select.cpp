@@ -11,6 +11,7 @@
 #include "ini.hpp"
 #include "observed.hpp"
 #include "options.hpp"
+#include "pagedlg.hpp"
 #include "uservars.hpp"
 #include "plot.hpp"
 #include "bgi/bgi.hpp"
@@ -33,34 +34,18 @@ std::string upper(std::string s) {
 
 // A dialog that ends on the selection buttons, on PgUp and PgDn (as
 // Previous and Next) and on a double click in a list (as Ok).
-class ChoiceDialog : public TDialog {
+class ChoiceDialog : public PagedDialog {
   public:
-    ChoiceDialog(const TRect& r, const std::string& aTitle, bool paged) : TDialog(r, aTitle), paged_(paged) {}
+    ChoiceDialog(const TRect& r, const std::string& aTitle, bool paged)
+        : PagedDialog(r, aTitle, paged,
+                      {cmPrevPage, cmNextPage, cmXVariable, cmGraphIt, cmResetMarks, cmGraphOption}) {}
     void handleEvent(TEvent& event) override {
-        if (event.what == evKeyDown && paged_ &&
-            (event.keyDown.keyCode == kbPgDn || event.keyDown.keyCode == kbPgUp)) {
-            endModal(event.keyDown.keyCode == kbPgDn ? cmNextPage : cmPrevPage);
-            clearEvent(event);
-            return;
-        }
-        TDialog::handleEvent(event);
-        if (event.what == evCommand) {
-            switch (event.message.command) {
-                case cmPrevPage: case cmNextPage: case cmXVariable: case cmGraphIt: case cmResetMarks:
-                case cmGraphOption:
-                    endModal(event.message.command);
-                    clearEvent(event);
-                    break;
-                default: break;
-            }
-        } else if (event.what == evBroadcast && event.message.command == cmListItemSelected) {
+        PagedDialog::handleEvent(event);
+        if (event.what == evBroadcast && event.message.command == cmListItemSelected) {
             endModal(cmOK);
             clearEvent(event);
         }
     }
-
-  private:
-    bool paged_;
 };
 
 // A list box dialog: the index chosen, -1 for Esc.
@@ -100,6 +85,25 @@ TMenuItem* findItem(TMenu* menu, uint16_t command) {
 }
 
 
+// The Previous and Next buttons of a selection dialog with more than one page.
+void insertPageButtons(TDialog& d) {
+    d.insert(new TButton(TRect(2, 19, 14, 21), "~P~revious", cmPrevPage, bfNormal));
+    d.insert(new TButton(TRect(15, 19, 25, 21), "~N~ext", cmNextPage, bfNormal));
+}
+
+// The Graph, Reset and Option buttons that end both selection dialogs.  The
+// Option button waits for a graph shown from this dialog.
+void insertGraphButtons(TDialog& d, const ProgramState& st) {
+    d.insert(new TButton(TRect(42, 19, 52, 21), "~G~raph", cmGraphIt, bfDefault));
+    d.insert(new TButton(TRect(53, 19, 63, 21), "~R~eset", cmResetMarks, bfNormal));
+    d.insert(new TButton(TRect(64, 19, 75, 21), "~O~ption", cmGraphOption, bfNormal));
+    if (st.graphShown == 'E') {
+        TView::enableCommand(cmGraphOption);
+    } else {
+        TView::disableCommand(cmGraphOption);
+    }
+}
+
 // A message of the selection dialogs, after the error beep when sound is on.
 void tell(const ProgramState& st, const std::string& text, uint16_t kind = mfError) {
     if (st.settings.sound) ErrorBeep();
@@ -110,13 +114,7 @@ void tell(const ProgramState& st, const std::string& text, uint16_t kind = mfErr
 // mouse button's release, and closes graphics again.
 void showGraph(ProgramState& st) {
     if (!PlotGraph(st, 'S', false)) return;
-    for (;;) {
-        if (bgi::keypressed()) {
-            if (bgi::readkey() == 0) bgi::readkey();
-            break;
-        }
-        if (bgi::mouseReleased()) break;
-    }
+    WaitKeyOrRelease();
     CloseGraphWindows(st.graphics);
     st.graphShown = 'E';
     st.reader.truncated = false;
@@ -389,20 +387,9 @@ void TimeCourseDialog(MirplotApp& app, ProgramState& st, int type) {
             d->insert(runBoxes);
             d->insert(new TLabel(TRect(45, 2, 58, 3), fieldData ? "Trt Numbers" : "Run Numbers", runBoxes));
         }
-        if (paged) {
-            d->insert(new TButton(TRect(2, 19, 14, 21), "~P~revious", cmPrevPage, bfNormal));
-            d->insert(new TButton(TRect(15, 19, 25, 21), "~N~ext", cmNextPage, bfNormal));
-        }
+        if (paged) insertPageButtons(*d);
         d->insert(new TButton(TRect(27, 19, 41, 21), "~X~ Variable", cmXVariable, bfNormal));
-        d->insert(new TButton(TRect(42, 19, 52, 21), "~G~raph", cmGraphIt, bfDefault));
-        d->insert(new TButton(TRect(53, 19, 63, 21), "~R~eset", cmResetMarks, bfNormal));
-        d->insert(new TButton(TRect(64, 19, 75, 21), "~O~ption", cmGraphOption, bfNormal));
-        // The Option button waits for a graph shown from this dialog.
-        if (st.graphShown == 'E') {
-            TView::enableCommand(cmGraphOption);
-        } else {
-            TView::disableCommand(cmGraphOption);
-        }
+        insertGraphButtons(*d, st);
         d->selectNext(false);
         const uint16_t r = TProgram::deskTop->execView(d.get());
         if (varBoxes) varMarks[static_cast<size_t>(page)] = static_cast<uint16_t>(varBoxes->value);
@@ -522,18 +509,8 @@ void SummaryDialog(MirplotApp& app, ProgramState& st, int type, int series) {
                 d->insert(new TLabel(TRect(45, 2, 58, 3), "Y Variables", yList));
             }
         }
-        if (paged) {
-            d->insert(new TButton(TRect(2, 19, 14, 21), "~P~revious", cmPrevPage, bfNormal));
-            d->insert(new TButton(TRect(15, 19, 25, 21), "~N~ext", cmNextPage, bfNormal));
-        }
-        d->insert(new TButton(TRect(42, 19, 52, 21), "~G~raph", cmGraphIt, bfDefault));
-        d->insert(new TButton(TRect(53, 19, 63, 21), "~R~eset", cmResetMarks, bfNormal));
-        d->insert(new TButton(TRect(64, 19, 75, 21), "~O~ption", cmGraphOption, bfNormal));
-        if (st.graphShown == 'E') {
-            TView::enableCommand(cmGraphOption);
-        } else {
-            TView::disableCommand(cmGraphOption);
-        }
+        if (paged) insertPageButtons(*d);
+        insertGraphButtons(*d, st);
         d->selectNext(false);
         const uint16_t r = TProgram::deskTop->execView(d.get());
         if (xList && single) radio = (page - 1) * PageSize + static_cast<int>(xList->value);

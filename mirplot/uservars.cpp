@@ -10,6 +10,7 @@
 #include "frame.hpp"
 #include "ini.hpp"
 #include "options.hpp"
+#include "pagedlg.hpp"
 #include "reader.hpp"
 #include "select.hpp"
 #include "state.hpp"
@@ -53,35 +54,6 @@ int lastPage(const CombinedList& list, int type) {
 fs::path userVarPath(const ProgramState& st) {
     const dos::Located f = dos::locate((st.programDir / "USER.VAR").string());
     return f.path;
-}
-
-// The definition dialog: ends on each of its buttons.
-class UserDialog : public TDialog {
-  public:
-    UserDialog(const TRect& r, const std::string& aTitle) : TDialog(r, aTitle) {}
-    void handleEvent(TEvent& event) override {
-        if (event.what == evKeyDown && (event.keyDown.keyCode == kbPgDn || event.keyDown.keyCode == kbPgUp)) {
-            endModal(event.keyDown.keyCode == kbPgDn ? cmNextPage : cmPrevPage);
-            clearEvent(event);
-            return;
-        }
-        TDialog::handleEvent(event);
-        if (event.what == evCommand) {
-            switch (event.message.command) {
-                case cmPrevPage: case cmNextPage: case cmUserOk: case cmUserReset: case cmUserSave:
-                    endModal(event.message.command);
-                    clearEvent(event);
-                    break;
-                default: break;
-            }
-        }
-    }
-};
-
-TSItem* items(const std::vector<std::string>& texts) {
-    TSItem* head = nullptr;
-    for (auto it = texts.rbegin(); it != texts.rend(); ++it) head = new TSItem(*it, head);
-    return head;
 }
 
 }  // namespace
@@ -199,7 +171,8 @@ void DefineUserVariables(MirplotApp& app, ProgramState& st) {
     }
     int type = 1, page = 1;
     for (;;) {
-        auto d = std::make_unique<UserDialog>(TRect(0, 0, 80, 23), "User-Selected - (" + TypeName(type) + ")");
+        auto d = std::make_unique<PagedDialog>(TRect(0, 0, 80, 23), "User-Selected - (" + TypeName(type) + ")", true,
+                                               std::vector<uint16_t>{cmPrevPage, cmNextPage, cmUserOk, cmUserReset, cmUserSave});
         d->options |= ofCentered;
         const auto& vars = list.vars[static_cast<size_t>(type)];
         std::vector<std::string> onPage, chosen;
@@ -208,13 +181,13 @@ void DefineUserVariables(MirplotApp& app, ProgramState& st) {
         }
         for (const VarEntry& v : st.reader.UserVarTable) chosen.push_back(v.description);
         TCheckBoxes* boxes = nullptr;
-        if (TSItem* head = items(onPage)) {
+        if (TSItem* head = itemChain(onPage)) {
             boxes = new TCheckBoxes(TRect(2, 3, 40, 3 + static_cast<int>(onPage.size())), head);
             boxes->value = marks[static_cast<size_t>(type)][static_cast<size_t>(page)];
             d->insert(boxes);
             d->insert(new TLabel(TRect(2, 2, 13, 3), "Variables", boxes));
         }
-        if (TSItem* head = items(chosen)) {
+        if (TSItem* head = itemChain(chosen)) {
             auto* shown = new TCheckBoxes(TRect(41, 3, 78, 3 + static_cast<int>(chosen.size())), head);
             shown->value = (1u << chosen.size()) - 1;
             d->insert(shown);
@@ -365,7 +338,7 @@ std::vector<std::string> XYDataLines(const ProgramState& st) {
 void PrintXYData(ProgramState& st) {
     auto d = std::make_unique<TDialog>(TRect(0, 0, 64, 13), "Print XY Data");
     d->options |= ofCentered;
-    auto* where = new TRadioButtons(TRect(3, 3, 40, 5), items({"Print data to ~f~ile", "Print data to ~p~rinter"}));
+    auto* where = new TRadioButtons(TRect(3, 3, 40, 5), itemChain({"Print data to ~f~ile", "Print data to ~p~rinter"}));
     where->value = 1;
     d->insert(where);
     d->insert(new TLabel(TRect(2, 2, 22, 3), "Print Destination", where));

@@ -201,6 +201,19 @@ int OutputReader::recordDay(const std::string& line) {
     return day + daysBetweenYears(firstYear_, year);
 }
 
+OutputReader::DailyStep OutputReader::nextDailyRecord(std::istream& in, std::string& line, int& n, int& day) {
+    if (!readLine(in, line) || line.size() < 10) return DailyStep::End;
+    if (line.size() < 100) {
+        fail("Must have the long file option set in crop model.");
+        return DailyStep::Stop;
+    }
+    // The store holds a year of days; later records are left out.
+    if (n == kMaxRecords) return DailyStep::End;
+    ++n;
+    day = recordDay(line);
+    return day < 0 ? DailyStep::Stop : DailyStep::Record;
+}
+
 void OutputReader::readNitrogenRecords(const std::string& directory, const std::string& key, RunData& run) {
     std::ifstream in;
     if (!open(directory, "NITROGEN.OUT", in)) return;
@@ -208,14 +221,12 @@ void OutputReader::readNitrogenRecords(const std::string& directory, const std::
     int n = 0;
     run.fertilizerCount = 0;
     double fertilizerBefore = 0;
-    for (std::string line; readLine(in, line);) {
-        if (line.size() < 10) break;
-        if (line.size() < 100) return fail("Must have the long file option set in crop model.");
-        // The store holds a year of days; later records are left out.
-        if (n == kMaxRecords) break;
-        ++n;
-        const int day = recordDay(line);
-        if (day < 0) return;
+    std::string line;
+    int day = 0;
+    for (;;) {
+        const DailyStep next = nextDailyRecord(in, line, n, day);
+        if (next == DailyStep::Stop) return;
+        if (next == DailyStep::End) break;
         run.day[n] = static_cast<int16_t>(day);
         const double fertilizer = fieldReal(line, 44, 48);
         if (fertilizer > fertilizerBefore) {
@@ -242,13 +253,12 @@ void OutputReader::readWaterRecords(const std::string& directory, const std::str
     const char* outOfStep = "Dates in NITROGEN and WATER files are not in sync";
     int n = 0;
     double waterBefore = 0;
-    for (std::string line; readLine(in, line);) {
-        if (line.size() < 10) break;
-        if (line.size() < 100) return fail("Must have the long file option set in crop model.");
-        if (n == kMaxRecords) break;
-        ++n;
-        const int day = recordDay(line);
-        if (day < 0) return;
+    std::string line;
+    int day = 0;
+    for (;;) {
+        const DailyStep next = nextDailyRecord(in, line, n, day);
+        if (next == DailyStep::Stop) return;
+        if (next == DailyStep::End) break;
         if (n > run.recordCount || day != run.day[n]) return fail(outOfStep);
         run.extractableWater[n] = fieldReal(line, 32, 36) / 10;
         const double water = fieldReal(line, 50, 54) + fieldReal(line, 56, 60);

@@ -101,6 +101,12 @@ class OutputReader {
     // The day number of a daily record from its year and day fields, or -1
     // after a conversion failure.
     int recordDay(const std::string& line);
+    // The next record of a daily block of the long file layout: counted in
+    // n, its day in `day`.  End: the block ended or the store is full (the
+    // records read stand); Stop: the file cannot be read on (a message was
+    // shown where one is due).
+    enum class DailyStep { Record, End, Stop };
+    DailyStep nextDailyRecord(std::istream& in, std::string& line, int& n, int& day);
 
     std::function<void(const std::string&)> show_;
     int firstYear_ = -1;  // the year of the block's first record

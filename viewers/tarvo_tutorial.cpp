@@ -31,6 +31,11 @@ void line1(int x, int y, const char* text) {
     lines(x, y, {text});
 }
 
+// The two-line hint of the middle pages, from (x, y).
+void continueHint(int x, int y) {
+    lines(x, y, {"* Press ENTER to continue *", "*  ESC to return to menu  *"});
+}
+
 void clearBox(int l, int t, int r, int b) {
     setfillstyle(EMPTY_FILL, BLACK);
     bar(l, t, r, b);
@@ -73,8 +78,7 @@ void openPage(RunPicture& p, int page, int record) {
             lines(m + g + 15, m + 10,
                   {"The plot on the left shows", "nitrate concentration in", "different soil layers. Try",
                    "pressing -> or <- to see", "how the values change when", "fertilizer N is applied."});
-            line1(m + g + 15, m + 80, "* Press ENTER to continue *");
-            line1(m + g + 15, m + 90, "*  ESC to return to menu  *");
+            continueHint(m + g + 15, m + 80);
             p.drawProfileAxes();
             p.drawProfile(record);
             break;
@@ -84,8 +88,7 @@ void openPage(RunPicture& p, int page, int record) {
             lines(m + g + 45, m + 60,
                   {"The center plot shows plant", "extractable soil water in", "the profile. Try pressing",
                    " -> or <- to see the value", "change as time changes."});
-            line1(m + g + 45, m + 130, "* Press ENTER to continue *");
-            line1(m + g + 45, m + 140, "*  ESC to return to menu  *");
+            continueHint(m + g + 45, m + 130);
             p.drawWaterAxes();
             p.drawWaterBar(record);
             break;

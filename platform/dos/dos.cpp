@@ -477,6 +477,22 @@ std::optional<std::string> wholeFile(const fs::path& path) {
     return text;
 }
 
+// The lines of a text, each without its LF or CR LF end; a last line with
+// no end is a line too.
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) nl = text.size();
+        size_t stop = nl;
+        if (stop > start && text[stop - 1] == '\r') --stop;
+        lines.emplace_back(text, start, stop - start);
+        start = nl + 1;
+    }
+    return lines;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> readTextLines(const fs::path& path, bool* appendable) {
@@ -495,17 +511,7 @@ std::optional<std::vector<std::string>> readTextLines(const fs::path& path, bool
     }
     if (!text.empty() && text.back() != '\n') complete = false;
     if (appendable) *appendable = complete;
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t nl = text.find('\n', start);
-        if (nl == std::string::npos) nl = text.size();
-        size_t stop = nl;
-        if (stop > start && text[stop - 1] == '\r') --stop;
-        lines.emplace_back(text, start, stop - start);
-        start = nl + 1;
-    }
-    return lines;
+    return splitLines(text);
 }
 
 std::optional<std::vector<std::string>> readProfileLines(const fs::path& path, bool* crlf) {
@@ -517,17 +523,7 @@ std::optional<std::vector<std::string>> readProfileLines(const fs::path& path, b
         const size_t nl = text.find('\n');
         *crlf = nl != std::string::npos && nl > 0 && text[nl - 1] == '\r';
     }
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t nl = text.find('\n', start);
-        if (nl == std::string::npos) nl = text.size();
-        size_t stop = nl;
-        if (stop > start && text[stop - 1] == '\r') --stop;
-        lines.emplace_back(text, start, stop - start);
-        start = nl + 1;
-    }
-    return lines;
+    return splitLines(text);
 }
 
 bool appendTextLines(const fs::path& path, const std::vector<std::string>& lines) {

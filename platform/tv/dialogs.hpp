@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tv/window.hpp"
 
@@ -98,6 +99,13 @@ class TSItem {
     std::string value;
     TSItem* next;
 };
+
+// The chain of items for a cluster, in the order of `texts`.
+inline TSItem* itemChain(const std::vector<std::string>& texts) {
+    TSItem* head = nullptr;
+    for (auto it = texts.rbegin(); it != texts.rend(); ++it) head = new TSItem(*it, head);
+    return head;
+}
 
 class TCluster : public TView {
   public:

@@ -14,6 +14,14 @@ const TPalette& helpAppPaletteEntries(int which) {
     return which == apColor ? colour : which == apBlackWhite ? blackWhite : mono;
 }
 
+std::array<TPalette, 3> helpAppPalettes() {
+    std::array<TPalette, 3> palettes;
+    for (int w : {apColor, apBlackWhite, apMonochrome}) {
+        palettes[static_cast<size_t>(w)] = standardAppPalette(w) + helpAppPaletteEntries(w);
+    }
+    return palettes;
+}
+
 const TPalette* THelpWindow::getPalette() const {
     static const TPalette own = "\x40\x41\x42\x43\x44\x45\x46\x47";
     const TPalette* app = TProgram::application ? TProgram::application->getPalette() : nullptr;

@@ -11,6 +11,7 @@
 // character.  A context without a topic shows a notice instead.
 #pragma once
 
+#include <array>
 #include <istream>
 #include <map>
 #include <string>
@@ -52,6 +53,12 @@ class THelpViewer : public TScroller {
 // `which`; a program appends them behind the framework's 63 entries:
 //   standardAppPalette(apColor) + helpAppPaletteEntries(apColor)
 const TPalette& helpAppPaletteEntries(int which);
+
+// The three application palettes (indexed by apColor, apBlackWhite,
+// apMonochrome) of a program that shows help windows: the framework's
+// entries followed by the help window's.  A program builds them once, before
+// anything could end it, and may change its copies (the colour dialog).
+std::array<TPalette, 3> helpAppPalettes();
 
 // "Help", centred on the desktop, scrolling with both bars; Esc or the
 // close icon ends its modal run.  It takes entries 64-71 of an application
