@@ -32,9 +32,7 @@ bool BoxReporter::confirm(std::string_view text) {
 
 TMyApp::TMyApp() : TProgInit(&TMyApp::initStatusLine, &TMyApp::initMenuBar, &TApplication::initDeskTop) {
     // The palettes are built now, before anything could end the program.
-    for (int w : {apColor, apBlackWhite, apMonochrome}) {
-        palettes_[static_cast<size_t>(w)] = standardAppPalette(w) + helpAppPaletteEntries(w);
-    }
+    palettes_ = helpAppPalettes();
     TRect r = getExtent();
     r.a.x = r.b.x - 15;
     r.b.y = r.a.y + 1;
