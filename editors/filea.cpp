@@ -55,7 +55,8 @@ double TextToReal(const std::string& text) {
     const char* e = b + t.size();
     if (*b == '+') ++b;
     const auto [end, ec] = std::from_chars(b, e, v);
-    return ec == std::errc() && end == e ? v : 0.0;
+    // Only a finite number is a value: "inf" and "nan" read as no number.
+    return ec == std::errc() && end == e && std::isfinite(v) ? v : 0.0;
 }
 
 std::string StripChars(const std::string& text, char mode, char ch) {

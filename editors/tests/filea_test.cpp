@@ -19,7 +19,8 @@ TEST(FileAText, TextToReal) {
         const char* text;
         double value;
     } cases[] = {{".5", 0.5}, {"-.5", -0.5}, {"5.", 5.0}, {"", 0.0},   {"-99", -99.0},
-                 {"abc", 0.0}, {"2500", 2500.0}, {"0.150", 0.15}, {"1e", 0.0}, {"91192", 91192.0}};
+                 {"abc", 0.0}, {"2500", 2500.0}, {"0.150", 0.15}, {"1e", 0.0}, {"91192", 91192.0},
+                 {"inf", 0.0}, {"-infinity", 0.0}, {"nan", 0.0}, {"1e999", 0.0}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(TextToReal(c.text), c.value) << c.text;
 }
 

@@ -109,6 +109,17 @@ TEST_F(ObsMakerTest, ValuesThatAreNoPositiveNumberOrUnchangedLeaveTheFile) {
     EXPECT_EQ(readText(work_ / "VRKL9101.SBA"), sample_);
 }
 
+TEST_F(ObsMakerTest, TextsThatReadAsNoFiniteNumberAreNoValues) {
+    // "inf", "nan" and a number too large for a real for treatments 1 to 3
+    // of the first variable, then Save and exit: nothing changed.
+    const Result r = obsmaker({}, openSample() + std::vector<std::string>{"Enter", "text:inf", "Tab", "text:nan", "Tab",
+                                                                          "text:1e999", "Enter", "Alt-S", "Enter",
+                                                                          "Enter", "Alt-X"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(shown(frames(), "File Save Details"), nullptr);
+    EXPECT_EQ(readText(work_ / "VRKL9101.SBA"), sample_);
+}
+
 TEST_F(ObsMakerTest, QuitWithYesLeavesTheFileAsItWas) {
     const Result r = obsmaker({}, openSample() + std::vector<std::string>{"Down", "Down", "Down", "Down", "Down",
                                                                           "Enter", "text:9999", "Enter", "Alt-Q", "Y",

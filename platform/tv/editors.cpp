@@ -153,7 +153,10 @@ void TEditor::draw() {
 void TEditor::update() {
     const TPoint c = cursorPos();
     setCursor(c.x - delta.x, c.y - delta.y);
-    if (hScrollBar) hScrollBar->setParams(delta.x, 0, std::max(0, 256 - size.x), std::max(1, size.x / 2), 1);
+    // The bar spans 256 columns, or as far as the cursor stands on a longer
+    // line, so that its value never pulls the view back from the cursor.
+    const int width = std::max(256, c.x + 1);
+    if (hScrollBar) hScrollBar->setParams(delta.x, 0, std::max(0, width - size.x), std::max(1, size.x / 2), 1);
     if (vScrollBar) vScrollBar->setParams(delta.y, 0, std::max(0, lineCount() - 1), std::max(1, size.y - 1), 1);
     if (indicator) indicator->setValue(c, modified);
     setState(sfCursorIns, overwrite);

@@ -31,6 +31,28 @@ class EditProgramTest : public vortatest::ScriptedProgramTest {
     std::string out, err;
 };
 
+TEST_F(EditProgramTest, TheViewFollowsTheCursorPastTheBarsColumns) {
+    // End on a line longer than the horizontal bar's 256 columns shows the
+    // line's end, with the cursor after it.
+    vortatest::writeText(dir_ / "B.TXT", std::string(400, 'a') + "END\n");
+    EXPECT_EQ(run("End\nAlt-X\n"), 0) << err;
+    const auto f = frames();
+    ASSERT_GE(f.size(), 2u);
+    // The first row of B.TXT's text.
+    size_t row = 0;
+    while (row < f[1].rows.size() && f[1].rows[row].find("aaaa") == std::string::npos) ++row;
+    ASSERT_LT(row, f[1].rows.size());
+    const std::string text = cells(f[1], static_cast<int>(row), 0, 80);
+    const size_t at = text.find("END");
+    ASSERT_NE(at, std::string::npos) << text;
+    // Its column: the characters before it (the frame's are UTF-8).
+    size_t end = 0;
+    for (size_t i = 0; i < at; ++i) end += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    EXPECT_NE(f[1].header.find(" cursor=" + std::to_string(end + 3) + "," + std::to_string(row) + " "),
+              std::string::npos)
+        << f[1].header;
+}
+
 TEST_F(EditProgramTest, ANewWindowComesInFrontAndTakesTheKeys) {
     // B.TXT, opened last, is current; File > New opens an untitled window
     // in front of it, and what is typed lands there.
