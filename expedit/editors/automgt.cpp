@@ -1,4 +1,5 @@
 #include "expedit/editors/automgt.hpp"
+#include "expedit/editors/shown.hpp"
 
 #include <cstdio>
 #include <memory>
@@ -14,20 +15,10 @@ using namespace tv;
 
 namespace {
 
-std::string shown(const char* format, double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, format, v);
-    return buf;
-}
 std::string shownInt(int32_t v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%5d", v);
     return buf;
-}
-std::string shownDate(const Text<5>& yyddd) {
-    std::string date;
-    jul2cal(yyddd.view(), date);
-    return date;
 }
 
 // Inputs of five characters at column 46, dates of eight at column 43.

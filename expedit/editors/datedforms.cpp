@@ -1,5 +1,6 @@
 // The residue, fertilizer and tillage forms and their commands.
 #include "expedit/editors/datedforms.hpp"
+#include "expedit/editors/shown.hpp"
 
 #include <cstdio>
 
@@ -12,17 +13,7 @@ using namespace tv;
 
 namespace {
 
-std::string shown(const char* format, float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, format, double(v));
-    return buf;
-}
 
-std::string shownDate(const Text<5>& yyddd) {
-    std::string out;
-    jul2cal(yyddd.view(), out);
-    return out;
-}
 
 std::string listLine(const char* format, const Text<5>& date, const Text<5>& code, float v) {
     char buf[64];

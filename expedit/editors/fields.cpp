@@ -1,4 +1,5 @@
 #include "expedit/editors/fields.hpp"
+#include "expedit/editors/shown.hpp"
 
 #include <cstdio>
 
@@ -11,11 +12,6 @@ using namespace tv;
 
 namespace {
 
-std::string shown(const char* format, double v) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, format, v);
-    return buf;
-}
 
 // A number of the form: its field, how it is shown and what it accepts.
 struct FldNumber {

@@ -1,5 +1,6 @@
 // The cultivar, planting and harvest forms and their commands.
 #include "expedit/editors/forms.hpp"
+#include "expedit/editors/shown.hpp"
 
 #include <cstdio>
 
@@ -17,17 +18,7 @@ using namespace tv;
 
 namespace {
 
-std::string shown(const char* format, float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, format, double(v));
-    return buf;
-}
 
-std::string shownDate(const Text<5>& yyddd) {
-    std::string out;
-    jul2cal(yyddd.view(), out);
-    return out;
-}
 
 // The code at the start of a chosen list line.
 std::string firstWord(const std::string& line) {

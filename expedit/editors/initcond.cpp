@@ -1,4 +1,5 @@
 #include "expedit/editors/initcond.hpp"
+#include "expedit/editors/shown.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,11 +13,6 @@ using namespace tv;
 
 namespace {
 
-std::string shown(const char* format, double v) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, format, v);
-    return buf;
-}
 
 // One number of the header form.
 struct InitRow {

@@ -1,4 +1,5 @@
 #include "expedit/editors/irrigation.hpp"
+#include "expedit/editors/shown.hpp"
 
 #include <cstdio>
 
@@ -11,11 +12,6 @@ using namespace tv;
 
 namespace {
 
-std::string shown(const char* format, double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, format, v);
-    return buf;
-}
 
 // Two levels with the same settings and events, whatever their numbers
 // (the rice flag is the writer's and not compared).
