@@ -54,27 +54,10 @@ TEST_F(Expedit, OpensTheFirstTemplateAndSavesItUnchanged) {
 
     // The input module makes the same model input of every treatment from
     // the written file as from the shipped one.
-    const fs::path shippedDir = dir_ / "SHIPPED";
-    fs::create_directories(shippedDir);
-    for (const auto& e : fs::directory_iterator(suite_ / "SOYBEAN")) {
-        if (e.is_regular_file()) fs::copy_file(e.path(), shippedDir / e.path().filename());
-    }
-    writeText(shippedDir / "VRKL9101.SBX", shipped);
+    const fs::path shippedDir = shippedCopy(shipped);
     for (int t = 1; t <= 5; ++t) {
         SCOPED_TRACE("treatment " + std::to_string(t));
-        std::string input[2];
-        int i = 0;
-        for (const fs::path& d : {shippedDir, suite_ / "SOYBEAN"}) {
-            fs::current_path(d);
-            fs::remove("TRELON35.INP");
-            ASSERT_EQ(vortatest::runProgram((suite_ / "modinput").string(),
-                                            {"SBLGM980.EXE", "TRELON35.INP", "I", "N", "1", std::to_string(t)},
-                                            "", dir_ / "modinput.log"),
-                      0)
-                << readText(dir_ / "modinput.log");
-            input[i++] = readText("TRELON35.INP");
-        }
-        fs::current_path(dir_);
+        const std::string input[2] = {modelInput(shippedDir, t), modelInput(suite_ / "SOYBEAN", t)};
         ASSERT_FALSE(input[0].empty());
         EXPECT_EQ(input[1], input[0]);
     }

@@ -94,6 +94,30 @@ class ExpeditProgram : public vortatest::ScriptedProgramTest {
         }
         return nullptr;
     }
+    // The model input file the input module makes of treatment `t` of the
+    // soybean experiment in directory `d`.
+    std::string modelInput(const fs::path& d, int t) {
+        fs::current_path(d);
+        fs::remove("TRELON35.INP");
+        const int code = vortatest::runProgram((suite_ / "modinput").string(),
+                                               {"SBLGM980.EXE", "TRELON35.INP", "I", "N", "1", std::to_string(t)}, "",
+                                               dir_ / "modinput.log");
+        EXPECT_EQ(code, 0) << readText(dir_ / "modinput.log");
+        const std::string text = readText("TRELON35.INP");
+        fs::current_path(dir_);
+        return text;
+    }
+    // A directory beside the copy holding the files of the soybean directory
+    // with `experiment` as VRKL9101.SBX: the experiment as it was shipped.
+    fs::path shippedCopy(const std::string& experiment) {
+        const fs::path d = dir_ / "SHIPPED";
+        fs::create_directories(d);
+        for (const auto& e : fs::directory_iterator(suite_ / "SOYBEAN")) {
+            if (e.is_regular_file()) fs::copy_file(e.path(), d / e.path().filename());
+        }
+        writeText(d / "VRKL9101.SBX", experiment);
+        return d;
+    }
     // Appends an experiment line to a folder's EXP.LST.
     void listExperiment(const std::string& folder, const std::string& line) {
         const fs::path p = suite_ / folder / "EXP.LST";

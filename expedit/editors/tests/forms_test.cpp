@@ -235,27 +235,10 @@ TEST_F(Forms, TheInputModuleSeesOnlyTheEditedTreatment) {
                                                                         "text:50", "Enter", "Esc"} +
                                           kSave + kQuit);
     ASSERT_EQ(r.code, 0) << r.err;
-    const fs::path shippedDir = dir_ / "SHIPPED";
-    fs::create_directories(shippedDir);
-    for (const auto& e : fs::directory_iterator(soybean())) {
-        if (e.is_regular_file()) fs::copy_file(e.path(), shippedDir / e.path().filename());
-    }
-    writeText(shippedDir / "VRKL9101.SBX", shipped);
+    const fs::path shippedDir = shippedCopy(shipped);
     for (int t = 1; t <= 5; ++t) {
         SCOPED_TRACE("treatment " + std::to_string(t));
-        std::string input[2];
-        int i = 0;
-        for (const fs::path& d : {shippedDir, soybean()}) {
-            fs::current_path(d);
-            fs::remove("TRELON35.INP");
-            ASSERT_EQ(vortatest::runProgram((suite_ / "modinput").string(),
-                                            {"SBLGM980.EXE", "TRELON35.INP", "I", "N", "1", std::to_string(t)}, "",
-                                            dir_ / "modinput.log"),
-                      0)
-                << readText(dir_ / "modinput.log");
-            input[i++] = readText("TRELON35.INP");
-        }
-        fs::current_path(dir_);
+        const std::string input[2] = {modelInput(shippedDir, t), modelInput(soybean(), t)};
         ASSERT_FALSE(input[0].empty());
         if (t == 3) {
             EXPECT_NE(input[1], input[0]);

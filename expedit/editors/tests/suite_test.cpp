@@ -24,18 +24,6 @@ class Suite : public expedittest::ExpeditProgram {
         for (const char* p : {"runbatch", "grelmod"}) fs::copy_file(vortatest::binDir() / p, suite_ / p);
         fs::create_symlink("grelmod", suite_ / "SBLGM980");
     }
-    // The model input file of a treatment of the directory.
-    std::string modelInput(const fs::path& d, int t) {
-        fs::current_path(d);
-        fs::remove("TRELON35.INP");
-        const int code = vortatest::runProgram((suite_ / "modinput").string(),
-                                               {"SBLGM980.EXE", "TRELON35.INP", "I", "N", "1", std::to_string(t)}, "",
-                                               dir_ / "modinput.log");
-        EXPECT_EQ(code, 0) << readText(dir_ / "modinput.log");
-        const std::string text = readText("TRELON35.INP");
-        fs::current_path(dir_);
-        return text;
-    }
     // A value of treatment 1's summary row after a batch run of it.
     std::string summary(const fs::path& d, const std::string& column) {
         fs::current_path(d);
